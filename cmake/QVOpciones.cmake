@@ -1,0 +1,33 @@
+# One INTERFACE target carries the compile options shared by every target.
+add_library(qvopciones INTERFACE)
+target_compile_options(qvopciones INTERFACE -Wall -Wextra)
+if(QV_WERROR)
+  target_compile_options(qvopciones INTERFACE -Werror)
+endif()
+target_compile_definitions(qvopciones INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+if(QV_SANITIZE)
+  string(REPLACE ";" "," _san "${QV_SANITIZE}")
+  target_compile_options(qvopciones INTERFACE -fsanitize=${_san} -fno-omit-frame-pointer)
+  target_link_options(qvopciones INTERFACE -fsanitize=${_san})
+endif()
+
+# qv_prueba(NAME src... [GUI] [LIBS ...] [ENV ...])
+# One test program per area; runs offscreen, with its own registry folder.
+function(qv_prueba nombre)
+  cmake_parse_arguments(P "GUI" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  set(fuentes ${P_SOURCES} ${P_UNPARSED_ARGUMENTS})
+  add_executable(${nombre} ${fuentes})
+  target_link_libraries(${nombre} PRIVATE qvprueba Qt6::Test ${P_LIBS})
+  if(P_GUI)
+    target_link_libraries(${nombre} PRIVATE qvgui)
+  else()
+    target_link_libraries(${nombre} PRIVATE qvcore)
+  endif()
+  add_test(NAME ${nombre} COMMAND ${nombre})
+  set_tests_properties(${nombre} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QV_FUENTES=${CMAKE_SOURCE_DIR};${P_ENV}"
+    TIMEOUT 600)
+  if(P_LABELS)
+    set_tests_properties(${nombre} PROPERTIES LABELS "${P_LABELS}")
+  endif()
+endfunction()

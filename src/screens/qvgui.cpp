@@ -1,0 +1,1 @@
+// Anchors the window library; the windows add their own sources.
