@@ -1,0 +1,26 @@
+#pragma once
+// Small text and path services used across the programs.
+#include <QString>
+#include <initializer_list>
+
+namespace qv {
+
+// Joins path parts with exactly one separator between them. An empty or
+// blank first part is returned as it is; an empty or blank later part makes
+// the whole result empty.
+QString UnirRuta(std::initializer_list<QString> partes);
+inline QString UnirRuta(const QString& a, const QString& b) { return UnirRuta({a, b}); }
+
+// Minutes as "hhHmmm" ("02h05m") or, with whole days, "1d01h05m".
+QString TextoDuracion(int minutos);
+// "(" duration " + " amount in the locale's currency ")".
+QString TextoBono(int minutos, double importe);
+
+// Appends "date-time : message" to the error log beside the executable
+// ("<executable>.error.log").
+void RegistrarEnLog(const QString& mensaje);
+// Where the error log goes; the program sets it once at start.
+void FijarArchivoErrores(const QString& ruta);
+QString ArchivoErrores();
+
+}  // namespace qv
