@@ -1,0 +1,104 @@
+#pragma once
+// The terminal application object: owns the database and its accessors,
+// Config.ini and the lockdown; holds the terminal state, the exit action and
+// the flags the screens consult; opens customer sessions and reconfigures.
+#include "core/Estados.h"
+
+#include <QString>
+#include <memory>
+
+namespace qv {
+
+struct TContexto;
+class TAplicacionBase;
+class TFicheroIni;
+class TBaseDatos;
+class TAppPermitidaList;
+class TBDRestriccion;
+class TBDConfiguracion;
+class TBDEstadoConexion;
+class TBDLog;
+class TBDPublicidad;
+class TRestricciones;
+
+class TAplicacion {
+public:
+    // Database password of every installation.
+    static QString PasswordBaseDatos();
+
+    explicit TAplicacion(TContexto& contexto);
+    ~TAplicacion();
+    TAplicacion(const TAplicacion&) = delete;
+    TAplicacion& operator=(const TAplicacion&) = delete;
+
+    TContexto& contexto() const { return contexto_; }
+    TAplicacionBase& base() const;
+
+    // Owned components.
+    TFicheroIni& Ini() const { return *ini_; }
+    TBaseDatos& BaseDatos() const { return *baseDatos_; }
+    TAppPermitidaList& Aplicaciones() const { return *aplicaciones_; }
+    TBDRestriccion& Restriccion() const { return *restriccion_; }
+    TBDConfiguracion& Configuracion() const { return *configuracion_; }
+    TBDEstadoConexion& EstadoConexion() const { return *estadoConexion_; }
+    TBDLog& Log() const { return *log_; }
+    TBDPublicidad& Publicidad() const { return *publicidad_; }
+    TRestricciones& Restricciones() const { return *restricciones_; }
+
+    // Fields.
+    TAccionSalir AccionSalir = TAccionSalir::asNinguna;
+    bool EntradaBloqueada = false;
+    bool BloqueoPrevio = false;
+    TEstadoAplicacion Estado = TEstadoAplicacion::eaArrancando;
+    bool TeclasArranque = false;
+    QString NombreEmpresa;
+    TPrioridadApp Prioridad = TPrioridadApp::paNormal;
+    bool SesionAdministrador = false;
+    bool ModoInteractivo = false;
+    bool AvisoSonoroMostrado = false;
+    bool AvisoVisualMostrado = false;
+    bool BloqueoCreado = false;
+    bool ConfiguracionAbierta = false;
+    bool SesionMostrada = false;
+    bool ErrorArranque() const { return errorArranque_; }
+
+    // Operations.
+    void LeerBaseDatos();
+    void RecargarDatos();
+    void AbrirSesion(bool soloAsignado);
+    void ReanudarSesion();
+    void OcultarAplicacion();
+    void MostrarAplicacion();
+    void Configurar(bool pedirPassword);
+    void MostrarAyuda(int tipo);
+    void SetPrioridad(TPrioridadApp prioridad);
+    void SetModoInteractivo(bool activo);
+    void SetErrorArranque(bool activo);
+    bool ComprobarPassword(const QString& texto) const;
+    bool AceptaComandos() const;
+    void ActualizarProgramaActual();
+    static bool AvisoPendiente(bool yaMostrado, bool activo, int usado, int maximo, int antelacion);
+    bool EjecutandoEnRed() const;
+    bool EsAdministrador() const;
+    void RegistrarEnFirewall();
+    bool ComprobarInicios();
+    // Handler of errors nobody else caught: error log, then the error box.
+    void RegistrarError(const QString& mensaje);
+    // Input blocking as the lockdown reports it; keeps EntradaBloqueada.
+    void BloquearEntrada(bool bloquear);
+
+private:
+    TContexto& contexto_;
+    bool errorArranque_ = false;
+    std::unique_ptr<TFicheroIni> ini_;
+    std::unique_ptr<TBaseDatos> baseDatos_;
+    std::unique_ptr<TAppPermitidaList> aplicaciones_;
+    std::unique_ptr<TBDRestriccion> restriccion_;
+    std::unique_ptr<TBDConfiguracion> configuracion_;
+    std::unique_ptr<TBDEstadoConexion> estadoConexion_;
+    std::unique_ptr<TBDLog> log_;
+    std::unique_ptr<TBDPublicidad> publicidad_;
+    std::unique_ptr<TRestricciones> restricciones_;
+};
+
+}  // namespace qv
