@@ -14,6 +14,7 @@ class TComunicacion;
 class PantallaBloqueo;
 class PantallaSeleccion;
 class FabricaPantallas;
+class VentanaAplicacion;
 class TSkinBase;
 class Espera;
 class Mensajes;
@@ -26,6 +27,7 @@ struct TContexto {
     Mensajes* mensajes = nullptr;
     Contrasena* contrasena = nullptr;
     FabricaPantallas* fabrica = nullptr;
+    VentanaAplicacion* ventana = nullptr;
 
     std::unique_ptr<TAplicacion> aplicacion;
     // Created once by the startup and never freed before the process ends.

@@ -43,9 +43,22 @@ public:
     virtual void PublicidadCambiada() = 0;
 };
 
+// The application's own windows as the system sees them: stacking, focus and
+// the taskbar button apply to all of the client's top-level windows.
+class VentanaAplicacion {
+public:
+    virtual ~VentanaAplicacion() = default;
+    virtual void SiempreEncima(bool encima) = 0;
+    virtual void TraerAlFrente() = 0;
+    virtual void BotonTareas(bool visible) = 0;
+    virtual void CursorEspera(bool espera) = 0;
+};
+
 class FabricaPantallas {
 public:
     virtual ~FabricaPantallas() = default;
+    // The hidden main window that refuses every close request.
+    virtual void CrearPrincipal(TAplicacion& aplicacion) = 0;
     virtual std::unique_ptr<PantallaBloqueo> CrearBloqueo(TAplicacion& aplicacion) = 0;
     // escritorio: the small desktop-style session screen instead of the full-screen menu.
     virtual std::unique_ptr<PantallaSeleccion> CrearSeleccion(TAplicacion& aplicacion, bool escritorio) = 0;

@@ -49,7 +49,7 @@ QString desdeWin1252(const QByteArray& bytes) {
         if (b >= 0x80 && b <= 0x9F && kTabla[b - 0x80] != 0)
             d[i] = QChar(kTabla[b - 0x80]);
         else
-            d[i] = QChar(b);
+            d[i] = QChar(char16_t(b));
     }
     return r;
 }

@@ -1,0 +1,131 @@
+#include "lockdown/URestricciones.h"
+
+#include "core/ServiciosVentanas.h"
+#include "core/UAplicacionBase.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace qv {
+
+TRestricciones::TRestricciones(TAplicacionBase& base) : base_(base) {}
+
+QString TRestricciones::ClaveRun() { return u"\\Software\\Microsoft\\Windows\\Currentversion\\Run\\"_s; }
+
+void TRestricciones::pasar(Espera&) { base_.Esperar(0); }
+
+void TRestricciones::RestriccionesBasicas(Espera& espera) {
+    const QString t = u"Ejecutando restricciones básicas [%1]"_s;
+    espera.CambiarTexto(t.arg(u"BloquearEntrada"_s));
+    BloquearEntrada(true);
+    espera.CambiarTexto(t.arg(u"SimularSalvapantallas"_s));
+    base_.plataforma().pantalla().fijarSalvapantallasSistema(false);
+    espera.CambiarTexto(t.arg(u"AdminTareas"_s));
+    espera.CambiarTexto(t.arg(u"Refrescando registro"_s));
+    espera.CambiarTexto(t.arg(u"DesactivarTeclas"_s));
+    base_.plataforma().entrada().desactivarTeclasSistema(true);
+    espera.CambiarTexto(t.arg(u"OcultarTaskBarYDesktop"_s));
+    OcultarBarraYEscritorio(true);
+}
+
+void TRestricciones::BloquearEquipo(Espera& espera, const DatosBloqueo& datos) {
+    const QString t = u"Bloqueando el equipo [%1]"_s;
+    struct Liberar {
+        TRestricciones& r;
+        ~Liberar() { r.BloquearEntrada(false); }
+    } liberar{*this};
+    espera.CambiarTexto(t.arg(u"Bloqueando la entrada"_s));
+    BloquearEntrada(true);
+    espera.CambiarTexto(t.arg(u"Ocultando las unidades"_s));
+    espera.CambiarTexto(t.arg(u"Refrescando las unidades"_s));
+    espera.CambiarTexto(t.arg(u"Bloqueando los ficheros"_s));
+    espera.CambiarTexto(t.arg(u"Reiniciando el registro"_s));
+    espera.CambiarTexto(t.arg(u"Bloqueando el registro"_s));
+    espera.CambiarTexto(t.arg(u"Bloqueando el administrador de tareas"_s));
+    espera.CambiarTexto(t.arg(u"Bloqueando los ejecutables"_s));
+    BloquearEjecutables(datos.edad);
+    espera.CambiarTexto(t.arg(u"Refrescando el escritorio"_s));
+    espera.CambiarTexto(t.arg(u"Bloqueando las ventanas"_s));
+    espera.CambiarTexto(t.arg(u"Ocultando el escritorio"_s));
+    OcultarBarraYEscritorio(true);
+    espera.CambiarTexto(t.arg(u"Refrescando el registro"_s));
+}
+
+void TRestricciones::DesbloquearEquipo(Espera& espera, const QStringList&, TAccionSalir accion, const QString&,
+                                       quint32) {
+    const QString t = u"Desbloqueando el equipo [%1]"_s;
+    const bool refrescar = accion == TAccionSalir::asDesbloquear;
+    espera.CambiarTexto(t.arg(u"Desocultando unidades de disco"_s));
+    pasar(espera);
+    if (refrescar)
+        espera.CambiarTexto(t.arg(u"Refrescando unidades de disco"_s));
+    espera.CambiarTexto(t.arg(u"Desbloqueando ficheros"_s));
+    espera.CambiarTexto(t.arg(u"Desbloqueando registro"_s));
+    espera.CambiarTexto(t.arg(u"Desbloqueando ejecutables"_s));
+    DesbloquearEjecutables();
+    pasar(espera);
+    if (refrescar)
+        espera.CambiarTexto(t.arg(u"Actualizando el escritorio"_s));
+    espera.CambiarTexto(t.arg(u"Desbloqueando las ventanas"_s));
+    pasar(espera);
+    espera.CambiarTexto(t.arg(u"Mostrando la barra de tareas"_s));
+    OcultarBarraYEscritorio(false);
+    espera.CambiarTexto(t.arg(u"Desbloqueando la entrada"_s));
+    BloquearEntrada(false);
+    espera.CambiarTexto(t.arg(u"Desbloqueando las teclas"_s));
+    base_.plataforma().entrada().desactivarTeclasSistema(false);
+    pasar(espera);
+    if (refrescar) {
+        espera.CambiarTexto(t.arg(u"Actualizando registro"_s));
+        pasar(espera);
+    }
+}
+
+void TRestricciones::CerrarVentanasAbiertas(bool) {}
+void TRestricciones::CerrarVentanasExplorer(bool) {}
+void TRestricciones::BloquearEjecutables(int) {}
+void TRestricciones::DesbloquearEjecutables() {}
+
+void TRestricciones::GuardarProcesosIniciales() {
+    if (procesosGuardados_)
+        return;
+    procesosGuardados_ = true;
+}
+
+void TRestricciones::CerrarProcesosSesion() {}
+
+void TRestricciones::OcultarBarraYEscritorio(bool ocultar) {
+    base_.plataforma().ventanas().mostrarBarraYEscritorio(!ocultar);
+}
+
+void TRestricciones::ActivarAltTab() { base_.plataforma().entrada().activarAltTab(true); }
+void TRestricciones::DesactivarAltTab() { base_.plataforma().entrada().activarAltTab(false); }
+
+void TRestricciones::BloquearEntrada(bool bloquear) {
+    const bool hecho = base_.plataforma().entrada().bloquear(bloquear);
+    if (alCambiarEntrada)
+        alCambiarEntrada(bloquear ? hecho : false);
+}
+
+void TRestricciones::EjecutarAlInicio(const QString& valor, const QString& programa, bool activo) {
+    auto& reg = base_.plataforma().registro();
+    if (activo)
+        reg.escribirTexto(RaizRegistro::UsuarioActual, ClaveRun(), valor, programa);
+    else
+        reg.borrarValor(RaizRegistro::UsuarioActual, ClaveRun(), valor);
+}
+
+void TRestricciones::CambiarPrioridad(TPrioridadApp prioridad) { base_.plataforma().procesos().fijarPrioridad(prioridad); }
+
+void TRestricciones::ApagarWindows() { base_.plataforma().energia().apagar(); }
+void TRestricciones::CerrarSesionWindows() { base_.plataforma().energia().cerrarSesion(); }
+void TRestricciones::ReiniciarWindows() { base_.plataforma().energia().reiniciar(); }
+
+void TRestricciones::Ejecutar(const QString& archivo, const QString& parametros, ModoMostrar modo) {
+    if (archivo.isEmpty() || !QFileInfo::exists(archivo))
+        return;
+    base_.plataforma().shell().ejecutar(archivo, parametros, QFileInfo(archivo).absolutePath(), modo);
+}
+
+}  // namespace qv
