@@ -1,5 +1,6 @@
 #pragma once
 // Small text and path services used across the programs.
+#include <QDateTime>
 #include <QString>
 #include <initializer_list>
 
@@ -12,13 +13,17 @@ QString UnirRuta(std::initializer_list<QString> partes);
 inline QString UnirRuta(const QString& a, const QString& b) { return UnirRuta({a, b}); }
 
 // Minutes as "hhHmmm" ("02h05m") or, with whole days, "1d01h05m".
+// A negative count is written with a leading "-" ("-00h05m").
 QString TextoDuracion(int minutos);
 // "(" duration " + " amount in the locale's currency ")".
 QString TextoBono(int minutos, double importe);
 
 // Appends "date-time : message" to the error log beside the executable
 // ("<executable>.error.log").
+// Never throws: a log that cannot be written is silently skipped.
 void RegistrarEnLog(const QString& mensaje);
+// The same with the moment given ("dd/MM/yyyy hh:mm:ss", no time at midnight).
+void RegistrarEnLog(const QString& mensaje, const QDateTime& momento);
 // Where the error log goes; the program sets it once at start.
 void FijarArchivoErrores(const QString& ruta);
 QString ArchivoErrores();
