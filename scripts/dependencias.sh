@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what a bare Debian 12 machine lacks to build, run and test the
+# programs. Safe to run again: apt skips what is already there.
+set -euo pipefail
+paquetes=(
+  build-essential cmake pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev libxkbcommon-dev
+  libsqlcipher-dev sqlcipher nettle-dev
+  libxcb1-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-screensaver0-dev libxcb-xtest0-dev
+  libasound2-dev alsa-utils
+  libbenchmark-dev
+  xvfb openbox x11-utils faketime imagemagick fonts-dejavu-core
+)
+faltan=()
+for p in "${paquetes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
+done
+if ((${#faltan[@]})); then
+  echo "Instalando: ${faltan[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${faltan[@]}" >/dev/null
+fi

@@ -1,0 +1,51 @@
+#include "app/FabricaVentanas.h"
+
+#include "app/PantallasProvisionales.h"
+#include "core/Contexto.h"
+#include "core/ServiciosVentanas.h"
+#include "core/UAplicacion.h"
+#include "screens/UfrmPrincipal.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qv {
+
+FabricaVentanas::~FabricaVentanas() {
+    if (principal_)
+        delete principal_.data();
+}
+
+void FabricaVentanas::CrearPrincipal(TAplicacion&) {
+    if (principal_)
+        return;
+    auto* p = new TfrmPrincipal;
+    p->alCerrar = [this] {
+        if (alCerrarPrincipal)
+            alCerrarPrincipal();
+    };
+    p->hide();
+    principal_ = p;
+}
+
+std::unique_ptr<PantallaBloqueo> FabricaVentanas::CrearBloqueo(TAplicacion& aplicacion) {
+    return std::make_unique<BloqueoProvisional>(aplicacion);
+}
+
+std::unique_ptr<PantallaSeleccion> FabricaVentanas::CrearSeleccion(TAplicacion& aplicacion, bool) {
+    return std::make_unique<SeleccionProvisional>(aplicacion);
+}
+
+bool FabricaVentanas::EjecutarAsistente(TAplicacion& aplicacion) {
+    // The first-run wizard is not built yet: the terminal cannot be set up
+    // here, so the start is cancelled as the person would cancel it.
+    if (aplicacion.contexto().mensajes)
+        aplicacion.contexto().mensajes->MostrarError(
+            QString(), u"El terminal no está configurado. Configúrelo con qvinstalar."_s);
+    return false;
+}
+
+bool FabricaVentanas::MostrarConfiguracion(TAplicacion&) { return false; }
+
+void FabricaVentanas::MostrarAyuda(TAplicacion&, int) {}
+
+}  // namespace qv

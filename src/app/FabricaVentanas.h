@@ -1,0 +1,27 @@
+#pragma once
+#include "core/Pantallas.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace qv {
+
+// Makes the client's screens and dialogs.
+class FabricaVentanas : public FabricaPantallas {
+public:
+    ~FabricaVentanas() override;
+    void CrearPrincipal(TAplicacion& aplicacion) override;
+    std::unique_ptr<PantallaBloqueo> CrearBloqueo(TAplicacion& aplicacion) override;
+    std::unique_ptr<PantallaSeleccion> CrearSeleccion(TAplicacion& aplicacion, bool escritorio) override;
+    bool EjecutarAsistente(TAplicacion& aplicacion) override;
+    bool MostrarConfiguracion(TAplicacion& aplicacion) override;
+    void MostrarAyuda(TAplicacion& aplicacion, int tipo) override;
+
+    // Runs when the hidden main window is closed after all (the full close).
+    std::function<void()> alCerrarPrincipal;
+
+private:
+    QPointer<QWidget> principal_;
+};
+
+}  // namespace qv

@@ -1,0 +1,68 @@
+// qvterminales: the terminal client.
+#include "app/FabricaVentanas.h"
+#include "app/VentanaAplicacionQt.h"
+#include "core/Contexto.h"
+#include "core/InstanciaUnica.h"
+#include "core/UAbrirApp.h"
+#include "core/UAplicacion.h"
+#include "core/UAplicacionBase.h"
+#include "core/UCerrarApp.h"
+#include "core/Utilidades.h"
+#include "platform/Plataforma.h"
+#include "screens/UdmIconos.h"
+#include "screens/UfrmBase.h"
+#include "screens/UfrmEspera.h"
+#include "screens/UfrmMensaje.h"
+#include "screens/UfrmPassword.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char* argv[]) {
+    // A second start asks the first to come to the front and ends before any
+    // window or object of its own exists.
+    // Without a display there is nothing to lock: run offscreen rather than
+    // abort, so the simulated platform works on a bare machine.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // A simulated terminal is a machine of its own: its single-instance lock
+    // lives in its program folder, so tests can run several side by side.
+    const bool simulada = qgetenv("QV_PLATAFORMA") == "simulada";
+    qv::InstanciaUnica instancia(simulada ? QCoreApplication::applicationDirPath() : QString());
+    if (!instancia.Adquirir())
+        return 0;
+
+    app.setQuitOnLastWindowClosed(false);
+    const QString ruta = QCoreApplication::applicationFilePath();
+    qv::FijarArchivoErrores(ruta + u".error.log"_s);
+
+    std::unique_ptr<qv::Plataforma> plataforma = qv::crearPlataforma(QFileInfo(ruta).absolutePath());
+    qv::TAplicacionBase base(*plataforma, ruta);
+    qv::TfrmBase::SetAppBase(&base);
+    qv::TdmIconos iconos;
+    qv::EsperaVentanas espera;
+    qv::MensajesVentanas mensajes;
+    qv::ContrasenaVentanas contrasena;
+    qv::VentanaAplicacionQt ventana(*plataforma);
+    qv::FabricaVentanas fabrica;
+
+    qv::TContexto contexto;
+    contexto.plataforma = plataforma.get();
+    contexto.base = &base;
+    contexto.espera = &espera;
+    contexto.mensajes = &mensajes;
+    contexto.contrasena = &contrasena;
+    contexto.ventana = &ventana;
+    contexto.fabrica = &fabrica;
+    fabrica.alCerrarPrincipal = [&contexto] {
+        if (contexto.aplicacion && !contexto.terminando)
+            qv::TCerrarApp(contexto).Ejecutar(false);
+    };
+    QObject::connect(&instancia, &qv::InstanciaUnica::traerAlFrente, [&ventana] { ventana.TraerAlFrente(); });
+
+    return qv::EjecutarCuerpoPrograma(contexto);
+}
