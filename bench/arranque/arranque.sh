@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Startup time and idle cost of a locked terminal, simulated platform, offscreen.
+#   bench/arranque/arranque.sh [build folder] [seconds idle, default 60]
+# Startup: from the process start to the journal line that ends the startup
+# sequence (priority back to normal). Idle: CPU time used and resident memory
+# over the idle window. Goals: startup < 1 s, idle CPU < 0.5 % of one core,
+# resident memory < 80 MB.
+set -euo pipefail
+build="${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
+segundos="${2:-60}"
+dir="$(mktemp -d)"
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
+export QV_PLATAFORMA=simulada QT_QPA_PLATFORM=offscreen QV_REGISTRO="$dir/registro" QV_DIARIO="$dir/diario.log"
+mkdir -p "$QV_REGISTRO"
+puerto=$(( 20000 + RANDOM % 10000 ))
+"$build/bin/qvinstalar" --destino "$dir/qv" --terminal 1 --puerto "$puerto" --password admin --descargas "$dir/qv/Descargas" >/dev/null
+
+inicio=$(date +%s%N)
+"$dir/qv/qvterminales" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 1 2000); do
+  if grep -qP '^procesos\tprioridad\t1' "$QV_DIARIO" 2>/dev/null; then break; fi
+  sleep 0.005
+done
+fin=$(date +%s%N)
+grep -qP '^procesos\tprioridad\t1' "$QV_DIARIO" || { echo "the startup did not end"; exit 1; }
+echo "arranque_ms $(( (fin - inicio) / 1000000 ))"
+
+tics=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+c0=$(cpu); sleep "$segundos"; c1=$(cpu)
+echo "cpu_reposo_pct $(awk -v a="$c0" -v b="$c1" -v t="$tics" -v s="$segundos" 'BEGIN{printf "%.3f", (b-a)/t/s*100}')"
+echo "memoria_residente_mb $(awk '/VmRSS/{printf "%.1f", $2/1024}' "/proc/$pid/status")"
