@@ -1,4 +1,5 @@
 // qvterminales: the terminal client.
+#include "app/AplicacionQt.h"
 #include "app/FabricaVentanas.h"
 #include "app/VentanaAplicacionQt.h"
 #include "core/Contexto.h"
@@ -21,14 +22,14 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
-    // A second start asks the first to come to the front and ends before any
-    // window or object of its own exists.
     // Without a display there is nothing to lock: run offscreen rather than
     // abort, so the simulated platform works on a bare machine.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    qv::AplicacionQt app(argc, argv);
+    // A second start asks the first to come to the front and ends before any
+    // window or object of its own exists.
     // A simulated terminal is a machine of its own: its single-instance lock
     // lives in its program folder, so tests can run several side by side.
     const bool simulada = qgetenv("QV_PLATAFORMA") == "simulada";
@@ -61,6 +62,12 @@ int main(int argc, char* argv[]) {
     fabrica.alCerrarPrincipal = [&contexto] {
         if (contexto.aplicacion && !contexto.terminando)
             qv::TCerrarApp(contexto).Ejecutar(false);
+    };
+    app.alError = [&contexto](const QString& mensaje) {
+        if (contexto.aplicacion)
+            contexto.aplicacion->RegistrarError(mensaje);
+        else
+            qv::RegistrarEnLog(mensaje);
     };
     QObject::connect(&instancia, &qv::InstanciaUnica::traerAlFrente, [&ventana] { ventana.TraerAlFrente(); });
 
