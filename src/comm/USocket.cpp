@@ -1,0 +1,247 @@
+#include "comm/USocket.h"
+
+#include "comm/Protocolo.h"
+#include "core/Excepciones.h"
+#include "core/Utilidades.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace qv {
+
+namespace {
+constexpr int kBacklog = 5;
+constexpr int kMaxRechazadosRegistrados = 256;
+constexpr int kEsperaCierre = 3000;  // ms a closing peer gets to take our last bytes
+}  // namespace
+
+TSocketVB::TSocketVB(int puerto, QObject* padre)
+    : QObject(padre), TSocketBase(puerto), servidor_(new QTcpServer(this)) {
+    servidor_->setListenBacklogSize(kBacklog);
+    // Qt sets SO_REUSEADDR on Unix listeners. We keep it: a client restarted
+    // while its old connections sit in TIME_WAIT must still get its port,
+    // since a failed listen is never retried. Two live listeners on one port
+    // remain impossible on Linux.
+    connect(servidor_, &QTcpServer::pendingConnectionAvailable, this, &TSocketVB::AlConectar);
+    temporizadorResto_.setSingleShot(true);
+    temporizadorResto_.setInterval(kEsperaResto);
+    connect(&temporizadorResto_, &QTimer::timeout, this, [this] { Entregar(buffer_.Vaciar()); });
+}
+
+TSocketVB::~TSocketVB() {
+    OnComando = nullptr;
+    if (peer_) {
+        peer_->disconnect(this);
+        peer_->abort();
+    }
+}
+
+void TSocketVB::FijarServidoresPermitidos(const TServidoresPermitidos& permitidos) {
+    permitidos_ = permitidos;
+    for (const QString& mala : permitidos_.Invalidas())
+        Registrar(formato(u"ServidoresPermitidos: \"%s\" no es una dirección IPv4 ni un rango válido; se ignora."_s,
+                          {mala}));
+}
+
+bool TSocketVB::Escuchando() const { return servidor_->isListening(); }
+
+QString TSocketVB::GetDireccionLocal() const {
+    if (Conectado()) {
+        bool ok = false;
+        const quint32 v4 = peer_->localAddress().toIPv4Address(&ok);
+        return ok ? QHostAddress(v4).toString() : peer_->localAddress().toString();
+    }
+    return servidor_->isListening() ? servidor_->serverAddress().toString() : QString();
+}
+
+bool TSocketVB::Conectado() const {
+    return peer_ && peer_->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TSocketVB::Abrir() {
+    Detener();
+    if (Conectado())
+        return false;
+    Activo = true;
+    servidor_->close();
+    Escuchar();
+    return Conectado();
+}
+
+bool TSocketVB::Detener() {
+    Activo = false;
+    SoltarPeer();
+    servidor_->close();
+    // Lines not handled yet belong to a link that is being shut down.
+    cola_.clear();
+    return !Conectado();
+}
+
+void TSocketVB::Reiniciar() {
+    SoltarPeer();
+    if (!servidor_->isListening())
+        Escuchar();
+}
+
+void TSocketVB::Desconectar() {
+    SoltarPeer();
+    servidor_->close();
+}
+
+bool TSocketVB::Enviar(const QString& linea) {
+    if (!Conectado())
+        return false;
+    const QByteArray bytes = LineaABytes(linea);
+    if (peer_->write(bytes) != bytes.size())
+        return false;
+    peer_->flush();
+    return true;
+}
+
+void TSocketVB::Escuchar() {
+    if (Puerto < 1 || Puerto > 32767) {
+        Registrar(formato(u"El puerto de comunicación %s no es válido (1 a 32767): el terminal no escucha."_s,
+                          {QString::number(Puerto)}));
+        return;
+    }
+    if (!servidor_->listen(QHostAddress::AnyIPv4, static_cast<quint16>(Puerto))) {
+        Registrar(formato(u"No se puede escuchar en el puerto de comunicación %s: %s"_s,
+                          {QString::number(Puerto), servidor_->errorString()}));
+    }
+}
+
+void TSocketVB::AlConectar() {
+    while (QTcpSocket* s = servidor_->nextPendingConnection()) {
+        if (!permitidos_.Permite(s->peerAddress())) {
+            bool ok = false;
+            const quint32 v4 = s->peerAddress().toIPv4Address(&ok);
+            if (!rechazadosRegistrados_.contains(v4) && rechazadosRegistrados_.size() < kMaxRechazadosRegistrados) {
+                rechazadosRegistrados_.insert(v4);
+                Registrar(formato(u"Conexión rechazada desde %s: no está en ServidoresPermitidos."_s,
+                                  {ok ? QHostAddress(v4).toString() : s->peerAddress().toString()}));
+            }
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        if (peer_ && peer_->state() != QAbstractSocket::ConnectedState)
+            AlPerder(peer_);
+        if (Conectado()) {
+            // One server at a time: the newcomer is closed at once rather than
+            // left hanging in the queue.
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        peer_ = s;
+        buffer_.Limpiar();
+        desbordeRegistrado_ = false;
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connect(s, &QTcpSocket::readyRead, this, &TSocketVB::AlLeer);
+        connect(s, &QTcpSocket::disconnected, this, [this, s] { AlPerder(s); });
+        connect(s, &QTcpSocket::errorOccurred, this, [this, s] { AlPerder(s); });
+        if (s->bytesAvailable() > 0)
+            AlLeer();
+    }
+}
+
+void TSocketVB::AlLeer() {
+    if (!peer_)
+        return;
+    const QByteArray datos = peer_->readAll();
+    if (datos.isEmpty())
+        return;
+    const QStringList lineas = buffer_.Anadir(datos);
+    if (buffer_.Desbordes() > 0 && !desbordeRegistrado_) {
+        desbordeRegistrado_ = true;
+        Registrar(formato(u"Se descarta una línea del servidor de más de %s bytes."_s,
+                          {QString::number(TBufferLineas::kMaxResto)}));
+    }
+    if (buffer_.HayResto())
+        temporizadorResto_.start();
+    else
+        temporizadorResto_.stop();
+    Entregar(lineas);
+}
+
+void TSocketVB::AlPerder(QTcpSocket* socket) {
+    if (socket != peer_)
+        return;
+    // Whatever arrived is still handled; an unterminated tail is the last
+    // line of a peer that omits the final line end.
+    if (peer_->bytesAvailable() > 0)
+        AlLeer();
+    Entregar(buffer_.Vaciar());
+    SoltarPeer();
+    if (Activo)
+        Reiniciar();
+}
+
+void TSocketVB::SoltarPeer() {
+    temporizadorResto_.stop();
+    buffer_.Limpiar();
+    if (!peer_)
+        return;
+    QTcpSocket* s = peer_;
+    peer_ = nullptr;
+    s->disconnect(this);
+    s->flush();
+    s->disconnectFromHost();
+    if (s->state() == QAbstractSocket::UnconnectedState) {
+        s->deleteLater();
+    } else {
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        QTimer::singleShot(kEsperaCierre, s, [s] {
+            s->abort();
+            s->deleteLater();
+        });
+    }
+}
+
+void TSocketVB::Entregar(const QStringList& lineas) {
+    if (lineas.isEmpty())
+        return;
+    for (const QString& l : lineas)
+        cola_.push_back(l);
+    // Handlers run from the event loop, not inside readyRead: a handler that
+    // pumps events (a long sequence) then still sees the lines that arrive
+    // meanwhile, as the terminal state is the only guard between them.
+    if (!programado_) {
+        programado_ = true;
+        QMetaObject::invokeMethod(this, &TSocketVB::ProcesarCola, Qt::QueuedConnection);
+    }
+}
+
+void TSocketVB::ProcesarCola() {
+    programado_ = false;
+    QPointer<TSocketVB> vivo(this);
+    // A nested call (from a handler that pumps events) drains the same queue,
+    // so lines keep their arrival order.
+    while (!cola_.empty()) {
+        const QString linea = std::move(cola_.front());
+        cola_.pop_front();
+        if (!OnComando)
+            continue;
+        const TComando c = CortarLinea(linea);
+        try {
+            OnComando(c.nombre, c.parametros);
+        } catch (const EError& e) {
+            Registrar(e.mensaje());
+        } catch (const std::exception& e) {
+            Registrar(QString::fromLocal8Bit(e.what()));
+        }
+        if (!vivo)
+            return;
+    }
+}
+
+void TSocketVB::Registrar(const QString& mensaje) {
+    if (OnRegistro)
+        OnRegistro(mensaje);
+    else
+        RegistrarEnLog(mensaje);
+}
+
+}  // namespace qv
