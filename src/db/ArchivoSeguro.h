@@ -1,0 +1,22 @@
+#pragma once
+// File moves that survive a power cut: a file is replaced only by an atomic
+// rename of a complete, flushed file, never by delete-then-rename.
+#include <QString>
+
+namespace qv {
+
+// Flushes the file's data to the disk. False when it cannot be opened.
+bool SincronizarArchivo(const QString& ruta);
+// Renames origen over destino in one step and flushes the folder entry.
+// On failure destino is left as it was and false is returned.
+bool ReemplazarArchivo(const QString& origen, const QString& destino);
+// Copies origen to destino through a temporary file beside destino, so that
+// destino is at every moment either the old file or the whole new one.
+bool CopiarArchivoSeguro(const QString& origen, const QString& destino);
+// The engine's journal and lock files of a database ("-wal", "-shm",
+// "-journal"); removing them keeps a stale journal from being replayed onto a
+// file that was put in place behind the engine's back.
+QStringList ArchivosDiario(const QString& rutaBD);
+bool BorrarArchivosDiario(const QString& rutaBD);
+
+}  // namespace qv

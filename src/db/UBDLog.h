@@ -1,0 +1,62 @@
+#pragma once
+// The event log: one row per program start and close and per customer
+// session start and end, kept below a fixed size, and the report of starts
+// and closes between two dates.
+#include "core/Estados.h"
+#include "db/UBDAcceso.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace qv {
+
+class TBDEstadoConexion;
+
+// One line of the log report.
+struct TFilaInformeLog {
+    QDateTime FechaHora;
+    int Tipo = 0;
+    QString Notas;
+    QString CalcNotas;
+};
+
+class TBDLog : public TBDAcceso {
+public:
+    // Above this many rows the oldest block is pruned before the next entry.
+    static constexpr int kMaximoFilas = 50000;
+    static constexpr int kBloquePoda = 2000;
+    // How the report shows FechaHora.
+    static QString FormatoFechaHora() { return QStringLiteral("dd/MM/yyyy hh:mm"); }
+    static QString CampoFecha() { return QStringLiteral("FechaHora"); }
+    static QString CampoMotivo() { return QStringLiteral("CalcNotas"); }
+
+    explicit TBDLog(TBaseDatos* bd);
+
+    void RegistrarInicio();
+    void RegistrarInicioSesion(const TBDEstadoConexion& estado);
+    void RegistrarFinSesion(const TBDEstadoConexion& estado);
+    void RegistrarCierre(TAccionSalir accion);
+
+    // Program starts and closes from the first instant of desde to the last
+    // of hasta, in the order they were written.
+    QList<TFilaInformeLog> AbrirInforme(const QDate& desde, const QDate& hasta);
+    // The reason shown for a row of the report.
+    static QString CalcNotas(int tipo, const QString& notas);
+
+    // Nothing to load: entries are only written.
+    void Cargar() override {}
+    void AsignarCampos(TFila& fila) override;
+
+    quint8 Tipo() const { return tipo_; }
+    const QString& Notas() const { return notas_; }
+
+private:
+    void registrar(quint8 tipo, const QString& notas);
+
+    quint8 tipo_ = 0;
+    QString notas_;
+};
+
+}  // namespace qv

@@ -1,0 +1,91 @@
+#pragma once
+// The one connection to the terminal's local database: a single SQLite file
+// enciphered with SQLCipher and keyed with the database password.
+#include "core/Excepciones.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+struct sqlite3;
+
+namespace qv {
+
+class Reloj;
+
+// The database cannot be opened (or an engine error reached an accessor);
+// carries the engine's own message.
+class EBDException : public EError {
+public:
+    using EError::EError;
+};
+
+class TBaseDatos {
+public:
+    // Password of the main database.
+    static QString PasswordPrincipal() { return QStringLiteral("trezmal41"); }
+    // Name of the compaction's temporary file, beside the database.
+    static QString NombreTemporal() { return QStringLiteral("TmpBD.mdb"); }
+
+    TBaseDatos(QString rutaArchivo, QString password);
+    virtual ~TBaseDatos();
+    TBaseDatos(const TBaseDatos&) = delete;
+    TBaseDatos& operator=(const TBaseDatos&) = delete;
+
+    // Compacts the file, then opens it. Does nothing when already open.
+    // Raises EBDException: "La base de datos que está en \"%s\" no existe."
+    // for a missing file, the engine's message for any other failure.
+    virtual void Conectar();
+    void Desconectar();
+    bool Conectado() const { return conectado_; }
+    const QString& RutaArchivo() const { return rutaArchivo_; }
+    const QString& Password() const { return password_; }
+
+    // Rewrites the whole file into TmpBD.mdb and renames that over the
+    // database. False (and the database untouched) on any failure.
+    bool Compactar();
+
+    // The open engine handle; nullptr while disconnected.
+    sqlite3* conexion() const { return conexion_; }
+
+    // The time of day that rows are stamped with: the platform clock when
+    // one is given, the system's otherwise.
+    void FijarReloj(Reloj* reloj) { reloj_ = reloj; }
+    QDateTime Ahora() const;
+
+    // Called once the compacted copy is complete and flushed, just before it
+    // is renamed over the database; tests use it to stop there.
+    std::function<void(const QString& temporal)> alCompactar;
+
+private:
+    QString rutaArchivo_;
+    QString password_;
+    sqlite3* conexion_ = nullptr;
+    bool conectado_ = false;
+    Reloj* reloj_ = nullptr;
+};
+
+// Opens an engine handle on an existing file with the key and checks that
+// the key opens it. Raises EBDException with the engine's message.
+sqlite3* AbrirConClave(const QString& ruta, const QString& password, bool crear = false);
+
+// Several statements as one: either all of them reach the file or none.
+// Nests (savepoints); rolls back unless Confirmar was called.
+class TTransaccion {
+public:
+    explicit TTransaccion(const TBaseDatos& bd);
+    explicit TTransaccion(sqlite3* conexion);
+    ~TTransaccion();
+    TTransaccion(const TTransaccion&) = delete;
+    TTransaccion& operator=(const TTransaccion&) = delete;
+    void Confirmar();
+
+private:
+    sqlite3* conexion_;
+    bool abierta_ = true;
+};
+
+// Runs one or more statements that return no rows; raises EBDException.
+void EjecutarSQL(sqlite3* conexion, const QString& sql);
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#include "db/UCopiaSeguridad.h"
+
+#include "core/Excepciones.h"
+#include "core/UAplicacionBase.h"
+#include "core/Utilidades.h"
+#include "db/ArchivoSeguro.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace qv {
+
+namespace {
+QString unir(const QString& carpeta, const QString& nombre) {
+    return carpeta.isEmpty() || nombre.isEmpty() ? QString() : UnirRuta(carpeta, nombre);
+}
+}  // namespace
+
+TCopiaSeguridad::TCopiaSeguridad(TAplicacionBase& app) : app_(app) {}
+
+TCopiaSeguridad::~TCopiaSeguridad() = default;
+
+void TCopiaSeguridad::AsignarBaseDatos(const QString& rutaBD) {
+    const QFileInfo f(rutaBD);
+    NombreCopia = NombreOrigen = f.fileName();
+    CarpetaCopia = CarpetaOrigen = f.absolutePath();
+}
+
+QString TCopiaSeguridad::RutaCopia() const { return unir(CarpetaCopia, u"Copia "_s + NombreCopia); }
+QString TCopiaSeguridad::RutaOrigen() const { return unir(CarpetaOrigen, NombreOrigen); }
+
+bool TCopiaSeguridad::ExisteCopia() {
+    const QString copia = RutaCopia();
+    return !copia.isEmpty() && QFileInfo(copia).isFile();
+}
+
+void TCopiaSeguridad::HacerCopia() {
+    const QString copia = RutaCopia();
+    const QString origen = RutaOrigen();
+    if (origen.isEmpty() || !QFileInfo(origen).isFile() || CarpetaCopia.isEmpty())
+        return;
+    if (!QDir(CarpetaCopia).exists() && !QDir().mkpath(CarpetaCopia))
+        throw EError(formato(u"El directorio \"%s\" no existe."_s, {CarpetaCopia}));
+    // Through a temporary file: a cut in the middle keeps the previous copy
+    // whole instead of leaving half a copy and no good one.
+    if (!CopiarArchivoSeguro(origen, copia) || !QFileInfo(copia).isFile())
+        RegistrarEnLog(u"No se ha podido realizar la copia de seguridad."_s);
+}
+
+void TCopiaSeguridad::RestaurarCopia() {
+    const QString copia = RutaCopia();
+    const QString origen = RutaOrigen();
+    if (origen.isEmpty() || !QFileInfo(copia).isFile())
+        return;
+    // The engine's journal files beside the database describe the damaged
+    // file; left in place they would be replayed onto the restored one.
+    BorrarArchivosDiario(origen);
+    if (!CopiarArchivoSeguro(copia, origen) || !QFileInfo(origen).isFile())
+        RegistrarEnLog(u"No se ha podido realizar la el restaurado de la copia de seguridad."_s);
+}
+
+}  // namespace qv
