@@ -1,0 +1,34 @@
+#pragma once
+// The full-screen window shown behind the wait window during long sequences.
+#include "screens/UfrmBase.h"
+
+#include <QImage>
+
+class QLabel;
+
+namespace qv {
+
+class TfrmSplash : public TfrmBase {
+    Q_OBJECT
+
+public:
+    explicit TfrmSplash(QWidget* parent = nullptr);
+
+    QWidget* imgFondo;   // the picture, stretched proportionally over the window
+    QLabel* lblTeclas;   // asks not to touch keys or mouse
+    QLabel* lblPruebas;  // hidden
+
+    // Puts the picture behind everything and hides lblTeclas.
+    void AsignarFondo(const QImage& imagen);
+    QImage Fondo() const;
+    // Screen height / 768: the controls are laid out for a 768-pixel screen.
+    double Escala() const { return escala_; }
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    double escala_ = 1.0;
+};
+
+}  // namespace qv
