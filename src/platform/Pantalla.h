@@ -14,6 +14,9 @@ public:
     // Seconds since the last user input, for the screen saver.
     virtual int segundosInactivo() = 0;
     virtual void fijarSalvapantallasSistema(bool activo) = 0;
+    // The system's idle timeout before its screen saver starts, in seconds.
+    virtual int tiempoSalvapantallas() { return 0; }
+    virtual bool fijarTiempoSalvapantallas(int segundos) { (void)segundos; return false; }
 };
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "platform/Ventanas.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qv {
@@ -38,6 +39,9 @@ public:
     virtual QString nombre() const = 0;
     // The journal of the simulated platform; nullptr on the real one.
     virtual Diario* diario() { return nullptr; }
+    // Where the platform reports faults that no call can return (a registry
+    // store file that cannot be parsed); the core sends them to its error log.
+    virtual void fijarAvisoError(std::function<void(const QString&)> aviso) { (void)aviso; }
 };
 
 // QV_PLATAFORMA=simulada selects the simulated system; anything else the real one.
@@ -45,7 +49,10 @@ public:
 std::unique_ptr<Plataforma> crearPlataforma(const QString& carpetaPrograma);
 
 // Folder of the registry store files: QV_REGISTRO when set, else the user's
-// configuration folder.
+// configuration folder (~/.config/QVCyber/registro).
 QString carpetaRegistro();
+// Folder of the local machine's store file: QV_REGISTRO when set, else
+// /var/lib/QVCyber/registro, which only root may write.
+QString carpetaRegistroMaquina();
 
 }  // namespace qv

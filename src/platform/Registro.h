@@ -33,6 +33,33 @@ public:
 
     virtual QStringList valores(RaizRegistro raiz, const QString& clave) = 0;
     virtual QStringList subclaves(RaizRegistro raiz, const QString& clave) = 0;
+
+    // Many writes in a row (the lockdown's policy values) can be grouped so
+    // that the store is saved once: between iniciarLote and terminarLote the
+    // writes are seen by reads at once and reach the store at terminarLote,
+    // which answers whether they all did. Batches nest. LoteRegistro below
+    // pairs the two calls.
+    virtual void iniciarLote() {}
+    virtual bool terminarLote() { return true; }
+};
+
+class LoteRegistro {
+public:
+    explicit LoteRegistro(Registro& registro) : registro_(registro) { registro_.iniciarLote(); }
+    ~LoteRegistro() {
+        if (!terminado_)
+            registro_.terminarLote();
+    }
+    bool terminar() {
+        terminado_ = true;
+        return registro_.terminarLote();
+    }
+    LoteRegistro(const LoteRegistro&) = delete;
+    LoteRegistro& operator=(const LoteRegistro&) = delete;
+
+private:
+    Registro& registro_;
+    bool terminado_ = false;
 };
 
 }  // namespace qv

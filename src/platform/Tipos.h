@@ -42,6 +42,8 @@ struct InfoVentana {
     QString titulo;
     QString clase;
     bool visible = false;
+    IdVentana dueno = 0;       // the window it belongs to (a dialog's main window), 0 for none
+    bool herramienta = false;  // a tool window: no taskbar button of its own
 };
 
 }  // namespace qv

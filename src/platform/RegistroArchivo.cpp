@@ -1,0 +1,306 @@
+#include "platform/RegistroArchivo.h"
+
+#include "core/Excepciones.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
+
+namespace qv {
+
+namespace {
+
+// The other program holds the lock only while it rewrites one small file.
+constexpr int kEsperaBloqueoMs = 5000;
+
+bool nombreValido(const QString& nombre) {
+    for (QChar c : nombre)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+RegistroArchivo::RegistroArchivo(QString carpetaUsuario, QString carpetaMaquina) {
+    for (RaizRegistro r : {RaizRegistro::UsuarioActual, RaizRegistro::MaquinaLocal, RaizRegistro::DatosDinamicos}) {
+        Almacen& a = almacen(r);
+        a.carpeta = r == RaizRegistro::MaquinaLocal ? carpetaMaquina : carpetaUsuario;
+        a.raiz = nombreRaiz(r);
+        a.archivo = QDir(a.carpeta).filePath(nombreArchivo(r));
+    }
+}
+
+QString RegistroArchivo::nombreRaiz(RaizRegistro raiz) {
+    switch (raiz) {
+    case RaizRegistro::UsuarioActual: return QStringLiteral("HKEY_CURRENT_USER");
+    case RaizRegistro::MaquinaLocal: return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case RaizRegistro::DatosDinamicos: return QStringLiteral("HKEY_DYN_DATA");
+    }
+    return {};
+}
+
+QString RegistroArchivo::nombreArchivo(RaizRegistro raiz) { return nombreRaiz(raiz) + QLatin1String(".reg"); }
+
+QString RegistroArchivo::archivo(RaizRegistro raiz) const {
+    return almacenes_[static_cast<size_t>(raiz)].archivo;
+}
+
+void RegistroArchivo::fijarSoloLectura(RaizRegistro raiz, bool soloLectura) {
+    almacen(raiz).soloLectura = soloLectura;
+}
+
+void RegistroArchivo::avisar(const QString& mensaje) {
+    if (aviso_)
+        aviso_(mensaje);
+}
+
+void RegistroArchivo::refrescar(Almacen& a) {
+    QFile f(a.archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        const bool existe = f.exists();
+        if (existe && !a.ilegible)
+            avisar(formato(QStringLiteral("El registro \"%s\" no se puede leer."), {a.archivo}));
+        a.ilegible = existe;
+        a.danado = false;
+        a.leido = true;
+        a.arbol.clear();
+        a.contenido.clear();
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    if (a.leido && !a.ilegible && bytes == a.contenido)
+        return;
+    a.leido = true;
+    a.ilegible = false;
+    a.contenido = bytes;
+    ErrorReg error;
+    if (auto arbol = leerArchivoReg(bytes, a.raiz, &error)) {
+        a.arbol = std::move(*arbol);
+        a.danado = false;
+        return;
+    }
+    a.arbol.clear();
+    a.danado = true;
+    avisar(formato(QStringLiteral("El registro \"%s\" está dañado (línea %s: %s); se lee vacío."),
+                   {a.archivo, QString::number(error.linea), error.motivo}));
+}
+
+const ArbolReg& RegistroArchivo::arbol(RaizRegistro raiz) {
+    Almacen& a = almacen(raiz);
+    if (a.pendientes.empty())  // an open batch's changes are not on disk yet
+        refrescar(a);
+    return a.arbol;
+}
+
+bool RegistroArchivo::apartarDanado(Almacen& a) {
+    QString destino = a.archivo + QLatin1String(".danado");
+    for (int n = 1; QFile::exists(destino); ++n)
+        destino = a.archivo + QLatin1String(".danado.") + QString::number(n);
+    if (!QFile::rename(a.archivo, destino))
+        return false;
+    avisar(formato(QStringLiteral("El registro dañado \"%s\" se ha guardado como \"%s\"."), {a.archivo, destino}));
+    a.danado = false;
+    a.arbol.clear();
+    a.contenido.clear();
+    return true;
+}
+
+bool RegistroArchivo::guardar(RaizRegistro raiz, const std::vector<Cambio>& cambios) {
+    Almacen& a = almacen(raiz);
+    if (a.soloLectura || !QDir().mkpath(a.carpeta))
+        return false;
+    QLockFile bloqueo(a.archivo + QLatin1String(".lock"));
+    if (!bloqueo.tryLock(kEsperaBloqueoMs))
+        return false;
+    refrescar(a);
+    if (a.ilegible || (a.danado && !apartarDanado(a)))
+        return false;
+
+    ArbolReg nuevo = a.arbol;
+    bool todos = true;
+    for (const Cambio& c : cambios)
+        todos = c(nuevo) && todos;
+    if (cambios.size() == 1 && !todos)
+        return false;  // nothing to do (a missing value to delete...)
+
+    const QByteArray texto = escribirArchivoReg(nuevo, a.raiz);
+    if (texto != a.contenido || !QFile::exists(a.archivo)) {
+        QSaveFile f(a.archivo);
+        const bool nuevoArchivo = !QFile::exists(a.archivo);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        // The current user's file holds the enciphered password.
+        if (nuevoArchivo && raiz != RaizRegistro::MaquinaLocal)
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (f.write(texto) != texto.size() || !f.commit())
+            return false;
+    }
+    a.arbol = std::move(nuevo);
+    a.contenido = texto;
+    alEscribir(raiz);
+    return true;
+}
+
+bool RegistroArchivo::modificar(RaizRegistro raiz, Cambio cambio) {
+    if (lote_ == 0)
+        return guardar(raiz, {std::move(cambio)});
+    Almacen& a = almacen(raiz);
+    if (a.soloLectura)
+        return false;
+    if (a.pendientes.empty())
+        refrescar(a);
+    if (!cambio(a.arbol))
+        return false;
+    a.pendientes.push_back(std::move(cambio));
+    return true;
+}
+
+void RegistroArchivo::iniciarLote() { ++lote_; }
+
+bool RegistroArchivo::terminarLote() {
+    if (lote_ == 0 || --lote_ > 0)
+        return true;
+    bool ok = true;
+    for (size_t i = 0; i < almacenes_.size(); ++i) {
+        Almacen& a = almacenes_[i];
+        if (a.pendientes.empty())
+            continue;
+        const std::vector<Cambio> cambios = std::move(a.pendientes);
+        a.pendientes.clear();
+        a.leido = false;  // the tree holds unsaved changes: read it again
+        ok = guardar(static_cast<RaizRegistro>(i), cambios) && ok;
+    }
+    return ok;
+}
+
+const ValorReg* RegistroArchivo::buscarValor(RaizRegistro raiz, const QString& clave, const QString& valor) {
+    const ArbolReg& t = arbol(raiz);
+    auto k = t.constFind(plegar(normalizarClave(clave)));
+    if (k == t.constEnd())
+        return nullptr;
+    auto v = k->valores.constFind(plegar(valor));
+    return v == k->valores.constEnd() ? nullptr : &v.value();
+}
+
+bool RegistroArchivo::existeClave(RaizRegistro raiz, const QString& clave) {
+    const QString k = plegar(normalizarClave(clave));
+    return k.isEmpty() || arbol(raiz).contains(k);
+}
+
+bool RegistroArchivo::crearClave(RaizRegistro raiz, const QString& clave) {
+    if (!nombreValido(clave))
+        return false;
+    return modificar(raiz, [clave](ArbolReg& t) {
+        asegurarClave(t, clave);
+        return true;
+    });
+}
+
+bool RegistroArchivo::borrarClave(RaizRegistro raiz, const QString& clave) {
+    const QString k = plegar(normalizarClave(clave));
+    if (k.isEmpty())
+        return false;
+    return modificar(raiz, [k](ArbolReg& t) {
+        const QString hijos = k + u'\\';
+        bool habia = false;
+        for (auto it = t.begin(); it != t.end();) {
+            if (it.key() == k || it.key().startsWith(hijos)) {
+                it = t.erase(it);
+                habia = true;
+            } else {
+                ++it;
+            }
+        }
+        return habia;
+    });
+}
+
+std::optional<QString> RegistroArchivo::leerTexto(RaizRegistro raiz, const QString& clave, const QString& valor) {
+    const ValorReg* v = buscarValor(raiz, clave, valor);
+    if (!v || !v->esTexto())
+        return std::nullopt;
+    return v->texto;
+}
+
+std::optional<quint32> RegistroArchivo::leerEntero(RaizRegistro raiz, const QString& clave, const QString& valor) {
+    const ValorReg* v = buscarValor(raiz, clave, valor);
+    if (!v || v->tipo != ValorReg::Entero)
+        return std::nullopt;
+    return v->entero;
+}
+
+std::optional<QByteArray> RegistroArchivo::leerBinario(RaizRegistro raiz, const QString& clave, const QString& valor) {
+    const ValorReg* v = buscarValor(raiz, clave, valor);
+    if (!v || v->esTexto() || v->tipo == ValorReg::Entero)
+        return std::nullopt;
+    return v->bytes;
+}
+
+bool RegistroArchivo::escribir(RaizRegistro raiz, const QString& clave, const QString& valor, ValorReg dato) {
+    if (!nombreValido(clave) || !nombreValido(valor))
+        return false;
+    return modificar(raiz, [clave, valor, dato](ArbolReg& t) {
+        auto& valores = asegurarClave(t, clave).valores;
+        ValorReg nuevo = dato;
+        auto it = valores.constFind(plegar(valor));
+        nuevo.nombre = it == valores.constEnd() ? valor : it->nombre;  // the name keeps its first spelling
+        valores.insert(plegar(valor), nuevo);
+        return true;
+    });
+}
+
+bool RegistroArchivo::escribirTexto(RaizRegistro raiz, const QString& clave, const QString& valor, const QString& dato) {
+    ValorReg v;
+    v.tipo = ValorReg::Texto;
+    v.texto = dato;
+    return escribir(raiz, clave, valor, v);
+}
+
+bool RegistroArchivo::escribirEntero(RaizRegistro raiz, const QString& clave, const QString& valor, quint32 dato) {
+    ValorReg v;
+    v.tipo = ValorReg::Entero;
+    v.entero = dato;
+    return escribir(raiz, clave, valor, v);
+}
+
+bool RegistroArchivo::escribirBinario(RaizRegistro raiz, const QString& clave, const QString& valor, const QByteArray& dato) {
+    ValorReg v;
+    v.tipo = ValorReg::Binario;
+    v.bytes = dato;
+    return escribir(raiz, clave, valor, v);
+}
+
+bool RegistroArchivo::borrarValor(RaizRegistro raiz, const QString& clave, const QString& valor) {
+    const QString k = plegar(normalizarClave(clave));
+    return modificar(raiz, [k, v = plegar(valor)](ArbolReg& t) {
+        auto it = t.find(k);
+        return it != t.end() && it->valores.remove(v) > 0;
+    });
+}
+
+QStringList RegistroArchivo::valores(RaizRegistro raiz, const QString& clave) {
+    const ArbolReg& t = arbol(raiz);
+    auto k = t.constFind(plegar(normalizarClave(clave)));
+    QStringList r;
+    if (k != t.constEnd())
+        for (const ValorReg& v : k->valores)
+            r << v.nombre;
+    return r;
+}
+
+QStringList RegistroArchivo::subclaves(RaizRegistro raiz, const QString& clave) {
+    const QString k = plegar(normalizarClave(clave));
+    const QString prefijo = k.isEmpty() ? QString() : k + u'\\';
+    QStringList r;
+    const ArbolReg& t = arbol(raiz);
+    for (auto it = t.lowerBound(prefijo); it != t.constEnd() && it.key().startsWith(prefijo); ++it) {
+        const QString resto = it.key().mid(prefijo.size());
+        if (!resto.isEmpty() && !resto.contains(u'\\'))
+            r << it->nombre.section(u'\\', -1);
+    }
+    return r;
+}
+
+}  // namespace qv

@@ -1,0 +1,107 @@
+#include "platform/linux/AudioAlsa.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#if defined(QV_CON_ALSA)
+#include <alsa/asoundlib.h>
+#endif
+
+namespace qv {
+
+namespace {
+
+#if defined(QV_CON_ALSA)
+// The mixer stays open only for one call; an element of it is valid while it is.
+class Mezclador {
+public:
+    Mezclador() {
+        if (snd_mixer_open(&mixer_, 0) < 0) {
+            mixer_ = nullptr;
+            return;
+        }
+        if (snd_mixer_attach(mixer_, "default") < 0 || snd_mixer_selem_register(mixer_, nullptr, nullptr) < 0 ||
+            snd_mixer_load(mixer_) < 0)
+            return;
+        snd_mixer_selem_id_t* id = nullptr;
+        snd_mixer_selem_id_alloca(&id);
+        snd_mixer_selem_id_set_index(id, 0);
+        snd_mixer_selem_id_set_name(id, "Master");
+        elemento_ = snd_mixer_find_selem(mixer_, id);
+    }
+    ~Mezclador() {
+        if (mixer_)
+            snd_mixer_close(mixer_);
+    }
+    Mezclador(const Mezclador&) = delete;
+    Mezclador& operator=(const Mezclador&) = delete;
+    snd_mixer_elem_t* elemento() const { return elemento_; }
+
+private:
+    snd_mixer_t* mixer_ = nullptr;
+    snd_mixer_elem_t* elemento_ = nullptr;
+};
+#endif
+
+}  // namespace
+
+bool AudioAlsa::reproducir(const QString& archivo) {
+    if (!QFileInfo(archivo).isFile())
+        return false;
+    for (const char* programa : {"paplay", "pw-play", "aplay"}) {
+        const QString ruta = QStandardPaths::findExecutable(QString::fromLatin1(programa));
+        if (!ruta.isEmpty())
+            return QProcess::startDetached(ruta, {archivo});
+    }
+    return false;
+}
+
+#if defined(QV_CON_ALSA)
+
+int AudioAlsa::volumen() {
+    Mezclador m;
+    long minimo = 0, maximo = 0, valor = 0;
+    if (!m.elemento() || !snd_mixer_selem_has_playback_volume(m.elemento()) ||
+        snd_mixer_selem_get_playback_volume_range(m.elemento(), &minimo, &maximo) < 0 || maximo <= minimo ||
+        snd_mixer_selem_get_playback_volume(m.elemento(), SND_MIXER_SCHN_FRONT_LEFT, &valor) < 0)
+        return 0;
+    return int(((valor - minimo) * 100 + (maximo - minimo) / 2) / (maximo - minimo));
+}
+
+bool AudioAlsa::fijarVolumen(int volumen) {
+    Mezclador m;
+    long minimo = 0, maximo = 0;
+    if (!m.elemento() || !snd_mixer_selem_has_playback_volume(m.elemento()) ||
+        snd_mixer_selem_get_playback_volume_range(m.elemento(), &minimo, &maximo) < 0)
+        return false;
+    const long valor = minimo + (maximo - minimo) * qBound(0, volumen, 100) / 100;
+    return snd_mixer_selem_set_playback_volume_all(m.elemento(), valor) >= 0;
+}
+
+bool AudioAlsa::silenciado() {
+    Mezclador m;
+    int encendido = 1;
+    if (!m.elemento() || !snd_mixer_selem_has_playback_switch(m.elemento()) ||
+        snd_mixer_selem_get_playback_switch(m.elemento(), SND_MIXER_SCHN_FRONT_LEFT, &encendido) < 0)
+        return false;
+    return encendido == 0;
+}
+
+bool AudioAlsa::silenciar(bool silencio) {
+    Mezclador m;
+    if (!m.elemento() || !snd_mixer_selem_has_playback_switch(m.elemento()))
+        return false;
+    return snd_mixer_selem_set_playback_switch_all(m.elemento(), silencio ? 0 : 1) >= 0;
+}
+
+#else
+
+int AudioAlsa::volumen() { return 0; }
+bool AudioAlsa::fijarVolumen(int) { return false; }
+bool AudioAlsa::silenciado() { return false; }
+bool AudioAlsa::silenciar(bool) { return false; }
+
+#endif
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+// The X display the program's windows live on: the connection Qt uses when
+// it runs on X, else a connection of our own to $DISPLAY (its events are
+// read and dropped), else none: without a display every X service does
+// nothing and answers false.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QtGlobal>
+#include <memory>
+
+struct xcb_connection_t;
+class QSocketNotifier;
+
+namespace qv {
+
+class ConexionX {
+public:
+    ConexionX();
+    // propia: a connection to that display name is opened and owned (tests);
+    // without it the display is found as above when first needed.
+    explicit ConexionX(const QByteArray& pantalla);
+    ~ConexionX();
+    ConexionX(const ConexionX&) = delete;
+    ConexionX& operator=(const ConexionX&) = delete;
+
+    xcb_connection_t* conexion();
+    quint32 raiz();                        // root window of the default screen
+    quint32 atomo(const char* nombre);     // interned once, then cached
+    QByteArray nombreAtomo(quint32 atomo);
+    // Keycodes that give the keysym in any column of the keyboard map.
+    QList<quint8> codigosDe(quint32 keysym);
+    void enviar();                          // flushes the requests
+    // A window property's bytes (empty when missing); tipo 0 is any type.
+    QByteArray propiedad(quint32 ventana, quint32 atomo, quint32 tipo = 0);
+    QList<quint32> propiedad32(quint32 ventana, quint32 atomo, quint32 tipo = 0) {
+        return lista32(propiedad(ventana, atomo, tipo));
+    }
+    static QList<quint32> lista32(const QByteArray& datos);
+
+private:
+    void abrir(const QByteArray& pantalla);
+    bool probada_ = false;
+    xcb_connection_t* conexion_ = nullptr;
+    bool propia_ = false;
+    int pantalla_ = 0;
+    quint32 raiz_ = 0;
+    QHash<QByteArray, quint32> atomos_;
+    std::unique_ptr<QSocketNotifier> lector_;
+};
+
+}  // namespace qv

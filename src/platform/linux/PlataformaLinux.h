@@ -1,0 +1,50 @@
+#pragma once
+// The real system on a Linux desktop with X11.
+#include "platform/Plataforma.h"
+#include "platform/linux/AudioAlsa.h"
+#include "platform/linux/ConexionX.h"
+#include "platform/linux/EntradaX.h"
+#include "platform/linux/PantallaX.h"
+#include "platform/linux/ProcesosLinux.h"
+#include "platform/linux/RegistroLinux.h"
+#include "platform/linux/ServiciosLinux.h"
+#include "platform/linux/VentanasX.h"
+
+namespace qv {
+
+class PlataformaLinux : public Plataforma {
+public:
+    PlataformaLinux();
+
+    Registro& registro() override { return registro_; }
+    Reloj& reloj() override { return reloj_; }
+    Procesos& procesos() override { return procesos_; }
+    Ventanas& ventanas() override { return ventanas_; }
+    Entrada& entrada() override { return entrada_; }
+    Energia& energia() override { return energia_; }
+    Pantalla& pantalla() override { return pantalla_; }
+    Audio& audio() override { return audio_; }
+    Shell& shell() override { return shell_; }
+    Archivos& archivos() override { return archivos_; }
+    Sistema& sistema() override { return sistema_; }
+    QString nombre() const override { return QStringLiteral("linux"); }
+    void fijarAvisoError(std::function<void(const QString&)> aviso) override {
+        registro_.fijarAvisoError(std::move(aviso));
+    }
+
+private:
+    ConexionX x_;
+    RegistroLinux registro_;
+    RelojLinux reloj_;
+    ProcesosLinux procesos_;
+    VentanasX ventanas_;
+    EntradaX entrada_;
+    EnergiaLinux energia_;
+    PantallaX pantalla_;
+    AudioAlsa audio_;
+    ShellLinux shell_;
+    ArchivosLinux archivos_;
+    SistemaLinux sistema_;
+};
+
+}  // namespace qv

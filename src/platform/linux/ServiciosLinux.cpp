@@ -1,0 +1,150 @@
+#include "platform/linux/ServiciosLinux.h"
+
+#include "platform/linux/Montajes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <ctime>
+
+namespace qv {
+
+namespace {
+
+constexpr int kEsperaBusctlMs = 15000;
+
+QByteArray leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool ejecutarEnergia(const QString& accion) {
+    const QString busctl = QStandardPaths::findExecutable(QStringLiteral("busctl"));
+    if (busctl.isEmpty())
+        return false;
+    QProcess p;
+    p.start(busctl, EnergiaLinux::argumentos(accion, qEnvironmentVariable("XDG_SESSION_ID")));
+    return p.waitForFinished(kEsperaBusctlMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}  // namespace
+
+bool RelojLinux::fijarHoraLocal(const QDateTime& hora) {
+    if (!hora.isValid())
+        return false;
+    const qint64 ms = hora.toMSecsSinceEpoch();
+    timespec ts{};
+    ts.tv_sec = time_t(ms / 1000);
+    ts.tv_nsec = long(ms % 1000) * 1000000L;
+    return clock_settime(CLOCK_REALTIME, &ts) == 0;
+}
+
+QStringList EnergiaLinux::argumentos(const QString& accion, const QString& sesion) {
+    QStringList r = {QStringLiteral("call"), QStringLiteral("org.freedesktop.login1"),
+                     QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager")};
+    if (accion == QLatin1String("cerrar-sesion"))
+        // An empty id is the session of the caller, which busctl inherits.
+        return r << QStringLiteral("TerminateSession") << QStringLiteral("s") << sesion;
+    // interactive = false: nobody is asked, as a forced action wants.
+    r << (accion == QLatin1String("apagar") ? QStringLiteral("PowerOff") : QStringLiteral("Reboot"));
+    return r << QStringLiteral("b") << QStringLiteral("false");
+}
+
+bool EnergiaLinux::apagar() { return ejecutarEnergia(QStringLiteral("apagar")); }
+bool EnergiaLinux::reiniciar() { return ejecutarEnergia(QStringLiteral("reiniciar")); }
+bool EnergiaLinux::cerrarSesion() { return ejecutarEnergia(QStringLiteral("cerrar-sesion")); }
+
+qint64 ShellLinux::ejecutar(const QString& programa, const QString& parametros, const QString& carpeta,
+                            ModoMostrar) {
+    if (programa.isEmpty())
+        return 0;
+    const QFileInfo info(programa);
+    QString ejecutable = programa;
+    QStringList argumentos = QProcess::splitCommand(parametros);
+    if (!(info.isFile() && info.isExecutable())) {
+        ejecutable = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (ejecutable.isEmpty())
+            return 0;
+        argumentos = {programa};
+    }
+    qint64 pid = 0;
+    return QProcess::startDetached(ejecutable, argumentos, carpeta, &pid) ? pid : 0;
+}
+
+bool ArchivosLinux::enRed(const QString& ruta) { return rutaEnRed(ruta); }
+
+QString ArchivosLinux::raizUnidad(const QString& ruta) { return puntoDeMontaje(ruta); }
+
+bool ArchivosLinux::soloLectura(const QString& ruta) {
+    const QFileInfo info(ruta);
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+bool ArchivosLinux::fijarSoloLectura(const QString& ruta, bool soloLectura) {
+    QFileDevice::Permissions p = QFile::permissions(ruta);
+    if (!QFileInfo::exists(ruta))
+        return false;
+    if (soloLectura)
+        p &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    else
+        p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    return QFile::setPermissions(ruta, p);
+}
+
+bool ArchivosLinux::fijarOculto(const QString&, bool) { return false; }
+
+QString SistemaLinux::nombreDeOsRelease(const QByteArray& texto) {
+    QString nombre;
+    for (const QByteArray& linea : texto.split('\n')) {
+        const qsizetype igual = linea.indexOf('=');
+        if (igual < 0)
+            continue;
+        const QByteArray clave = linea.left(igual).trimmed();
+        QString valor = QString::fromUtf8(linea.mid(igual + 1).trimmed());
+        if (valor.size() >= 2 && (valor.front() == u'"' || valor.front() == u'\'') && valor.back() == valor.front())
+            valor = valor.mid(1, valor.size() - 2).replace(QLatin1String("\\\""), QLatin1String("\""));
+        if (clave == "PRETTY_NAME" && !valor.isEmpty())
+            return valor;
+        if (clave == "NAME")
+            nombre = valor;
+    }
+    return nombre.isEmpty() ? QStringLiteral("Linux") : nombre;
+}
+
+VersionWindows SistemaLinux::version() {
+    QByteArray texto = leer(QStringLiteral("/etc/os-release"));
+    if (texto.isEmpty())
+        texto = leer(QStringLiteral("/usr/lib/os-release"));
+    return VersionWindows{2, 5, 1, nombreDeOsRelease(texto)};
+}
+
+bool SistemaLinux::hayRutaPorDefecto(const QByteArray& route, const QByteArray& ipv6Route) {
+    // /proc/net/route: "Iface Destination Gateway Flags ..." in hex; RTF_UP is 1.
+    const QList<QByteArray> lineas = route.split('\n');
+    for (qsizetype i = 1; i < lineas.size(); ++i) {
+        const QList<QByteArray> c = lineas[i].simplified().split(' ');
+        if (c.size() >= 4 && c[1] == "00000000" && (c[3].toUInt(nullptr, 16) & 1))
+            return true;
+    }
+    // /proc/net/ipv6_route: destination, prefix length, ..., flags, interface; no header.
+    for (const QByteArray& linea : ipv6Route.split('\n')) {
+        const QList<QByteArray> c = linea.simplified().split(' ');
+        if (c.size() < 10 || c[0] != QByteArray(32, '0') || c[1] != "00" || c[9] == "lo")
+            continue;
+        const uint flags = c[8].toUInt(nullptr, 16);
+        if ((flags & 0x1) && !(flags & 0x200))  // up, and not a reject route
+            return true;
+    }
+    return false;
+}
+
+bool SistemaLinux::conectadoInternet() {
+    return hayRutaPorDefecto(leer(QStringLiteral("/proc/net/route")), leer(QStringLiteral("/proc/net/ipv6_route")));
+}
+
+QString SistemaLinux::nombreEquipo() { return QHostInfo::localHostName(); }
+
+}  // namespace qv

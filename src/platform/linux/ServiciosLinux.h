@@ -1,0 +1,63 @@
+#pragma once
+// The Linux services that need no window system.
+#include "platform/Archivos.h"
+#include "platform/Energia.h"
+#include "platform/Reloj.h"
+#include "platform/Shell.h"
+#include "platform/Sistema.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace qv {
+
+class RelojLinux : public Reloj {
+public:
+    QDateTime ahora() override { return QDateTime::currentDateTime(); }
+    bool fijarHoraLocal(const QDateTime& hora) override;  // clock_settime; needs CAP_SYS_TIME
+};
+
+// Forced power actions through logind (busctl); log off ends the session
+// this program runs in.
+class EnergiaLinux : public Energia {
+public:
+    bool apagar() override;
+    bool reiniciar() override;
+    bool cerrarSesion() override;
+    // The busctl arguments of each action ("apagar", "reiniciar", "cerrar-sesion").
+    static QStringList argumentos(const QString& accion, const QString& sesion);
+};
+
+// Programs start detached; anything that is not an executable file (a
+// document, a web address) is opened with xdg-open. The show mode cannot be
+// imposed on another program under X and is left to it.
+class ShellLinux : public Shell {
+public:
+    qint64 ejecutar(const QString& programa, const QString& parametros, const QString& carpeta,
+                    ModoMostrar modo) override;
+};
+
+// Read-only is the owner's write permission. Linux has no hidden attribute
+// and renaming to a leading dot would break every path to the file, so
+// fijarOculto changes nothing and answers false.
+class ArchivosLinux : public Archivos {
+public:
+    bool enRed(const QString& ruta) override;
+    QString raizUnidad(const QString& ruta) override;
+    bool soloLectura(const QString& ruta) override;
+    bool fijarSoloLectura(const QString& ruta, bool soloLectura) override;
+    bool fijarOculto(const QString& ruta, bool oculto) override;
+};
+
+// The NT family 5.1 with the system's own name; connected to the Internet
+// when a default route exists (no connection is opened to find out).
+class SistemaLinux : public Sistema {
+public:
+    VersionWindows version() override;
+    bool conectadoInternet() override;
+    QString nombreEquipo() override;
+    static QString nombreDeOsRelease(const QByteArray& texto);
+    static bool hayRutaPorDefecto(const QByteArray& route, const QByteArray& ipv6Route);
+};
+
+}  // namespace qv

@@ -1,0 +1,53 @@
+#pragma once
+// The complete simulated system (QV_PLATAFORMA=simulada): it never touches
+// the machine; what it would have done goes to the journal. Its registry is
+// the same file store as the real one, all three roots in carpetaRegistro();
+// QV_SIM_ADMIN=0 makes the local machine's root unwritable (no administrator).
+#include "platform/Plataforma.h"
+#include "platform/RegistroArchivo.h"
+#include "platform/simulada/Diario.h"
+#include "platform/simulada/ServiciosSimulados.h"
+
+namespace qv {
+
+class PlataformaSimulada : public Plataforma {
+public:
+    // archivoDiario: where the journal goes.
+    explicit PlataformaSimulada(const QString& archivoDiario);
+
+    Registro& registro() override { return registro_; }
+    Reloj& reloj() override { return reloj_; }
+    Procesos& procesos() override { return procesos_; }
+    Ventanas& ventanas() override { return ventanas_; }
+    Entrada& entrada() override { return entrada_; }
+    Energia& energia() override { return energia_; }
+    Pantalla& pantalla() override { return pantalla_; }
+    Audio& audio() override { return audio_; }
+    Shell& shell() override { return shell_; }
+    Archivos& archivos() override { return archivos_; }
+    Sistema& sistema() override { return sistema_; }
+    QString nombre() const override { return QStringLiteral("simulada"); }
+    Diario* diario() override { return &diario_; }
+    void fijarAvisoError(std::function<void(const QString&)> aviso) override;
+
+    // The concrete services, for tests that prepare the simulated world.
+    ProcesosSimulados& procesosSimulados() { return procesos_; }
+    VentanasSimuladas& ventanasSimuladas() { return ventanas_; }
+    ArchivosSimulados& archivosSimulados() { return archivos_; }
+
+private:
+    Diario diario_;
+    RegistroArchivo registro_;
+    RelojSimulado reloj_;
+    ProcesosSimulados procesos_;
+    ShellSimulado shell_;
+    VentanasSimuladas ventanas_;
+    EntradaSimulada entrada_;
+    EnergiaSimulada energia_;
+    PantallaSimulada pantalla_;
+    AudioSimulado audio_;
+    ArchivosSimulados archivos_;
+    SistemaSimulado sistema_;
+};
+
+}  // namespace qv

@@ -1,0 +1,174 @@
+#pragma once
+// The services of the simulated platform. None touches the machine: each
+// action the real system would take is written to the journal, and what the
+// system would report comes from a little state kept here or from
+// environment variables (QV_SIM_*), so end-to-end tests can pick it.
+#include "platform/Archivos.h"
+#include "platform/Audio.h"
+#include "platform/Energia.h"
+#include "platform/Entrada.h"
+#include "platform/Pantalla.h"
+#include "platform/Procesos.h"
+#include "platform/Reloj.h"
+#include "platform/Shell.h"
+#include "platform/Sistema.h"
+#include "platform/Ventanas.h"
+
+#include <QHash>
+#include <QList>
+
+namespace qv {
+
+class Diario;
+
+// Real time plus an offset that fijarHoraLocal moves.
+class RelojSimulado : public Reloj {
+public:
+    explicit RelojSimulado(Diario& d) : diario_(d) {}
+    QDateTime ahora() override;
+    bool fijarHoraLocal(const QDateTime& hora) override;
+
+private:
+    Diario& diario_;
+    qint64 desfaseMs_ = 0;
+};
+
+// Lists only the processes its shell "started"; ending one only forgets it.
+class ProcesosSimulados : public Procesos {
+public:
+    explicit ProcesosSimulados(Diario& d) : diario_(d) {}
+    qint64 pidPropio() override;
+    bool fijarPrioridad(TPrioridadApp prioridad) override;
+    QList<InfoProceso> listar() override { return procesos_; }
+    bool terminar(qint64 pid) override;
+    // Adds a process as if it had been started; returns its made-up id, which
+    // lies above any real process id.
+    qint64 anadir(const QString& ruta);
+
+private:
+    Diario& diario_;
+    QList<InfoProceso> procesos_;
+    qint64 siguientePid_ = 5000000;
+};
+
+class ShellSimulado : public Shell {
+public:
+    ShellSimulado(Diario& d, ProcesosSimulados& p) : diario_(d), procesos_(p) {}
+    qint64 ejecutar(const QString& programa, const QString& parametros, const QString& carpeta,
+                    ModoMostrar modo) override;
+
+private:
+    Diario& diario_;
+    ProcesosSimulados& procesos_;
+};
+
+// The program's own Qt windows as they are, plus made-up windows of other
+// programs that tests add; every change is only written down.
+class VentanasSimuladas : public Ventanas {
+public:
+    explicit VentanasSimuladas(Diario& d) : diario_(d) {}
+    void fijarSiempreEncima(IdVentana ventana, bool encima) override;
+    void traerAlFrente(IdVentana ventana) override;
+    void restaurar(IdVentana ventana) override;
+    void fijarBotonTareas(IdVentana ventana, bool visible) override;
+    void pedirAtencion(IdVentana ventana) override;
+    QList<InfoVentana> listar() override;
+    bool cerrar(IdVentana ventana) override;
+    IdVentana ventanaActiva() override;
+    QString tituloVentana(IdVentana ventana) override;
+    void mostrarBarraYEscritorio(bool mostrar) override;
+    // A window of another program; its id is returned when ventana.id is 0.
+    IdVentana anadir(InfoVentana ventana);
+
+private:
+    Diario& diario_;
+    QList<InfoVentana> ajenas_;
+    IdVentana activa_ = 0;
+    IdVentana siguienteId_ = 0x7000000;
+};
+
+// QV_SIM_CTRL_MAYUS=1: Control and Shift are held.
+class EntradaSimulada : public Entrada {
+public:
+    explicit EntradaSimulada(Diario& d) : diario_(d) {}
+    bool bloquear(bool bloquear) override;
+    bool controlYMayusculasPulsadas() override;
+    void desactivarTeclasSistema(bool desactivar) override;
+    void activarAltTab(bool activar) override;
+
+private:
+    Diario& diario_;
+};
+
+class EnergiaSimulada : public Energia {
+public:
+    explicit EnergiaSimulada(Diario& d) : diario_(d) {}
+    bool apagar() override;
+    bool reiniciar() override;
+    bool cerrarSesion() override;
+
+private:
+    Diario& diario_;
+};
+
+// QV_SIM_INACTIVO: seconds since the last input (0 by default).
+class PantallaSimulada : public Pantalla {
+public:
+    explicit PantallaSimulada(Diario& d);
+    ModoPantalla modoActual() override { return modo_; }
+    bool fijarModo(const ModoPantalla& modo) override;
+    QRect areaTrabajo() override;
+    int segundosInactivo() override;
+    void fijarSalvapantallasSistema(bool activo) override;
+    int tiempoSalvapantallas() override { return tiempo_; }
+    bool fijarTiempoSalvapantallas(int segundos) override;
+
+private:
+    Diario& diario_;
+    ModoPantalla modo_;
+    int tiempo_ = 600;
+};
+
+class AudioSimulado : public Audio {
+public:
+    explicit AudioSimulado(Diario& d) : diario_(d) {}
+    bool reproducir(const QString& archivo) override;
+    int volumen() override { return volumen_; }
+    bool fijarVolumen(int volumen) override;
+    bool silenciado() override { return silencio_; }
+    bool silenciar(bool silencio) override;
+
+private:
+    Diario& diario_;
+    int volumen_ = 50;
+    bool silencio_ = false;
+};
+
+// Network share and drive root are the real checks on the path (they only
+// read); attribute changes are written down and remembered, never made.
+class ArchivosSimulados : public Archivos {
+public:
+    explicit ArchivosSimulados(Diario& d) : diario_(d) {}
+    bool enRed(const QString& ruta) override;
+    QString raizUnidad(const QString& ruta) override;
+    bool soloLectura(const QString& ruta) override;
+    bool fijarSoloLectura(const QString& ruta, bool soloLectura) override;
+    bool fijarOculto(const QString& ruta, bool oculto) override;
+    bool oculto(const QString& ruta) const { return ocultos_.value(ruta, false); }
+
+private:
+    Diario& diario_;
+    QHash<QString, bool> soloLectura_;
+    QHash<QString, bool> ocultos_;
+};
+
+// QV_SIM_WINDOWS=95|98|ME|NT4|2000|XP (XP by default); QV_SIM_INTERNET=0: no connection.
+class SistemaSimulado : public Sistema {
+public:
+    VersionWindows version() override;
+    bool conectadoInternet() override;
+    QString nombreEquipo() override;
+    static VersionWindows versionDe(const QString& nombre);
+};
+
+}  // namespace qv
