@@ -41,7 +41,7 @@ TFila configuracionInicial(const OpcionesBaseDatosInicial& o) {
     f.Asignar(u"PublicidadTiempo"_s, 10);
     f.Asignar(u"PublicidadRuta"_s, QString());
     f.Asignar(u"WebInicio"_s, QString());
-    f.Asignar(u"DirectorioDescargas"_s, o.carpetaDescargas);
+    f.Asignar(u"DirectorioDescargas"_s, o.directorioDescargas);
     f.Asignar(u"EsNecesarioConfigurar"_s, NecesitaConfigurar(o));
     f.Asignar(u"BloqueoExes"_s, true);
     f.Asignar(u"CerrarExes"_s, true);
@@ -83,7 +83,7 @@ void llenar(sqlite3* c, const OpcionesBaseDatosInicial& o) {
     for (const QString& s : SentenciasEsquema())
         EjecutarSQL(c, s);
     insertar(c, u"Configuracion"_s, configuracionInicial(o));
-    TBDRestriccion restricciones(nullptr);
+    TBDRestriccion restricciones;
     restricciones.AsignarPorDefecto(o.familia95);
     for (int id = 1; id <= TBDRestriccion::kNumFilas; ++id) {
         TFila f;
@@ -110,7 +110,7 @@ void llenar(sqlite3* c, const OpcionesBaseDatosInicial& o) {
 }  // namespace
 
 bool NecesitaConfigurar(const OpcionesBaseDatosInicial& o) {
-    return o.password.size() < 4 || o.carpetaDescargas.trimmed().isEmpty();
+    return o.password.size() < 4 || o.directorioDescargas.trimmed().isEmpty();
 }
 
 void CrearBaseDatosInicial(const QString& ruta, const OpcionesBaseDatosInicial& o) {

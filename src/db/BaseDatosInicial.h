@@ -12,7 +12,7 @@ struct OpcionesBaseDatosInicial {
     qint32 codigo = 0;           // terminal number (Configuracion.Codigo)
     qint32 puerto = 130;         // PuertoComunicacion
     QString password;            // administrator password; empty: set by the wizard
-    QString carpetaDescargas;    // DirectorioDescargas; empty: set by the wizard
+    QString directorioDescargas; // DirectorioDescargas; empty: set by the wizard
     QString skin;                // skin file name in "Skins"; empty: none
     QString clave = QStringLiteral("trezmal41");  // database password
     bool familia95 = false;      // restriction profile of the 95 family

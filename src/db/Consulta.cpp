@@ -112,6 +112,8 @@ void TConsulta::Ejecutar() {
     }
 }
 
+void TConsulta::Reiniciar() { sqlite3_reset(sentencia_); }
+
 int TConsulta::indice(const QString& columna) const {
     const auto it = columnas_.constFind(columna.toLower());
     if (it == columnas_.cend())

@@ -34,6 +34,8 @@ public:
     bool Siguiente();
     // Runs a statement that returns no rows (or ignores them).
     void Ejecutar();
+    // Rewinds the statement so it can run again with new parameters.
+    void Reiniciar();
 
     // Columns of the current row, by name (case-insensitive as the engine's
     // names are). NULL reads as 0, false, empty text or an invalid date.

@@ -34,6 +34,7 @@ public:
 
     // bd may be null: such an instance only runs Validar.
     TBDConfiguracion(TBaseDatos* bd, TAplicacionBase& app);
+    TBDConfiguracion(TBaseDatos& bd, TAplicacionBase& app) : TBDConfiguracion(&bd, app) {}
 
     void Cargar() override;
     void AsignarCampos(TFila& fila) override;

@@ -24,7 +24,7 @@ private:
 
 }  // namespace
 
-TBDEstadoConexion::TBDEstadoConexion(TBaseDatos* bd) : TBDAcceso(bd, u"EstadoConexion"_s) {}
+TBDEstadoConexion::TBDEstadoConexion(TBaseDatos& bd) : TBDAcceso(&bd, u"EstadoConexion"_s) {}
 
 template <typename T>
 void TBDEstadoConexion::fijar(T& campo, const T& valor) {

@@ -11,7 +11,7 @@ namespace qv {
 
 class TBDEstadoConexion : public TBDAcceso {
 public:
-    explicit TBDEstadoConexion(TBaseDatos* bd);
+    explicit TBDEstadoConexion(TBaseDatos& bd);
 
     void Cargar() override;
     void AsignarCampos(TFila& fila) override;

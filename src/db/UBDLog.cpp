@@ -3,6 +3,7 @@
 #include "db/Consulta.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBaseDatos.h"
+#include "db/Ahora.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,11 +13,12 @@ namespace {
 QString n(qint64 v) { return QString::number(v); }
 }  // namespace
 
-TBDLog::TBDLog(TBaseDatos* bd) : TBDAcceso(bd, u"Log"_s) {}
+TBDLog::TBDLog(TBaseDatos& bd) : TBDAcceso(&bd, u"Log"_s) {}
+TBDLog::TBDLog(TBaseDatos& bd, TAplicacionBase& app) : TBDAcceso(&bd, u"Log"_s), app_(&app) {}
 
 void TBDLog::AsignarCampos(TFila& f) {
     f.Asignar(u"ID"_s, SiguienteID());
-    f.Asignar(u"FechaHora"_s, bd().Ahora());
+    f.Asignar(u"FechaHora"_s, Ahora(app_));
     f.Asignar(u"Tipo"_s, tipo_);
     f.Asignar(u"Notas"_s, notas_);
 }

@@ -12,6 +12,7 @@
 
 namespace qv {
 
+class TAplicacionBase;
 class TBDEstadoConexion;
 
 // One line of the log report.
@@ -32,7 +33,9 @@ public:
     static QString CampoFecha() { return QStringLiteral("FechaHora"); }
     static QString CampoMotivo() { return QStringLiteral("CalcNotas"); }
 
-    explicit TBDLog(TBaseDatos* bd);
+    // Entries are stamped with the platform clock of app when given.
+    explicit TBDLog(TBaseDatos& bd);
+    TBDLog(TBaseDatos& bd, TAplicacionBase& app);
 
     void RegistrarInicio();
     void RegistrarInicioSesion(const TBDEstadoConexion& estado);
@@ -55,6 +58,7 @@ public:
 private:
     void registrar(quint8 tipo, const QString& notas);
 
+    TAplicacionBase* app_ = nullptr;
     quint8 tipo_ = 0;
     QString notas_;
 };

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TBDPublicidad::TBDPublicidad(TBaseDatos* bd) : TBDAcceso(bd, u"Publicidad"_s) {}
+TBDPublicidad::TBDPublicidad(TBaseDatos& bd) : TBDAcceso(&bd, u"Publicidad"_s) {}
 
 void TBDPublicidad::Cargar() {
     TConsulta q(bd(), u" select ID, Texto, Color, Velocidad, Estado, TipoLetra from Publicidad"_s);

@@ -8,7 +8,7 @@ namespace qv {
 
 class TBDPublicidad : public TBDAcceso {
 public:
-    explicit TBDPublicidad(TBaseDatos* bd);
+    explicit TBDPublicidad(TBaseDatos& bd);
     void Cargar() override;
     void AsignarCampos(TFila& fila) override;
 

@@ -153,7 +153,16 @@ QString TBDRestriccion::TituloFila(int id) {
 
 int TBDRestriccion::LongitudFila(int id) { return id >= 1 && id <= kNumFilas ? kFilas[id - 1].longitud : 0; }
 
-TBDRestriccion::TBDRestriccion(TBaseDatos* bd) : TBDAcceso(bd, u"Restriccion"_s) {}
+TBDRestriccion::TBDRestriccion() : TBDAcceso(nullptr, u"Restriccion"_s) {}
+TBDRestriccion::TBDRestriccion(TBaseDatos& bd) : TBDAcceso(&bd, u"Restriccion"_s) {}
+
+quint32 TBDRestriccion::MascaraUnidades() const {
+    quint32 m = 0;
+    for (int i = 0; i < 26; ++i)
+        if (unidades_[size_t(i)])
+            m |= quint32(1) << (i + 1);
+    return m;
+}
 
 bool TBDRestriccion::UnidadOculta(QChar letra) const {
     const int i = letra.unicode() - u'A';

@@ -151,7 +151,9 @@ public:
     static QString TituloFila(int id);
     static int LongitudFila(int id);
 
-    explicit TBDRestriccion(TBaseDatos* bd);
+    // Without a database: the switches in memory only.
+    TBDRestriccion();
+    explicit TBDRestriccion(TBaseDatos& bd);
 
     void Cargar() override;
     // Rows are written by GuardarRestricciones, not through a single row.
@@ -165,6 +167,9 @@ public:
     void SetUnidadOculta(QChar letra, bool oculta);
     // The hidden letters in alphabetical order.
     QString UnidadesOcultas() const;
+    // The drive mask of the lockdown: bit n is the letter of code 64 + n,
+    // so "A" is bit 1.
+    quint32 MascaraUnidades() const;
 
     // Valor of a row as it is stored.
     QString TextoFila(int id) const;

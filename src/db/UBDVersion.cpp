@@ -4,6 +4,7 @@
 #include "core/UAppVersion.h"
 #include "db/Consulta.h"
 #include "db/UAplicacionPermitida.h"
+#include "db/Ahora.h"
 #include "db/UBaseDatos.h"
 
 using namespace Qt::StringLiterals;
@@ -24,18 +25,19 @@ const QList<TVersionEsquema>& TBDVersion::Versiones() {
     return v;
 }
 
-TBDVersion::TBDVersion(TBaseDatos* bd) : TBDAcceso(bd, u"Version"_s) {}
+TBDVersion::TBDVersion(TBaseDatos& bd) : TBDAcceso(&bd, u"Version"_s) {}
 
 void TBDVersion::AsignarCampos(TFila& f) {
     f.Asignar(u"ID"_s, SiguienteID());
     f.Asignar(u"Version"_s, pendiente_->Version);
     f.Asignar(u"FechaLiberacion"_s, QDateTime(pendiente_->FechaLiberacion, QTime(0, 0)));
-    f.Asignar(u"FechaActualizacion"_s, bd().Ahora());
+    f.Asignar(u"FechaActualizacion"_s, ahora_);
     f.Asignar(u"Novedades"_s, pendiente_->Novedades);
 }
 
-void TBDVersion::Registrar(const TVersionEsquema& v) {
+void TBDVersion::Registrar(const TVersionEsquema& v, const QDateTime& ahora) {
     pendiente_ = &v;
+    ahora_ = ahora;
     Insertar();
     pendiente_ = nullptr;
 }
@@ -69,10 +71,15 @@ QString TBDVersion::VersionBD() {
     return q.Siguiente() ? q.Texto(u"Version"_s) : QString();
 }
 
+bool TBDVersion::ActualizarVersion(TAplicacionBase& app) {
+    TAppPermitidaList catalogo(bd());
+    return ActualizarVersion(app, catalogo);
+}
+
 bool TBDVersion::ActualizarVersion(TAplicacionBase& app, TAppPermitidaList& catalogo) {
     const auto& versiones = Versiones();
     if (EstaVacia())
-        Registrar(versiones.front());
+        Registrar(versiones.front(), Ahora(&app));
     for (qsizetype i = 1; i < versiones.size(); ++i) {
         const TVersionEsquema& v = versiones[i];
         if (registrada(v.Version))
@@ -81,7 +88,7 @@ bool TBDVersion::ActualizarVersion(TAplicacionBase& app, TAppPermitidaList& cata
         // between cannot leave columns added without the row that says so.
         TTransaccion t(bd());
         aplicar(v, catalogo);
-        Registrar(v);
+        Registrar(v, Ahora(&app));
         t.Confirmar();
     }
     const QString actual = VersionBD();

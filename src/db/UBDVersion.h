@@ -5,6 +5,7 @@
 #include "db/UBDAcceso.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -32,16 +33,18 @@ public:
     // Every schema version, oldest first.
     static const QList<TVersionEsquema>& Versiones();
 
-    explicit TBDVersion(TBaseDatos* bd);
+    explicit TBDVersion(TBaseDatos& bd);
 
     // Applies the changes of every version not yet recorded and records it.
     // True, or raises EBDVersion when the database is still not at the
     // program's version; engine errors pass as EBDException.
     bool ActualizarVersion(TAplicacionBase& app, TAppPermitidaList& catalogo);
+    // The same, with a catalogue of its own on this database.
+    bool ActualizarVersion(TAplicacionBase& app);
     // The latest recorded version; empty when none is.
     QString VersionBD();
     // Records one version as applied now.
-    void Registrar(const TVersionEsquema& v);
+    void Registrar(const TVersionEsquema& v, const QDateTime& ahora);
 
     void Cargar() override {}
     void AsignarCampos(TFila& fila) override;
@@ -51,6 +54,7 @@ private:
     void aplicar(const TVersionEsquema& v, TAppPermitidaList& catalogo);
 
     const TVersionEsquema* pendiente_ = nullptr;
+    QDateTime ahora_;
 };
 
 }  // namespace qv

@@ -4,7 +4,6 @@
 #include "db/ArchivoSeguro.h"
 #include "db/Consulta.h"
 #include "db/Motor.h"
-#include "platform/Reloj.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,8 +69,6 @@ TBaseDatos::TBaseDatos(QString rutaArchivo, QString password)
     : rutaArchivo_(std::move(rutaArchivo)), password_(std::move(password)) {}
 
 TBaseDatos::~TBaseDatos() { Desconectar(); }
-
-QDateTime TBaseDatos::Ahora() const { return reloj_ ? reloj_->ahora() : QDateTime::currentDateTime(); }
 
 void TBaseDatos::Conectar() {
     if (conectado_)

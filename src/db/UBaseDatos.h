@@ -11,8 +11,6 @@ struct sqlite3;
 
 namespace qv {
 
-class Reloj;
-
 // The database cannot be opened (or an engine error reached an accessor);
 // carries the engine's own message.
 class EBDException : public EError {
@@ -39,6 +37,7 @@ public:
     void Desconectar();
     bool Conectado() const { return conectado_; }
     const QString& RutaArchivo() const { return rutaArchivo_; }
+    const QString& Ruta() const { return rutaArchivo_; }
     const QString& Password() const { return password_; }
 
     // Rewrites the whole file into TmpBD.mdb and renames that over the
@@ -47,11 +46,6 @@ public:
 
     // The open engine handle; nullptr while disconnected.
     sqlite3* conexion() const { return conexion_; }
-
-    // The time of day that rows are stamped with: the platform clock when
-    // one is given, the system's otherwise.
-    void FijarReloj(Reloj* reloj) { reloj_ = reloj; }
-    QDateTime Ahora() const;
 
     // Called once the compacted copy is complete and flushed, just before it
     // is renamed over the database; tests use it to stop there.
@@ -62,7 +56,6 @@ private:
     QString password_;
     sqlite3* conexion_ = nullptr;
     bool conectado_ = false;
-    Reloj* reloj_ = nullptr;
 };
 
 // Opens an engine handle on an existing file with the key and checks that

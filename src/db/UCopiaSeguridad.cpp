@@ -22,6 +22,12 @@ TCopiaSeguridad::TCopiaSeguridad(TAplicacionBase& app) : app_(app) {}
 
 TCopiaSeguridad::~TCopiaSeguridad() = default;
 
+TCopiaSeguridad TCopiaSeguridad::ParaBaseDatos(TAplicacionBase& app, const QString& rutaBD) {
+    TCopiaSeguridad c(app);
+    c.AsignarBaseDatos(rutaBD);
+    return c;
+}
+
 void TCopiaSeguridad::AsignarBaseDatos(const QString& rutaBD) {
     const QFileInfo f(rutaBD);
     NombreCopia = NombreOrigen = f.fileName();

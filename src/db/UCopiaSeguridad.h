@@ -10,6 +10,8 @@ class TAplicacionBase;
 class TCopiaSeguridad {
 public:
     explicit TCopiaSeguridad(TAplicacionBase& app);
+    // One for the database at rutaBD (AsignarBaseDatos done).
+    static TCopiaSeguridad ParaBaseDatos(TAplicacionBase& app, const QString& rutaBD);
     virtual ~TCopiaSeguridad();
 
     // Fills the four names from the database path: the copy goes in the

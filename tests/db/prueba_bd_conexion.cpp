@@ -1,0 +1,178 @@
+// The connection: opening, its failures, compaction before every open, and
+// the row operations every accessor shares.
+#include "EntornoBD.h"
+#include "db/ArchivoSeguro.h"
+#include "db/UBDPublicidad.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qv;
+using namespace qv::prueba;
+
+class PruebaConexion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void archivoInexistente() {
+        CarpetaPrueba c;
+        const QString ruta = c.archivo(u"no está"_s);
+        TBaseDatos bd(ruta, TBaseDatos::PasswordPrincipal());
+        try {
+            bd.Conectar();
+            QFAIL("abrió un archivo que no existe");
+        } catch (const EBDException& e) {
+            QCOMPARE(e.mensaje(), u"La base de datos que está en \"%1\" no existe."_s.arg(ruta));
+        }
+        QVERIFY(!bd.Conectado());
+        QVERIFY(!QFileInfo::exists(ruta));
+    }
+
+    void noSeAbre_data() {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("contraseña errónea") << QByteArray() << u"otra"_s;
+        QTest::newRow("no es una base de datos") << QByteArray(8192, 'x') << TBaseDatos::PasswordPrincipal();
+        QTest::newRow("cabecera dañada") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff')
+                                          << TBaseDatos::PasswordPrincipal();
+    }
+    void noSeAbre() {
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, password);
+        EntornoBD e(false);
+        if (contenido.isEmpty()) {
+            CrearBaseDatosInicial(e.ruta, {});
+        } else {
+            QFile f(e.ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenido);
+        }
+        const QByteArray antes = [&] { QFile f(e.ruta); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        TBaseDatos bd(e.ruta, password);
+        try {
+            bd.Conectar();
+            QFAIL("se abrió");
+        } catch (const EBDException& ex) {
+            // The engine's own words reach the caller.
+            QVERIFY2(ex.mensaje().contains(u"not a database"_s), qPrintable(ex.mensaje()));
+        }
+        QVERIFY(!bd.Conectado());
+        QFile f(e.ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), antes);  // a failed open never rewrites the file
+        QVERIFY(!QFileInfo::exists(e.carpeta.archivo(TBaseDatos::NombreTemporal())));
+    }
+
+    void segundoConectarNoCompacta() {
+        EntornoBD e;
+        const QString tmp = e.carpeta.archivo(TBaseDatos::NombreTemporal());
+        QFile f(tmp);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("resto");
+        f.close();
+        e.bd->Conectar();
+        QVERIFY(e.bd->Conectado());
+        QVERIFY(QFileInfo::exists(tmp));  // a compaction would have removed it
+    }
+
+    void compactarBorraTemporalViejoYConservaDatos() {
+        EntornoBD e;
+        e.sql(u"insert into Log (ID, FechaHora, Tipo, Notas) values (7, '2024-01-01T10:00:00.000', 0, 'uno')"_s);
+        e.sql(u"insert into Log (ID, FechaHora, Tipo, Notas) values (8, '2024-01-01T10:00:00.000', 0, 'dos')"_s);
+        e.sql(u"delete from Log where ID = 7"_s);
+        e.bd->Desconectar();
+        const QString tmp = e.carpeta.archivo(TBaseDatos::NombreTemporal());
+        for (const QString& f : {tmp, tmp + u"-journal"_s}) {
+            QFile stale(f);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write(QByteArray(3000, 'z'));
+        }
+        QFile::setPermissions(e.ruta, QFile::ReadOwner | QFile::WriteOwner);
+        e.bd->Conectar();
+        QCOMPARE(TextoEscalar(*e.bd, u"select Notas from Log"_s), u"dos"_s);
+        QVERIFY(!QFileInfo::exists(tmp));
+        QVERIFY(!QFileInfo::exists(tmp + u"-journal"_s));
+        // The compacted file keeps the database's owner-only mode.
+        QCOMPARE(QFile::permissions(e.ruta) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
+
+    void cortePorLaMitadDeLaCompactacion() {
+        EntornoBD e;
+        e.sql(u"insert into Log (ID, FechaHora, Tipo, Notas) values (1, '2024-01-01T10:00:00.000', 0, 'dato')"_s);
+        e.bd->Desconectar();
+        const QString tmp = e.carpeta.archivo(TBaseDatos::NombreTemporal());
+        QVERIFY(QDir().mkpath(e.carpeta.archivo(u"aparte"_s)));
+        const QString foto = e.carpeta.archivo(u"aparte/foto"_s);
+        // The power goes off once the new copy is complete, before the rename.
+        e.bd->alCompactar = [&](const QString& temporal) {
+            QCOMPARE(temporal, tmp);
+            QVERIFY(QFile::copy(temporal, foto));
+            throw std::runtime_error("corte");
+        };
+        QVERIFY(!e.bd->Compactar());
+        e.bd->alCompactar = nullptr;
+        // What the disk holds at the cut: the old database and a whole copy.
+        QVERIFY(QFile::copy(foto, tmp));
+        {
+            // The copy at the cut was whole: had the rename happened, no row is lost.
+            TBaseDatos copia(foto, TBaseDatos::PasswordPrincipal());
+            copia.Conectar();
+            QCOMPARE(TextoEscalar(copia, u"select Notas from Log"_s), u"dato"_s);
+        }
+        e.bd->Conectar();
+        QCOMPARE(TextoEscalar(*e.bd, u"select Notas from Log"_s), u"dato"_s);
+        QVERIFY(!QFileInfo::exists(tmp));
+    }
+
+    void durabilidad() {
+        EntornoBD e;
+        QCOMPARE(TextoEscalar(*e.bd, u"PRAGMA journal_mode"_s), u"wal"_s);
+        QCOMPARE(Escalar(*e.bd, u"PRAGMA synchronous"_s), 2);  // FULL
+    }
+
+    void siguienteID() {
+        EntornoBD e;
+        TBDPublicidad p(*e.bd);
+        e.sql(u"delete from Publicidad"_s);
+        QCOMPARE(p.SiguienteID(), 1);
+        e.sql(u"insert into Publicidad (ID) values (3)"_s);
+        e.sql(u"insert into Publicidad (ID) values (41)"_s);
+        QCOMPARE(p.SiguienteID(), 42);
+    }
+
+    void guardar() {
+        EntornoBD e;
+        e.sql(u"delete from Publicidad"_s);
+        TBDPublicidad p(*e.bd);
+        p.ID = 1;
+        p.Texto = u"Bienvenido"_s;
+        p.Guardar();  // empty table: the row is inserted
+        QCOMPARE(Escalar(*e.bd, u"select count(*) from Publicidad"_s), 1);
+        e.sql(u"insert into Publicidad (ID, Texto) values (2, 'segunda')"_s);
+        p.Texto = u"Ofertas"_s;
+        p.Color = 255;
+        p.Guardar();  // filled: the first row is overwritten, nothing added
+        QCOMPARE(Escalar(*e.bd, u"select count(*) from Publicidad"_s), 2);
+        QCOMPARE(TextoEscalar(*e.bd, u"select Texto from Publicidad where ID = 1"_s), u"Ofertas"_s);
+        QCOMPARE(Escalar(*e.bd, u"select Color from Publicidad where ID = 1"_s), 255);
+        QCOMPARE(TextoEscalar(*e.bd, u"select Texto from Publicidad where ID = 2"_s), u"segunda"_s);
+        e.reabrir();
+        TBDPublicidad leida(*e.bd);
+        leida.Cargar();
+        QCOMPARE(leida.Texto, u"Ofertas"_s);
+    }
+
+    void errorDelMotorLlegaAlLlamador() {
+        EntornoBD e;
+        TBDPublicidad p(*e.bd);
+        QVERIFY_THROWS_EXCEPTION(EBDException, p.EjecutarSQL(u"insert into NoExiste values (1)"_s));
+        e.bd->Desconectar();
+        QVERIFY_THROWS_EXCEPTION(EBDException, p.Cargar());
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaConexion)
+#include "prueba_bd_conexion.moc"
