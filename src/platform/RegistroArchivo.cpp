@@ -1,11 +1,11 @@
 #include "platform/RegistroArchivo.h"
 
 #include "core/Excepciones.h"
+#include "platform/EscrituraAtomica.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace qv {
 
@@ -127,14 +127,11 @@ bool RegistroArchivo::guardar(RaizRegistro raiz, const std::vector<Cambio>& camb
 
     const QByteArray texto = escribirArchivoReg(nuevo, a.raiz);
     if (texto != a.contenido || !QFile::exists(a.archivo)) {
-        QSaveFile f(a.archivo);
-        const bool nuevoArchivo = !QFile::exists(a.archivo);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        // The current user's file holds the enciphered password.
-        if (nuevoArchivo && raiz != RaizRegistro::MaquinaLocal)
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (f.write(texto) != texto.size() || !f.commit())
+        // The current user's file holds the enciphered password: for its owner only.
+        std::optional<QFileDevice::Permissions> permisos;
+        if (raiz != RaizRegistro::MaquinaLocal)
+            permisos = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (!escribirAtomico(a.archivo, texto, permisos))
             return false;
     }
     a.arbol = std::move(nuevo);

@@ -1,10 +1,11 @@
 #include "platform/linux/RegistroLinux.h"
 
+#include "platform/EscrituraAtomica.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 namespace qv {
 
@@ -85,12 +86,11 @@ void RegistroLinux::alEscribir(RaizRegistro raiz) {
     if (!valor || valor->trimmed().isEmpty()) {
         hecho = !QFileInfo::exists(archivo) || QFile::remove(archivo);
     } else if (QDir().mkpath(carpetaAutoinicio_)) {
-        QSaveFile f(archivo);
         const QString texto = QStringLiteral(
                                   "[Desktop Entry]\nType=Application\nName=Quelvo Cyber\nExec=%1\n"
                                   "Terminal=false\nX-GNOME-Autostart-enabled=true\n")
                                   .arg(lineaExec(*valor));
-        hecho = f.open(QIODevice::WriteOnly) && f.write(texto.toUtf8()) >= 0 && f.commit();
+        hecho = escribirAtomico(archivo, texto.toUtf8());
     }
     if (hecho) {
         sincronizado_ = valor;
