@@ -1,0 +1,284 @@
+// The Linux platform's pieces that need no X display: mount table, /proc,
+// routes, os-release, the autostart entry, and the X services' behaviour when
+// there is no display at all.
+#include "comun/CarpetaPrueba.h"
+#include "platform/linux/ConexionX.h"
+#include "platform/linux/EntradaX.h"
+#include "platform/linux/Montajes.h"
+#include "platform/linux/PantallaX.h"
+#include "platform/linux/ProcesosLinux.h"
+#include "platform/linux/RegistroLinux.h"
+#include "platform/linux/ServiciosLinux.h"
+#include "platform/linux/VentanasX.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace qv;
+
+namespace {
+
+const QByteArray kMountinfo =
+    "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+    "30 22 8:2 / /home rw,relatime shared:2 - ext4 /dev/sda2 rw\n"
+    "40 30 0:40 / /home/cafe/Mis\\040Programas rw shared:3 master:1 - nfs4 srv:/export rw\n"
+    "41 22 0:41 / /mnt/ssh rw - fuse.sshfs cafe@srv:/ rw,user_id=0\n"
+    "42 22 0:42 / /mnt/smb rw - cifs //srv/share rw\n"
+    "43 41 0:43 / /mnt/ssh rw - tmpfs tmpfs rw\n"
+    "línea rota\n";
+
+}  // namespace
+
+class PruebaLinux : public QObject {
+    Q_OBJECT
+
+private slots:
+    void montajes_data();
+    void montajes();
+    void rutasDeRed_data();
+    void rutasDeRed();
+    void statDeProc_data();
+    void statDeProc();
+    void nombreDeProceso_data();
+    void nombreDeProceso();
+    void procesosReales();
+    void rutaPorDefecto_data();
+    void rutaPorDefecto();
+    void nombreDelSistema_data();
+    void nombreDelSistema();
+    void lineaExec_data();
+    void lineaExec();
+    void autoinicioSigueAlValorRun();
+    void sinPantalla();
+    void teclasPulsadas();
+};
+
+void PruebaLinux::montajes_data() {
+    QTest::addColumn<QString>("ruta");
+    QTest::addColumn<QString>("punto");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("programa en NFS") << QStringLiteral("/home/cafe/Mis Programas/QV") << QStringLiteral("/home/cafe/Mis Programas") << true;
+    QTest::newRow("prefijo sin separador") << QStringLiteral("/home/cafe/Mis ProgramasX") << QStringLiteral("/home") << false;
+    QTest::newRow("el propio punto") << QStringLiteral("/home") << QStringLiteral("/home") << false;
+    QTest::newRow("raíz") << QStringLiteral("/usr/bin") << QStringLiteral("/") << false;
+    QTest::newRow("montado encima") << QStringLiteral("/mnt/ssh/x") << QStringLiteral("/mnt/ssh") << false;
+    QTest::newRow("cifs") << QStringLiteral("/mnt/smb/a/b") << QStringLiteral("/mnt/smb") << true;
+}
+
+void PruebaLinux::montajes() {
+    QFETCH(QString, ruta);
+    QFETCH(QString, punto);
+    QFETCH(bool, red);
+    const QList<Montaje> lista = leerMountinfo(kMountinfo);
+    QCOMPARE(lista.size(), 6);
+    const auto m = montajeDe(lista, ruta);
+    QVERIFY(m);
+    QCOMPARE(m->punto, punto);
+    QCOMPARE(esTipoDeRed(m->tipo), red);
+}
+
+void PruebaLinux::rutasDeRed_data() {
+    QTest::addColumn<QString>("ruta");
+    QTest::addColumn<QString>("raiz");
+    QTest::newRow("barras") << QStringLiteral("//srv/compartido/QV") << QStringLiteral("//srv/compartido");
+    QTest::newRow("contrabarras") << QStringLiteral("\\\\srv\\compartido\\QV\\x") << QStringLiteral("\\\\srv\\compartido");
+    QTest::newRow("sólo servidor") << QStringLiteral("//srv") << QStringLiteral("//srv");
+}
+
+void PruebaLinux::rutasDeRed() {
+    QFETCH(QString, ruta);
+    QFETCH(QString, raiz);
+    QVERIFY(rutaEnRed(ruta));
+    QCOMPARE(puntoDeMontaje(ruta), raiz);
+    QVERIFY(esTipoDeRed(QStringLiteral("fuse.sshfs")));
+    QVERIFY(!esTipoDeRed(QStringLiteral("fuse.portal")));
+    QVERIFY(esMagiaDeRed(0xFF534D42));
+    // A local folder's drive is a mount point above it.
+    prueba::CarpetaPrueba carpeta;
+    const QString local = puntoDeMontaje(carpeta.archivo(QStringLiteral("no/existe")));
+    QVERIFY(rutaExistente(carpeta.ruta()).startsWith(local));
+}
+
+void PruebaLinux::statDeProc_data() {
+    QTest::addColumn<QByteArray>("texto");
+    QTest::addColumn<qint64>("pid");
+    QTest::addColumn<QString>("comm");
+    QTest::addColumn<bool>("nucleo");
+    QTest::newRow("normal") << QByteArray("812 (bash) S 800 812 812 34816 900 4194304 100 0") << qint64(812)
+                            << QStringLiteral("bash") << false;
+    QTest::newRow("nombre con espacios y paréntesis") << QByteArray("77 (a) b (c)) R 1 77 77 0 -1 4194560 5")
+                                                     << qint64(77) << QStringLiteral("a) b (c)") << false;
+    QTest::newRow("hilo del núcleo") << QByteArray("2 (kthreadd) S 0 0 0 0 -1 2129984 0 0") << qint64(2)
+                                     << QStringLiteral("kthreadd") << true;
+}
+
+void PruebaLinux::statDeProc() {
+    QFETCH(QByteArray, texto);
+    QFETCH(qint64, pid);
+    QFETCH(QString, comm);
+    QFETCH(bool, nucleo);
+    const auto e = leerStat(texto);
+    QVERIFY(e);
+    QCOMPARE(e->pid, pid);
+    QCOMPARE(e->comm, comm);
+    QCOMPARE(e->hiloDelNucleo(), nucleo);
+    QVERIFY(!leerStat("basura"));
+}
+
+void PruebaLinux::nombreDeProceso_data() {
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<QByteArray>("cmdline");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("ruta");
+    QTest::newRow("ejecutable") << QStringLiteral("/usr/bin/firefox-esr") << QByteArray("firefox\0-P\0", 11)
+                                << QStringLiteral("firefox-esr") << QStringLiteral("/usr/bin/firefox-esr");
+    QTest::newRow("reemplazado") << QStringLiteral("/opt/qv/qvterminales (deleted)") << QByteArray()
+                                 << QStringLiteral("qvterminales") << QStringLiteral("/opt/qv/qvterminales");
+    QTest::newRow("de otro usuario") << QString() << QByteArray("/usr/sbin/cupsd\0-l\0", 19) << QStringLiteral("cupsd")
+                                     << QString();
+    QTest::newRow("sin nada") << QString() << QByteArray() << QStringLiteral("comm") << QString();
+}
+
+void PruebaLinux::nombreDeProceso() {
+    QFETCH(QString, exe);
+    QFETCH(QByteArray, cmdline);
+    QFETCH(QString, nombre);
+    QFETCH(QString, ruta);
+    const InfoProceso p = infoProceso(9, QStringLiteral("comm"), exe, cmdline);
+    QCOMPARE(p.nombre, nombre);
+    QCOMPARE(p.ruta, ruta);
+}
+
+void PruebaLinux::procesosReales() {
+    ProcesosLinux procesos;
+    QProcess hijo;
+    hijo.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(hijo.waitForStarted());
+    bool propio = false, delHijo = false;
+    for (const InfoProceso& p : procesos.listar()) {
+        propio = propio || (p.pid == procesos.pidPropio() && p.nombre == QStringLiteral("prueba_linux"));
+        delHijo = delHijo || (p.pid == hijo.processId() && p.nombre == QStringLiteral("sleep"));
+    }
+    QVERIFY(propio);
+    QVERIFY(delHijo);
+    for (qint64 pid : {qint64(0), qint64(-1), qint64(1), procesos.pidPropio()})
+        QVERIFY(!procesos.terminar(pid));
+    QVERIFY(procesos.terminar(hijo.processId()));  // only the child this test started
+    QVERIFY(hijo.waitForFinished());
+    QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);
+}
+
+void PruebaLinux::rutaPorDefecto_data() {
+    QTest::addColumn<QByteArray>("route");
+    QTest::addColumn<QByteArray>("ipv6");
+    QTest::addColumn<bool>("conectado");
+    const QByteArray cabecera = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n";
+    const QByteArray local = "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n";
+    QTest::newRow("con puerta de enlace") << cabecera + local + "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\n"
+                                         << QByteArray() << true;
+    QTest::newRow("sólo red local") << cabecera + local << QByteArray() << false;
+    QTest::newRow("ruta caída") << cabecera + "eth0\t00000000\t0100A8C0\t0002\t0\t0\t0\t00000000\n" << QByteArray() << false;
+    const QByteArray cero = QByteArray(32, '0');
+    QTest::newRow("ipv6") << cabecera << cero + " 00 " + cero + " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003     eth0\n" << true;
+    QTest::newRow("ipv6 rechazo de lo") << cabecera << cero + " 00 " + cero + " 00 " + cero + " ffffffff 00000001 00000000 00200200       lo\n" << false;
+}
+
+void PruebaLinux::rutaPorDefecto() {
+    QFETCH(QByteArray, route);
+    QFETCH(QByteArray, ipv6);
+    QFETCH(bool, conectado);
+    QCOMPARE(SistemaLinux::hayRutaPorDefecto(route, ipv6), conectado);
+}
+
+void PruebaLinux::nombreDelSistema_data() {
+    QTest::addColumn<QByteArray>("texto");
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("debian") << QByteArray("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n")
+                            << QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+    QTest::newRow("sólo NAME") << QByteArray("NAME=Alpine\nID=alpine\n") << QStringLiteral("Alpine");
+    QTest::newRow("vacío") << QByteArray() << QStringLiteral("Linux");
+}
+
+void PruebaLinux::nombreDelSistema() {
+    QFETCH(QByteArray, texto);
+    QFETCH(QString, nombre);
+    QCOMPARE(SistemaLinux::nombreDeOsRelease(texto), nombre);
+}
+
+void PruebaLinux::lineaExec_data() {
+    QTest::addColumn<QString>("orden");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("ruta") << QStringLiteral("/opt/qv/qvterminales") << QStringLiteral("/opt/qv/qvterminales");
+    QTest::newRow("entre comillas con argumento") << QStringLiteral("\"/opt/Quelvo Cyber/qvterminales\" -x")
+                                                  << QStringLiteral("\"/opt/Quelvo Cyber/qvterminales\" -x");
+    QTest::newRow("caracteres especiales") << QStringLiteral("\"/opt/a$b\\c/100%\"")
+                                           << QStringLiteral("\"/opt/a\\\\$b\\\\\\\\c/100%%\"");
+}
+
+void PruebaLinux::lineaExec() {
+    QFETCH(QString, orden);
+    QFETCH(QString, exec);
+    QCOMPARE(RegistroLinux::lineaExec(orden), exec);
+}
+
+void PruebaLinux::autoinicioSigueAlValorRun() {
+    prueba::CarpetaPrueba carpeta;
+    const QString programa = carpeta.archivo(QStringLiteral("Quelvo Cyber"));  // exists, with a space
+    QFile(programa).open(QIODevice::WriteOnly);
+    RegistroLinux r(carpeta.carpetaRegistro(), carpeta.carpetaRegistro(), carpeta.archivo(QStringLiteral("autostart")));
+    const auto u = RaizRegistro::UsuarioActual;
+    QVERIFY(r.escribirTexto(u, QStringLiteral("Software\\Otro"), QStringLiteral("x"), QStringLiteral("y")));
+    QVERIFY(!QFile::exists(r.archivoAutoinicio()));
+
+    QVERIFY(r.escribirTexto(u, QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"),
+                            QStringLiteral("quelvocyber"), programa));
+    QFile f(r.archivoAutoinicio());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString entrada = QString::fromUtf8(f.readAll());
+    QVERIFY2(entrada.contains(QStringLiteral("\nExec=\"") + programa + QStringLiteral("\"\n")), qPrintable(entrada));
+    QVERIFY(entrada.startsWith(QLatin1String("[Desktop Entry]\n")));
+
+    QVERIFY(r.borrarValor(u, RegistroLinux::claveRun(), RegistroLinux::valorRun()));
+    QVERIFY(!QFile::exists(r.archivoAutoinicio()));
+    QVERIFY(r.escribirTexto(u, RegistroLinux::claveRun(), RegistroLinux::valorRun(), programa));
+    QVERIFY(r.borrarClave(u, QStringLiteral("Software\\Microsoft")));
+    QVERIFY(!QFile::exists(r.archivoAutoinicio()));
+}
+
+void PruebaLinux::sinPantalla() {
+    const QByteArray antes = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    ConexionX x;
+    VentanasX ventanas(x);
+    EntradaX entrada(x);
+    PantallaX pantalla(x);
+    QVERIFY(!x.conexion());
+    ventanas.fijarSiempreEncima(1, true);
+    ventanas.traerAlFrente(1);
+    ventanas.mostrarBarraYEscritorio(false);
+    QVERIFY(ventanas.listar().isEmpty());
+    QVERIFY(!ventanas.cerrar(1));
+    QCOMPARE(ventanas.ventanaActiva(), IdVentana(0));
+    QVERIFY(!entrada.bloquear(true));
+    QVERIFY(!entrada.controlYMayusculasPulsadas());
+    entrada.desactivarTeclasSistema(true);
+    QVERIFY(entrada.tragadas().isEmpty());
+    QVERIFY(!pantalla.fijarModo({800, 600, 32, 60}));
+    QCOMPARE(pantalla.segundosInactivo(), 0);
+    if (!antes.isEmpty())
+        qputenv("DISPLAY", antes);
+}
+
+void PruebaLinux::teclasPulsadas() {
+    QByteArray mapa(32, '\0');
+    mapa[37 / 8] = char(1 << (37 % 8));  // keycode 37
+    QVERIFY(EntradaX::pulsada(mapa, {50, 37}));
+    QVERIFY(!EntradaX::pulsada(mapa, {36, 38}));
+    QVERIFY(!EntradaX::pulsada(mapa, {}));
+}
+
+QTEST_GUILESS_MAIN(PruebaLinux)
+#include "prueba_linux.moc"
