@@ -82,8 +82,8 @@ void TfrmFlotante::OcultarMarco() {
 void TfrmFlotante::ConectarArrastre(QWidget* control) {
     if (!control || arrastre_.contains(control))
         return;
+    // TfrmBase's application-wide event filter already sees its mouse events.
     arrastre_.append(control);
-    control->installEventFilter(this);
 }
 
 void TfrmFlotante::RatonPulsado(Qt::MouseButton boton, int x, int y) {

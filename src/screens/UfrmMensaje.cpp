@@ -173,8 +173,9 @@ int TMensaje::mostrar() {
         return ventana_->Mostrar(opciones_);
     // The window is waiting for an answer (a message arrived while another
     // was open): a second window carries this one, so neither the waiting
-    // question nor its answer is replaced.
-    auto* otra = TfrmBase::Crear<TfrmMensaje>();
+    // question nor its answer is replaced. It stays above the first and is
+    // freed with it at the latest.
+    auto* otra = TfrmBase::Crear<TfrmMensaje>(ventana_.data());
     conectar(*otra);
     if (opciones_.modal)
         otra->SetLiberarAlCerrar(false);

@@ -1,0 +1,787 @@
+// The window bases and the small windows: keyboard conventions, dragging,
+// the wait window's request counting, the password prompt, the icon
+// catalogue and the message windows.
+#include "comun/CarpetaPrueba.h"
+#include "core/Excepciones.h"
+#include "core/UAplicacionBase.h"
+#include "platform/Plataforma.h"
+#include "screens/UMsj.h"
+#include "screens/UdmIconos.h"
+#include "screens/UfrmEspera.h"
+#include "screens/UfrmMaestro.h"
+#include "screens/UfrmMensaje.h"
+#include "screens/UfrmPassword.h"
+#include "screens/UfrmPrincipal.h"
+#include "screens/UfrmSplash.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace qv;
+
+namespace {
+
+class Ventana : public TfrmBase {
+public:
+    Ventana() {
+        uno->setObjectName(u"uno"_s);
+        memo->setObjectName(u"memo"_s);
+        dos->setObjectName(u"dos"_s);
+        uno->setGeometry(10, 10, 100, 22);
+        memo->setGeometry(10, 40, 200, 80);
+        dos->setGeometry(10, 130, 100, 22);
+    }
+    QLineEdit* uno = new QLineEdit(this);
+    QTextEdit* memo = new QTextEdit(this);
+    QLineEdit* dos = new QLineEdit(this);
+    int imagenes = 0;
+
+protected:
+    void CargarImagenes() override { ++imagenes; }
+};
+
+class Flotante : public TfrmFlotante {
+public:
+    Flotante() { lbl->setGeometry(10, 10, 60, 20); }
+    QLabel* lbl = new QLabel(u"Arrastre"_s, this);
+
+protected:
+    void CargarImagenes() override {}
+};
+
+class Maestro : public TfrmMaestro {
+protected:
+    void CargarImagenes() override {}
+};
+
+// Answers the next modal window that `f` accepts (f returns true when done).
+void responder(std::function<bool(QWidget*)> f) {
+    auto* t = new QTimer;
+    t->setInterval(0);
+    QObject::connect(t, &QTimer::timeout, [t, f] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && f(m)) {
+            t->stop();
+            t->deleteLater();
+        }
+    });
+    t->start();
+}
+
+void liberarPendientes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void raton(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButton boton = Qt::LeftButton) {
+    const Qt::MouseButtons botones = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(boton);
+    QMouseEvent e(tipo, p, w->mapToGlobal(p), tipo == QEvent::MouseMove ? Qt::NoButton : boton, botones,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+class PruebaVentanas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { iconos_ = std::make_unique<TdmIconos>(); }
+    void cleanup() {
+        while (TfrmEspera::CuentaEspera() > 0 || TfrmEspera::CuentaSplash() > 0)
+            TfrmEspera::Cerrar();
+        TfrmPassword::alMostrar = nullptr;
+        liberarPendientes();
+    }
+
+    void cargarImagenesUnaVez() {
+        auto* v = TfrmBase::Crear<Ventana>();
+        QCOMPARE(v->imagenes, 1);
+        v->show();
+        QCOMPARE(v->imagenes, 1);
+        QVERIFY(v->LiberarAlCerrar());
+        QPointer<Ventana> p(v);
+        v->close();
+        liberarPendientes();
+        QVERIFY(p.isNull());
+    }
+
+    void teclado_data() {
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QString>("sinInterceptar");  // "", a control's name or "ventana"
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("cerrarConEscape");
+        QTest::addColumn<QString>("focoDespues");
+        QTest::addColumn<QString>("textoMemo");
+        QTest::addColumn<bool>("visible");
+
+        QTest::newRow("Enter en multilínea sin interceptar: salto de línea")
+            << "memo" << "memo" << int(Qt::Key_Return) << false << "memo" << "\n" << true;
+        QTest::newRow("Enter en multilínea: siguiente control")
+            << "memo" << "" << int(Qt::Key_Return) << false << "dos" << "" << true;
+        QTest::newRow("Enter en una línea: siguiente control")
+            << "uno" << "" << int(Qt::Key_Enter) << false << "memo" << "" << true;
+        QTest::newRow("ventana sin interceptar: Enter sigue")
+            << "memo" << "ventana" << int(Qt::Key_Return) << false << "memo" << "\n" << true;
+        QTest::newRow("Escape: control anterior")
+            << "memo" << "" << int(Qt::Key_Escape) << false << "uno" << "" << true;
+        QTest::newRow("Escape con CloseOnEscape: cierra")
+            << "memo" << "" << int(Qt::Key_Escape) << true << "memo" << "" << false;
+        QTest::newRow("Escape sin interceptar no cierra el diálogo")
+            << "uno" << "uno" << int(Qt::Key_Escape) << false << "uno" << "" << true;
+    }
+    void teclado() {
+        QFETCH(QString, foco);
+        QFETCH(QString, sinInterceptar);
+        QFETCH(int, tecla);
+        QFETCH(bool, cerrarConEscape);
+        QFETCH(QString, focoDespues);
+        QFETCH(QString, textoMemo);
+        QFETCH(bool, visible);
+
+        auto* v = TfrmBase::Crear<Ventana>();
+        v->SetLiberarAlCerrar(false);
+        std::unique_ptr<Ventana> dueno(v);
+        v->SetCloseOnEscape(cerrarConEscape);
+        if (sinInterceptar == u"ventana"_s)
+            v->AnadirSinInterceptar(v);
+        else if (!sinInterceptar.isEmpty())
+            v->AnadirSinInterceptar(v->findChild<QWidget*>(sinInterceptar));
+        v->show();
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        QWidget* f = v->findChild<QWidget*>(foco);
+        f->setFocus();
+        QCOMPARE(v->focusWidget(), f);
+
+        QTest::keyClick(f, Qt::Key(tecla));
+
+        QCOMPARE(v->isVisible(), visible);
+        if (visible)
+            QCOMPARE(v->focusWidget()->objectName(), focoDespues);
+        QCOMPARE(v->memo->toPlainText(), textoMemo);
+    }
+
+    void enterPulsaElBotonPorDefecto() {
+        auto* v = TfrmBase::Crear<Ventana>();
+        std::unique_ptr<Ventana> dueno(v);
+        v->SetLiberarAlCerrar(false);
+        auto* b = new QPushButton(u"Aceptar"_s, v);
+        b->setDefault(true);
+        QSignalSpy pulsado(b, &QPushButton::clicked);
+        v->show();
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        v->uno->setFocus();
+        QTest::keyClick(v->uno, Qt::Key_Return);
+        QCOMPARE(pulsado.count(), 1);
+    }
+
+    void salvapantallasRechazado() {
+        auto* v = TfrmBase::Crear<Ventana>();
+        std::unique_ptr<Ventana> dueno(v);
+        QSignalSpy aviso(v, &TfrmBase::OnActivateScreenSaver);
+        QVERIFY(!v->SolicitarSalvapantallas());
+        QCOMPARE(aviso.count(), 1);
+    }
+
+    void minimizarPorLaBase() {
+        prueba::CarpetaPrueba carpeta;
+        qputenv("QV_PLATAFORMA", "simulada");
+        auto plataforma = crearPlataforma(carpeta.ruta());
+        TAplicacionBase base(*plataforma, carpeta.archivo(u"qvterminales"_s));
+        TfrmBase::FijarAppBase(&base);
+        auto sinBase = qScopeGuard([] { TfrmBase::FijarAppBase(nullptr); });
+        auto* v = TfrmBase::Crear<Ventana>();
+        std::unique_ptr<Ventana> dueno(v);
+        v->show();
+
+        base.alMinimizar = [](bool&) {};  // keeps the refusal
+        QVERIFY(!v->Minimizar());
+        QVERIFY(!v->isMinimized());
+        base.alMinimizar = [](bool& rehusar) { rehusar = false; };
+        QVERIFY(v->Minimizar());
+        QVERIFY(v->isMinimized());
+    }
+
+    void arrastre_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("fijo");
+        QTest::addColumn<QPoint>("movimiento");
+        QTest::addColumn<QPoint>("desplazamiento");
+        QTest::newRow("ventana") << "ventana" << false << QPoint(30, 17) << QPoint(30, 17);
+        QTest::newRow("línea del marco") << "shpTop" << false << QPoint(-12, 25) << QPoint(-12, 25);
+        QTest::newRow("etiqueta conectada") << "lbl" << false << QPoint(7, -9) << QPoint(7, -9);
+        QTest::newRow("fija, por la ventana") << "ventana" << true << QPoint(30, 17) << QPoint(0, 0);
+        QTest::newRow("fija, por la línea") << "shpLeft" << true << QPoint(30, 17) << QPoint(0, 0);
+    }
+    void arrastre() {
+        QFETCH(QString, control);
+        QFETCH(bool, fijo);
+        QFETCH(QPoint, movimiento);
+        QFETCH(QPoint, desplazamiento);
+
+        auto* v = TfrmBase::Crear<Flotante>();
+        std::unique_ptr<Flotante> dueno(v);
+        v->SetLiberarAlCerrar(false);
+        v->ConectarArrastre(v->lbl);
+        v->SetFijo(fijo);
+        v->move(200, 200);
+        v->show();
+        const QPoint antes = v->pos();
+
+        QWidget* c = control == u"ventana"_s ? static_cast<QWidget*>(v)
+                     : control == u"lbl"_s   ? static_cast<QWidget*>(v->lbl)
+                     : control == u"shpTop"_s ? v->shpTop
+                                              : v->shpLeft;
+        const QPoint p = c == v ? QPoint(200, 60) : QPoint(0, 0);
+        raton(c, QEvent::MouseButtonPress, p);
+        raton(c, QEvent::MouseMove, p + movimiento);
+        raton(c, QEvent::MouseButtonRelease, p + movimiento);
+
+        QCOMPARE(v->pos() - antes, desplazamiento);
+        QVERIFY(!v->Arrastrando());
+    }
+
+    void arrastreSoloConBotonIzquierdo() {
+        auto* v = TfrmBase::Crear<Flotante>();
+        std::unique_ptr<Flotante> dueno(v);
+        v->move(200, 200);
+        v->show();
+        raton(v->shpBottom, QEvent::MouseButtonPress, QPoint(5, 0), Qt::RightButton);
+        raton(v->shpBottom, QEvent::MouseMove, QPoint(25, 10));
+        QCOMPARE(v->pos(), QPoint(200, 200));
+    }
+
+    void cierreAutomatico() {
+        auto* v = TfrmBase::Crear<Flotante>();
+        QPointer<Flotante> p(v);
+        v->show();
+        QCOMPARE(v->TimerCerrarInterval(), 10000);
+        QVERIFY(!v->TimerCerrarActive());
+        v->SetTimerCerrarInterval(1);
+        v->SetTimerCerrarActive(true);
+        QTRY_VERIFY_WITH_TIMEOUT(p.isNull() || !p->isVisible(), 60000);
+        liberarPendientes();
+        QVERIFY(p.isNull());
+    }
+
+    void horaCadaSegundo() {
+        auto* v = TfrmBase::Crear<Flotante>();
+        std::unique_ptr<Flotante> dueno(v);
+        QSignalSpy hora(v, &TfrmFlotante::OnShowTime);
+        v->SetShowTimeActive(true);
+        QVERIFY(hora.wait(60000));
+        QVERIFY(QRegularExpression(u"^Hora \\d\\d:\\d\\d:\\d\\d$"_s).match(hora.first().first().toString()).hasMatch());
+    }
+
+    void maestro() {
+        auto* v = TfrmBase::Crear<Maestro>();
+        std::unique_ptr<Maestro> dueno(v);
+        QCOMPARE(v->Panel(1)->text(), u"Normal"_s);
+        QCOMPARE(v->Panel(0)->text(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        v->SetModo(TfrmMaestro::mCargando);
+        QCOMPARE(v->Panel(1)->text(), u"Cargando"_s);
+        QVERIFY(QGuiApplication::overrideCursor());
+        v->SetModo(TfrmMaestro::mEditando);
+        QCOMPARE(v->Panel(1)->text(), u"Editando"_s);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // --- the wait window ---
+
+    void esperaTitulosYTexto() {
+        TfrmEspera::Mostrar(2, 10, false, 1);
+        TfrmEspera* v = TfrmEspera::Actual();
+        QVERIFY(v && v->isVisible());
+        QCOMPARE(v->lblTitulo->text(), u"Bloqueando Equipo"_s);
+        QCOMPARE(v->Texto(), u"Espere unos instantes..."_s);
+        QCOMPARE(v->Max(), 10);
+        QCOMPARE(v->pos(), TfrmBase::CentrarEnPantalla(v->size()));
+        QVERIFY(QGuiApplication::overrideCursor());
+
+        TfrmEspera::CambiarTexto(u"Paso"_s);
+        TfrmEspera::Avanzar();
+        QCOMPARE(v->pgbBarra->value(), 1);
+        QCOMPARE(v->Texto(), u"Paso"_s);
+
+        TfrmEspera::AvanzarDetalle(u"Cerrando"_s, u"notepad.exe"_s);
+        QCOMPARE(v->pgbBarra->value(), 2);
+        QCOMPARE(v->Texto(), u"Cerrando [notepad.exe]"_s);
+    }
+
+    void anadirTextoReemplazaElSufijo() {
+        TfrmEspera::Mostrar(0, 5, false, 1);
+        TfrmEspera* v = TfrmEspera::Actual();
+        TfrmEspera::CambiarTexto(u"Copiando"_s);
+        TfrmEspera::AnadirTexto(u" a"_s);
+        TfrmEspera::AnadirTexto(u" b"_s);
+        QCOMPARE(v->Texto(), u"Copiando b"_s);
+        TfrmEspera::Avanzar(u"Otro"_s);  // a new text line is a new base
+        TfrmEspera::AnadirTexto(u"!"_s);
+        QCOMPARE(v->Texto(), u"Otro!"_s);
+    }
+
+    void esperaNoSeCierraSola() {
+        TfrmEspera::Mostrar(1, 5, false, 1);
+        TfrmEspera* v = TfrmEspera::Actual();
+        QVERIFY(!v->close());
+        QTest::keyClick(v, Qt::Key_Escape);
+        v->reject();
+        QVERIFY(v->isVisible());
+    }
+
+    void cuentas_data() {
+        // S: Mostrar with a splash, N: without, c: Cerrar.
+        QTest::addColumn<QString>("pasos");
+        QTest::addColumn<bool>("esperaAbierta");
+        QTest::addColumn<bool>("splashAbierto");
+        QTest::addColumn<int>("cuentaEspera");
+        QTest::addColumn<int>("cuentaSplash");
+        QTest::newRow("anidadas: una sigue") << "NNc" << true << false << 1 << 0;
+        QTest::newRow("anidadas: dos Cerrar") << "NNcc" << false << false << 0 << 0;
+        QTest::newRow("con splash") << "Sc" << false << false << 0 << 0;
+        QTest::newRow("sin splash deja el splash") << "SNc" << true << true << 1 << 1;
+        QTest::newRow("la última pidió splash") << "NSc" << true << false << 1 << 0;
+        QTest::newRow("dos splash, un Cerrar") << "SSc" << true << true << 1 << 1;
+        QTest::newRow("la última cierra el splash que quedó") << "SNcc" << false << false << 0 << 0;
+        QTest::newRow("Cerrar de más") << "Ncc" << false << false << 0 << 0;
+    }
+    void cuentas() {
+        QFETCH(QString, pasos);
+        QFETCH(bool, esperaAbierta);
+        QFETCH(bool, splashAbierto);
+        QFETCH(int, cuentaEspera);
+        QFETCH(int, cuentaSplash);
+
+        QPointer<TfrmEspera> primera;
+        QPointer<TfrmSplash> splash;
+        for (QChar c : pasos) {
+            if (c == u'c')
+                TfrmEspera::Cerrar();
+            else
+                TfrmEspera::Mostrar(0, 3, c == u'S', 1);
+            if (!primera)
+                primera = TfrmEspera::Actual();
+            if (!splash)
+                splash = TfrmEspera::Splash();
+        }
+        liberarPendientes();
+        QCOMPARE(TfrmEspera::CuentaEspera(), cuentaEspera);
+        QCOMPARE(TfrmEspera::CuentaSplash(), cuentaSplash);
+        QCOMPARE(TfrmEspera::Actual() != nullptr, esperaAbierta);
+        QCOMPARE(!primera.isNull(), esperaAbierta);  // one window, freed when closed
+        QCOMPARE(TfrmEspera::Splash() != nullptr, splashAbierto);
+        QCOMPARE(!splash.isNull(), splashAbierto);
+        if (!esperaAbierta)
+            QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void esperaVentanasSirveAlNucleo() {
+        EsperaVentanas e;
+        Espera& servicio = e;
+        QVERIFY(!servicio.Abierta());
+        servicio.Mostrar(3, 2, true, 1);
+        QVERIFY(servicio.Abierta());
+        QCOMPARE(TfrmEspera::Actual()->lblTitulo->text(), u"Desbloqueando Equipo"_s);
+        QImage fondo(8, 6, QImage::Format_RGB32);
+        fondo.fill(Qt::green);
+        servicio.AsignarFondoSplash(fondo);
+        QCOMPARE(TfrmEspera::Splash()->Fondo(), fondo);
+        QVERIFY(TfrmEspera::Splash()->lblTeclas->isHidden());
+        servicio.Cerrar();
+        QVERIFY(!servicio.Abierta());
+    }
+
+    void splash() {
+        auto* s = TfrmBase::Crear<TfrmSplash>();
+        std::unique_ptr<TfrmSplash> dueno(s);
+        QCOMPARE(s->geometry(), TfrmBase::RectPantalla());
+        QCOMPARE(s->lblTeclas->text(),
+                 u"No presione las teclas ni mueva el ratón, \r\nya que permanecerán bloqueados."_s);
+        QCOMPARE(s->lblTeclas->font().family(), u"Times New Roman"_s);
+        QCOMPARE(s->lblTeclas->font().pixelSize(), qRound(24 * TfrmBase::RectPantalla().height() / 768.0));
+        QVERIFY(!s->lblTeclas->isHidden());
+        QVERIFY(s->lblPruebas->isHidden());
+    }
+
+    void principalNoSeCierra() {
+        auto* v = TfrmBase::Crear<TfrmPrincipal>();
+        std::unique_ptr<TfrmPrincipal> dueno(v);
+        int cierres = 0;
+        v->alCerrar = [&] { ++cierres; };
+        v->show();
+        QVERIFY(!v->close());
+        QVERIFY(v->isVisible());
+        QCOMPARE(cierres, 0);
+        v->CerrarForzado();
+        v->CerrarForzado();
+        QCOMPARE(cierres, 1);
+    }
+
+    // --- the password prompt ---
+
+    void pedirPassword_data() {
+        QTest::addColumn<QString>("tecleada");
+        QTest::addColumn<QString>("boton");  // "Aceptar", "Cancelar" or "" (nothing: it closes itself)
+        QTest::addColumn<bool>("resultado");
+        QTest::newRow("correcta y Aceptar") << "Secreto" << "Aceptar" << true;
+        QTest::newRow("correcta y Cancelar") << "Secreto" << "Cancelar" << false;
+        QTest::newRow("errónea y Aceptar") << "secreto" << "Aceptar" << false;
+        QTest::newRow("vacía y Aceptar") << "" << "Aceptar" << false;
+        QTest::newRow("sin respuesta") << "Secreto" << "" << false;
+    }
+    void pedirPassword() {
+        QFETCH(QString, tecleada);
+        QFETCH(QString, boton);
+        QFETCH(bool, resultado);
+        int intervalo = 0;
+        TfrmPassword::alMostrar = [&](TfrmPassword& v) {
+            intervalo = v.TimerCerrarInterval();
+            v.edtPassword->setText(tecleada);
+            if (boton.isEmpty())
+                v.SetTimerCerrarInterval(1);
+            else
+                QTimer::singleShot(0, &v, [&v, boton] {
+                    (boton == u"Aceptar"_s ? v.bbtnAceptar : v.bbtnCancelar)->click();
+                });
+        };
+        QCOMPARE(TfrmPassword::PedirPassword(u"Configurar el equipo"_s, u"Secreto"_s), resultado);
+        QCOMPARE(intervalo, 10000);
+    }
+
+    void passwordTeclearReiniciaElCierre() {
+        TfrmPassword::alMostrar = [](TfrmPassword& v) {
+            QVERIFY(v.TimerCerrarActive());
+            v.SetTimerCerrarActive(false);
+            v.edtPassword->setText(u"S"_s);  // typing starts the count again
+            QVERIFY(v.TimerCerrarActive());
+            v.SetTimerCerrarInterval(1);
+        };
+        QVERIFY(!TfrmPassword::PedirPassword(u"x"_s, u"S"_s));
+    }
+
+    void passwordIconoPorTitulo_data() {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<int>("icono");
+        QTest::newRow("apagar") << "Apagar el equipo" << 307;
+        QTest::newRow("log") << "Ver el log del equipo" << 313;
+        QTest::newRow("otro") << "Apagar el Equipo" << 303;
+    }
+    void passwordIconoPorTitulo() {
+        QFETCH(QString, titulo);
+        QFETCH(int, icono);
+        qint64 mostrado = 0;
+        TfrmPassword::alMostrar = [&](TfrmPassword& v) {
+            mostrado = v.imgPassword->pixmap().cacheKey();
+            QCOMPARE(v.lblTitulo->text(), titulo);
+            QTimer::singleShot(0, v.bbtnCancelar, &QPushButton::click);
+        };
+        TfrmPassword::PedirPassword(titulo, u"x"_s);
+        QPixmap esperado;
+        QVERIFY(TdmIconos::ObtenerBitmap(icono, esperado));
+        QCOMPARE(mostrado, esperado.cacheKey());
+    }
+
+    void contrasenaVentanas() {
+        TfrmPassword::alMostrar = [](TfrmPassword& v) {
+            v.edtPassword->setText(u"1234"_s);
+            QTimer::singleShot(0, v.bbtnAceptar, &QPushButton::click);
+        };
+        ContrasenaVentanas c;
+        QVERIFY(static_cast<Contrasena&>(c).PedirPassword(u"Configurar el equipo"_s, u"1234"_s));
+    }
+
+    // --- the icon catalogue ---
+
+    void numerosDeIcono_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("lista");  // -1: none
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<bool>("esIcono");
+        QTest::newRow("100") << 100 << int(TdmIconos::ilst16) << 0 << true;
+        QTest::newRow("299") << 299 << int(TdmIconos::ilst32) << 99 << true;
+        QTest::newRow("399") << 399 << int(TdmIconos::ilst48) << 99 << true;
+        QTest::newRow("400") << 400 << -1 << 0 << false;
+        QTest::newRow("99") << 99 << -1 << 0 << false;
+        QTest::newRow("2001") << 2001 << int(TdmIconos::ilstButtons) << 1 << false;
+        QTest::newRow("3999") << 3999 << int(TdmIconos::ilstBitmaps80) << 999 << false;
+        QTest::newRow("4000") << 4000 << -1 << 0 << false;
+    }
+    void numerosDeIcono() {
+        QFETCH(int, numero);
+        QFETCH(int, lista);
+        QFETCH(int, indice);
+        QFETCH(bool, esIcono);
+        const auto u = TdmIconos::Ubicar(numero);
+        QCOMPARE(u.has_value(), lista >= 0);
+        if (u)
+            QCOMPARE(*u, (TdmIconos::Ubicacion{TdmIconos::Lista(lista), indice}));
+        QCOMPARE(TdmIconos::UbicarIcono(numero).has_value(), esIcono);
+    }
+
+    void fueraDeRangoNoCambiaNada() {
+        QPixmap p(5, 5);
+        const qint64 clave = p.cacheKey();
+        QVERIFY(!TdmIconos::ObtenerBitmap(400, p));
+        QVERIFY(!TdmIconos::ObtenerBitmap(399, p));  // past the end of the list
+        QCOMPARE(p.cacheKey(), clave);
+        QIcon i;
+        QVERIFY(!TdmIconos::ObtenerIcono(2000, i));
+        QVERIFY(i.isNull());
+    }
+
+    void tamanosDeLasListas_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("16") << 106 << QSize(16, 16);
+        QTest::newRow("32") << 224 << QSize(32, 32);
+        QTest::newRow("48") << 317 << QSize(48, 48);
+        QTest::newRow("glifo") << 2000 << QSize(36, 18);
+        QTest::newRow("80") << 3000 << QSize(80, 80);
+    }
+    void tamanosDeLasListas() {
+        QFETCH(int, numero);
+        QFETCH(QSize, tamano);
+        QPixmap p;
+        QVERIFY(TdmIconos::ObtenerBitmap(numero, p));
+        QCOMPARE(p.size(), tamano);
+    }
+
+    void sinCatalogo() {
+        iconos_.reset();
+        QPixmap p;
+        try {
+            TdmIconos::ObtenerBitmap(300, p);
+            QFAIL("no error");
+        } catch (const EError& e) {
+            QCOMPARE(e.mensaje(), u"No se han encontrado los iconos."_s);
+        }
+        QIcon i;
+        QVERIFY_THROWS_EXCEPTION(EError, TdmIconos::ObtenerIcono(300, i));
+        // A message still gets through without pictures.
+        TMensaje m;
+        QCOMPARE(m.MostrarAviso(u"T"_s, u"Sin iconos"_s), 0);
+        QVERIFY(m.Ventana()->isVisible());
+        iconos_ = std::make_unique<TdmIconos>();
+    }
+
+    // --- the message window ---
+
+    void botonesDelMensaje_data() {
+        QTest::addColumn<QList<int>>("botones");
+        QTest::addColumn<QList<int>>("izquierdas");
+        QTest::newRow("Sí, No") << QList<int>{bmSi, bmNo} << QList<int>{82, 202};
+        QTest::newRow("No, Sí en orden") << QList<int>{bmNo, bmSi} << QList<int>{82, 202};
+        QTest::newRow("uno") << QList<int>{bmAceptar} << QList<int>{142};
+        QTest::newRow("tres") << QList<int>{bmSi, bmNo, bmCancelar} << QList<int>{22, 142, 262};
+        QTest::newRow("cuatro: división truncada") << QList<int>{bmSi, bmNo, bmAceptar, bmCancelar}
+                                                   << QList<int>{-37, 83, 203, 323};
+    }
+    void botonesDelMensaje() {
+        QFETCH(QList<int>, botones);
+        QFETCH(QList<int>, izquierdas);
+        TfrmMensaje* v = TfrmBase::Crear<TfrmMensaje>();
+        std::unique_ptr<TfrmMensaje> dueno(v);
+        v->SetLiberarAlCerrar(false);
+        TMensajeOpciones o;
+        for (int b : botones)
+            o.botones.append(TBotonMensaje(b));
+        o.texto = u"Texto"_s;
+        v->Mostrar(o);
+        QCOMPARE(v->width(), 385);
+        QCOMPARE(v->Botones().size(), izquierdas.size());
+        const int bajo = v->lblTexto->y() + v->lblTexto->height();
+        for (int k = 0; k < izquierdas.size(); ++k) {
+            QCOMPARE(v->Botones()[k]->geometry(), QRect(izquierdas[k], bajo + 20, 100, 35));
+        }
+        QCOMPARE(v->height(), bajo + 75);
+    }
+
+    void mensajeCreceConElTexto() {
+        TfrmMensaje* v = TfrmBase::Crear<TfrmMensaje>();
+        std::unique_ptr<TfrmMensaje> dueno(v);
+        v->SetLiberarAlCerrar(false);
+        TMensajeOpciones o{{bmAceptar}, 1, u"T"_s, u"Corto"_s, false, false, false};
+        v->Mostrar(o);
+        const int corto = v->height();
+        o.texto = QString(u"palabra "_s).repeated(60);
+        v->Mostrar(o);
+        QVERIFY(v->height() > corto);
+        QCOMPARE(v->height(), v->lblTexto->y() + v->lblTexto->height() + 75);
+        QCOMPARE(v->lblTexto->width(), 285);
+        QCOMPARE(v->Botones().size(), 1);  // the earlier use's buttons are gone
+    }
+
+    void iconoPorTipo_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("sinIcono");
+        QTest::addColumn<int>("icono");
+        QTest::newRow("0") << 0 << false << 316;
+        QTest::newRow("1 error") << 1 << false << 317;
+        QTest::newRow("2 aviso") << 2 << false << 314;
+        QTest::newRow("3 confirmar") << 3 << false << 315;
+        QTest::newRow("4 información") << 4 << false << 306;
+        QTest::newRow("4 sin icono") << 4 << true << 0;
+        QTest::newRow("5") << 5 << false << 0;
+    }
+    void iconoPorTipo() {
+        QFETCH(int, tipo);
+        QFETCH(bool, sinIcono);
+        QFETCH(int, icono);
+        TfrmMensaje* v = TfrmBase::Crear<TfrmMensaje>();
+        std::unique_ptr<TfrmMensaje> dueno(v);
+        v->SetLiberarAlCerrar(false);
+        v->Mostrar({{bmAceptar}, tipo, u"T"_s, u"x"_s, false, false, sinIcono});
+        QPixmap esperado;
+        if (icono)
+            TdmIconos::ObtenerBitmap(icono, esperado);
+        QCOMPARE(v->imgIcono->pixmap().cacheKey(), esperado.cacheKey());
+        QCOMPARE(v->imgIcono->pixmap().isNull(), icono == 0);
+    }
+
+    void confirmar_data() {
+        QTest::addColumn<QString>("respuesta");  // button text, or "Escape"
+        QTest::addColumn<int>("resultado");
+        QTest::newRow("Sí") << "Sí" << int(mrSi);
+        QTest::newRow("No") << "No" << int(mrNo);
+        QTest::newRow("Escape") << "Escape" << int(mrNo);
+    }
+    void confirmar() {
+        QFETCH(QString, respuesta);
+        QFETCH(int, resultado);
+        TMensaje m;
+        MensajesVentanas servicio(m);
+        int antes = 0;
+        int despues = 0;
+        servicio.antesDeMostrar = [&] { ++antes; };
+        servicio.despuesDeCerrar = [&] { ++despues; };
+        QString texto;
+        bool modal = false;
+        int antesAlMostrar = -1;
+        int despuesAlMostrar = -1;
+        responder([&](QWidget* w) {
+            auto* v = qobject_cast<TfrmMensaje*>(w);
+            if (!v)
+                return false;
+            texto = v->lblTexto->text();
+            modal = v->isModal();
+            antesAlMostrar = antes;
+            despuesAlMostrar = despues;
+            if (respuesta == u"Escape"_s)
+                QTest::keyClick(v, Qt::Key_Escape);
+            else
+                for (QPushButton* b : v->Botones())
+                    if (b->text() == respuesta)
+                        b->click();
+            return true;
+        });
+        QCOMPARE(servicio.Confirmar(u"Pregunta"_s, u"¿Seguro?"_s), resultado);
+        QCOMPARE(texto, u"¿Seguro?"_s);
+        QVERIFY(modal);
+        QCOMPARE(antesAlMostrar, 1);
+        QCOMPARE(despuesAlMostrar, 0);
+        QCOMPARE(antes, 1);
+        QCOMPARE(despues, 1);
+        QVERIFY(!m.Ventana()->isVisible());
+    }
+
+    void avisoNoEsperaYSeCierraConAceptar() {
+        TMensaje m;
+        int despues = 0;
+        m.despuesDeCerrar = [&] { ++despues; };
+        QCOMPARE(m.MostrarAviso(u"Aviso"_s, u"No hay comunicación con el servidor."_s), 0);
+        TfrmMensaje* v = m.Ventana();
+        QVERIFY(v->isVisible());
+        QVERIFY(v->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(despues, 0);
+        v->Botones().first()->click();
+        QVERIFY(!v->isVisible());
+        QCOMPARE(despues, 1);
+        QVERIFY(m.Ventana());  // kept for the next message
+    }
+
+    void mensajeDuranteUnaPregunta() {
+        // A notice arriving while a question waits does not replace it.
+        TMensaje m;
+        QString textoDuranteAviso;
+        responder([&](QWidget* w) {
+            auto* v = qobject_cast<TfrmMensaje*>(w);
+            if (!v)
+                return false;
+            m.MostrarAviso(u"Aviso"_s, u"Espere unos instantes..."_s);
+            textoDuranteAviso = v->lblTexto->text();
+            for (QPushButton* b : v->Botones())
+                if (b->text() == u"Sí"_s)
+                    b->click();
+            return true;
+        });
+        QCOMPARE(m.Confirmar(u"P"_s, u"¿Seguir?"_s), int(mrSi));
+        QCOMPARE(textoDuranteAviso, u"¿Seguir?"_s);
+        const auto avisos = m.Ventana()->findChildren<TfrmMensaje*>();
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY(avisos.first()->isVisible());
+        QCOMPARE(avisos.first()->lblTexto->text(), u"Espere unos instantes..."_s);
+    }
+
+    // --- the standard box ---
+
+    void cajaEstandar_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<int>("botones");
+        QTest::addColumn<int>("resultadoPorDefecto");
+        using B = QMessageBox;
+        QTest::newRow("0") << 0 << "Error" << int(B::Ok) << 1;
+        QTest::newRow("1") << 1 << "Información" << int(B::Ok) << 1;
+        QTest::newRow("2") << 2 << "Confirmación" << int(B::Ok | B::Cancel) << 1;
+        QTest::newRow("3") << 3 << "Confirmación" << int(B::Ok | B::Cancel) << 2;
+        QTest::newRow("4") << 4 << "Confirmación" << int(B::Yes | B::No) << 6;
+        QTest::newRow("5") << 5 << "Confirmación" << int(B::Yes | B::No) << 7;
+        QTest::newRow("6") << 6 << "Advertencia" << int(B::Ok) << 1;
+        QTest::newRow("7") << 7 << "Confirmación" << int(B::Yes | B::No | B::Cancel) << 6;
+    }
+    void cajaEstandar() {
+        QFETCH(int, tipo);
+        QFETCH(QString, titulo);
+        QFETCH(int, botones);
+        QFETCH(int, resultadoPorDefecto);
+        QString tituloVisto;
+        int botonesVistos = 0;
+        int llamadas = 0;
+        TMsj::antes = [&] { ++llamadas; };
+        TMsj::despues = [&] { ++llamadas; };
+        responder([&](QWidget* w) {
+            auto* c = qobject_cast<QMessageBox*>(w);
+            if (!c)
+                return false;
+            tituloVisto = c->windowTitle();
+            botonesVistos = int(c->standardButtons());
+            c->defaultButton()->click();
+            return true;
+        });
+        QCOMPARE(TMsj::Mostrar(u"Texto"_s, tipo), resultadoPorDefecto);
+        TMsj::antes = nullptr;
+        TMsj::despues = nullptr;
+        QCOMPARE(tituloVisto, titulo);
+        QCOMPARE(botonesVistos, botones);
+        QCOMPARE(llamadas, 2);
+    }
+
+    void cajaDeTipoDesconocido() {
+        QCOMPARE(TMsj::Mostrar(u"x"_s, 8), 0);
+        QCOMPARE(TMsj::Mostrar(u"x"_s, -1), 0);
+    }
+
+private:
+    std::unique_ptr<TdmIconos> iconos_;
+};
+
+QTEST_MAIN(PruebaVentanas)
+#include "prueba_ventanas.moc"
