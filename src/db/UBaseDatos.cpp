@@ -32,6 +32,13 @@ const char* const kAjustes =
     // before every entry does not decipher each page again.
     "PRAGMA cache_size = -16384;";
 
+// Rounds of the key derivation. The database password is a constant of the
+// program, so a slow derivation buys nothing against someone who holds the
+// program; every open derives the key up to three times (the file, the
+// compacted copy, the reopened file), so it is kept cheap.
+constexpr int kIteracionesClave = 4000;
+const QString kAjusteClave = u"PRAGMA kdf_iter = %1;"_s.arg(kIteracionesClave);
+
 }  // namespace
 
 void EjecutarSQL(sqlite3* conexion, const QString& sql) {
@@ -53,8 +60,11 @@ sqlite3* AbrirConClave(const QString& ruta, const QString& password, bool crear)
     }
     try {
         const QByteArray clave = password.toUtf8();
-        if (!clave.isEmpty() && sqlite3_key(c, clave.constData(), int(clave.size())) != SQLITE_OK)
-            throw EBDException(mensajeMotor(c));
+        if (!clave.isEmpty()) {
+            if (sqlite3_key(c, clave.constData(), int(clave.size())) != SQLITE_OK)
+                throw EBDException(mensajeMotor(c));
+            EjecutarSQL(c, kAjusteClave);
+        }
         // The key is only tried on the first read: a wrong password or a file
         // that is not a database fails here with the engine's message.
         EjecutarSQL(c, u"SELECT count(*) FROM sqlite_master;"_s);
@@ -115,13 +125,20 @@ bool TBaseDatos::Compactar() {
         // A stale copy (and its journal, which would be rolled back into the
         // new copy) is left by a compaction that was cut short.
         borrarTemporal();
-        origen = AbrirConClave(rutaArchivo_, password_);
+        // Allowed to create files: the attached copy inherits this handle's
+        // open flags.
+        origen = AbrirConClave(rutaArchivo_, password_, true);
         TConsulta(origen, u"ATTACH DATABASE :Ruta AS compacta KEY :Clave"_s)
             .Parametro(u"Ruta"_s, temporal)
             .Parametro(u"Clave"_s, password_)
             .Ejecutar();
+        if (!password_.isEmpty())
+            EjecutarSQL(origen, u"PRAGMA compacta.kdf_iter = %1;"_s.arg(kIteracionesClave));
+        // The copy needs no journal of its own: until it is flushed and
+        // renamed it is nothing but a scratch file, deleted on any failure.
+        EjecutarSQL(origen, u"PRAGMA compacta.journal_mode = OFF; PRAGMA compacta.synchronous = OFF; BEGIN;"_s);
         TConsulta(origen, u"SELECT sqlcipher_export('compacta')"_s).Ejecutar();
-        EjecutarSQL(origen, u"DETACH DATABASE compacta;"_s);
+        EjecutarSQL(origen, u"COMMIT; DETACH DATABASE compacta;"_s);
         if (sqlite3_close(origen) != SQLITE_OK)
             throw EBDException(mensajeMotor(origen));
         origen = nullptr;

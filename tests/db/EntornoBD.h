@@ -1,7 +1,7 @@
 #pragma once
 // A program folder with a fresh terminal database, opened, for the database
 // tests; with the simulated platform and an application base when asked.
-#include "CarpetaPrueba.h"
+#include "comun/CarpetaPrueba.h"
 #include "core/UAplicacionBase.h"
 #include "db/BaseDatosInicial.h"
 #include "db/Consulta.h"

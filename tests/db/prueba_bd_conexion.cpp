@@ -83,7 +83,12 @@ private slots:
         e.sql(u"insert into Log (ID, FechaHora, Tipo, Notas) values (7, '2024-01-01T10:00:00.000', 0, 'uno')"_s);
         e.sql(u"insert into Log (ID, FechaHora, Tipo, Notas) values (8, '2024-01-01T10:00:00.000', 0, 'dos')"_s);
         e.sql(u"delete from Log where ID = 7"_s);
+        e.sql(u"insert into Log (ID, Notas) select ID + 100, Notas || hex(randomblob(400)) from Log"_s);
+        for (int i = 0; i < 6; ++i)
+            e.sql(u"insert into Log (ID, Notas) select ID + (select max(ID) from Log), Notas from Log where ID > 100"_s);
+        e.sql(u"delete from Log where ID > 100"_s);
         e.bd->Desconectar();
+        const qint64 antes = QFileInfo(e.ruta).size();
         const QString tmp = e.carpeta.archivo(TBaseDatos::NombreTemporal());
         for (const QString& f : {tmp, tmp + u"-journal"_s}) {
             QFile stale(f);
@@ -93,6 +98,7 @@ private slots:
         QFile::setPermissions(e.ruta, QFile::ReadOwner | QFile::WriteOwner);
         e.bd->Conectar();
         QCOMPARE(TextoEscalar(*e.bd, u"select Notas from Log"_s), u"dos"_s);
+        QVERIFY2(QFileInfo(e.ruta).size() < antes / 4, "no se compactó");
         QVERIFY(!QFileInfo::exists(tmp));
         QVERIFY(!QFileInfo::exists(tmp + u"-journal"_s));
         // The compacted file keeps the database's owner-only mode.

@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(valor(e, 4), u"CE"_s + QString(24, u'0'));
         QCOMPARE(r.MascaraUnidades(), (1u << 3) | (1u << 5));
         // A zero between two letters is skipped; the set is added to.
-        e.sql(u"update Restriccion set Valor = 'A0Z" + QString(23, u'0') + u"' where ID = 4"_s);
+        e.sql(u"update Restriccion set Valor = 'A0Z%1' where ID = 4"_s.arg(QString(23, u'0')));
         TBDRestriccion leida(*e.bd);
         leida.SetUnidadOculta(u'M', true);
         leida.Cargar();
@@ -69,8 +69,8 @@ private slots:
 
     void longitudErroneaSeIgnora() {
         EntornoBD e;
-        e.sql(u"update Restriccion set Valor = '" + QString(19, u'1') + u"' where ID = 1"_s);
-        e.sql(u"update Restriccion set Valor = '" + QString(18, u'1') + u"' where ID = 2"_s);
+        e.sql(u"update Restriccion set Valor = '%1' where ID = 1"_s.arg(QString(19, u'1')));
+        e.sql(u"update Restriccion set Valor = '%1' where ID = 2"_s.arg(QString(18, u'1')));
         TBDRestriccion r(*e.bd);
         r.SetValor(TRestriccion::chkBTOcultar, true);
         r.Cargar();
