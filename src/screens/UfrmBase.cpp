@@ -197,7 +197,7 @@ bool TfrmBase::teclaDialogo(int tecla, QWidget* foco) {
         boton = p;
     } else {
         for (QPushButton* p : findChildren<QPushButton*>())
-            if (p->isDefault() && p->window() == this) {
+            if (p->isDefault() && p->window() == this && p->isVisible()) {
                 boton = p;
                 break;
             }

@@ -9,7 +9,16 @@
 //
 // Keyboard: the window previews every key press of its controls (an
 // application event filter), so Enter and Escape follow one convention in
-// every window; see eventFilter() for the order of the checks.
+// every window, checked in this order:
+//  1. the focused control, one of its containers or the window itself is in
+//     the pass-through list: the key goes on untouched;
+//  2. the buttons answer as dialog keys do (a multi-line text control keeps
+//     the keys for itself): Enter presses the focused or the default push
+//     button, Escape the cancel button (FijarBotonCancelar);
+//  3. otherwise the key is swallowed: Enter moves the focus to the next
+//     control in tab order; Escape closes the window when CloseOnEscape is
+//     set, else moves the focus to the previous control.
+// An Escape that went on untouched never rejects the dialog by itself.
 //
 // Create windows with TfrmBase::Crear<T>(...): C++ cannot reach an override
 // from the base constructor, so CargarImagenes() runs right after the most

@@ -65,7 +65,12 @@ int TfrmMensaje::Mostrar(const TMensajeOpciones& o) {
 
     lblTitulo->setText(o.titulo);
     lblTexto->setText(o.texto);
-    qDeleteAll(botones_);
+    // Freed later: a message shown from a close hook runs inside the click
+    // of one of these buttons.
+    for (QPushButton* b : std::as_const(botones_)) {
+        b->hide();
+        b->deleteLater();
+    }
     botones_.clear();
 
     // The text label grows to its wrapped text, keeping its width.

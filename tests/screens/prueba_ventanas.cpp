@@ -429,13 +429,16 @@ private slots:
 
     void pedirPassword_data() {
         QTest::addColumn<QString>("tecleada");
-        QTest::addColumn<QString>("boton");  // "Aceptar", "Cancelar" or "" (nothing: it closes itself)
+        // "Aceptar", "Cancelar", a key, or "" (nothing: it closes itself)
+        QTest::addColumn<QString>("boton");
         QTest::addColumn<bool>("resultado");
         QTest::newRow("correcta y Aceptar") << "Secreto" << "Aceptar" << true;
         QTest::newRow("correcta y Cancelar") << "Secreto" << "Cancelar" << false;
         QTest::newRow("errónea y Aceptar") << "secreto" << "Aceptar" << false;
         QTest::newRow("vacía y Aceptar") << "" << "Aceptar" << false;
         QTest::newRow("sin respuesta") << "Secreto" << "" << false;
+        QTest::newRow("correcta y Enter") << "Secreto" << "Enter" << true;
+        QTest::newRow("correcta y Escape") << "Secreto" << "Escape" << false;
     }
     void pedirPassword() {
         QFETCH(QString, tecleada);
@@ -449,7 +452,12 @@ private slots:
                 v.SetTimerCerrarInterval(1);
             else
                 QTimer::singleShot(0, &v, [&v, boton] {
-                    (boton == u"Aceptar"_s ? v.bbtnAceptar : v.bbtnCancelar)->click();
+                    if (boton == u"Enter"_s)
+                        QTest::keyClick(v.edtPassword, Qt::Key_Return);
+                    else if (boton == u"Escape"_s)
+                        QTest::keyClick(v.edtPassword, Qt::Key_Escape);
+                    else
+                        (boton == u"Aceptar"_s ? v.bbtnAceptar : v.bbtnCancelar)->click();
                 });
         };
         QCOMPARE(TfrmPassword::PedirPassword(u"Configurar el equipo"_s, u"Secreto"_s), resultado);
@@ -705,6 +713,20 @@ private slots:
         QVERIFY(!v->isVisible());
         QCOMPARE(despues, 1);
         QVERIFY(m.Ventana());  // kept for the next message
+    }
+
+    void mensajeDesdeElCierreDeOtro() {
+        TMensaje m;
+        m.despuesDeCerrar = [&] {
+            m.despuesDeCerrar = nullptr;
+            m.MostrarAviso(u"Aviso"_s, u"Segundo"_s);
+        };
+        m.MostrarAviso(u"Aviso"_s, u"Primero"_s);
+        m.Ventana()->Botones().first()->click();
+        liberarPendientes();
+        QVERIFY(m.Ventana()->isVisible());
+        QCOMPARE(m.Ventana()->lblTexto->text(), u"Segundo"_s);
+        QCOMPARE(m.Ventana()->Botones().size(), 1);
     }
 
     void mensajeDuranteUnaPregunta() {
