@@ -1,0 +1,35 @@
+#pragma once
+// Applying a skin description to a frame's widgets and capturing a designed
+// frame back into it. Each direct child takes the object of its name:
+// bounds for every kind; font and colour for edit boxes and list views;
+// font and shadow for labels; the picture for images.
+class QWidget;
+
+namespace qv {
+
+class TframeSkinBase;
+class TSkinBase;
+class TSkinIni;
+
+// The description, then the frame's Ordenar. Controls without an object
+// keep their design values, also when a skin is applied again.
+void AplicarSkin(const TSkinIni& ini, TframeSkinBase& frame);
+// The skin's description, then, when the screen is not 1024 pixels wide,
+// the whole frame scaled by screen width / 1024 (bounds and fonts).
+void AplicarSkin(const TSkinBase& skin, TframeSkinBase& frame);
+
+// Every direct child updates the object of its name, or appends a new one.
+// Pictures are not captured.
+void CapturarSkin(TSkinIni& ini, const QWidget& frame);
+void CapturarSkin(TSkinBase& skin, const QWidget& frame);
+
+// Scales the bounds and fonts of the frame's direct children by m / d,
+// rounding each edge as Windows' MulDiv does so that touching controls
+// keep touching.
+void EscalarFrame(QWidget& frame, int m, int d);
+
+// Font sizes in the skin are points on a 96-dpi screen.
+int PuntosAPixeles(int puntos);
+int PixelesAPuntos(int pixeles);
+
+}  // namespace qv

@@ -1,0 +1,12 @@
+#pragma once
+// Every failure of a skin package, its description or its resources.
+#include "core/Excepciones.h"
+
+namespace qv {
+
+class ESkin : public EError {
+public:
+    using EError::EError;
+};
+
+}  // namespace qv

@@ -1,0 +1,257 @@
+#include "skins/USkinIni.h"
+
+#include "core/Utilidades.h"
+#include "skins/ESkin.h"
+#include "skins/IniMemoria.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace qv {
+
+namespace {
+
+const QString kGeneral = u"General"_s;
+const QString kTitulo = u"Título"_s;
+const QString kVersionClave = u"Versión"_s;
+
+// The sixteen keys of an object section, in the order they are written.
+const QString kColorFondo = u"ColorFondo"_s;
+const QString kFuenteColor = u"FuenteColor"_s;
+const QString kFuenteName = u"FuenteName"_s;
+const QString kFuenteSize = u"FuenteSize"_s;
+const QString kFuenteBold = u"FuenteBold"_s;
+const QString kFuenteItalic = u"FuenteItalic"_s;
+const QString kFxColor = u"FuenteFxColor"_s;
+const QString kFxName = u"FuenteFxName"_s;
+const QString kFxSize = u"FuenteFxSize"_s;
+const QString kFxBold = u"FuenteFxBold"_s;
+const QString kFxItalic = u"FuenteFxItalic"_s;
+const QString kImgRuta = u"ImgRuta"_s;
+const QString kHeight = u"Height"_s;
+const QString kLeft = u"Left"_s;
+const QString kTop = u"Top"_s;
+const QString kWidth = u"Width"_s;
+
+TFuenteSkin leerFuente(const TIniMemoria& ini, int s, const QString& color, const QString& nombre,
+                       const QString& tamano, const QString& negrita, const QString& cursiva) {
+    TFuenteSkin f;
+    f.color = ini.LeerEntero(s, color, -1);
+    f.nombre = ini.LeerTexto(s, nombre, QString());
+    f.tamano = ini.LeerEntero(s, tamano, -1);
+    f.negrita = ini.LeerBool(s, negrita, false);
+    f.cursiva = ini.LeerBool(s, cursiva, false);
+    return f;
+}
+
+}  // namespace
+
+QString NombreDesnudo(const QString& ruta) {
+    const auto corte = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
+    return ruta.mid(corte + 1);
+}
+
+bool TImagenSkin::fijarDatos(QByteArray datos) {
+    cache_ = QImage();
+    QBuffer b(&datos);
+    b.open(QIODevice::ReadOnly);
+    if (datos.isEmpty() || !QImageReader(&b).canRead()) {
+        datos_.clear();
+        return false;
+    }
+    datos_ = std::move(datos);
+    return true;
+}
+
+void TImagenSkin::Limpiar() {
+    datos_.clear();
+    cache_ = QImage();
+}
+
+QImage TImagenSkin::imagen() const {
+    if (cache_.isNull() && !datos_.isEmpty())
+        cache_ = QImage::fromData(datos_);
+    return cache_;
+}
+
+TSkinIni::TSkinIni(QString ruta) : ruta_(std::move(ruta)) {}
+
+void TSkinIni::Cargar() {
+    TIniMemoria ini;
+    ini.CargarArchivo(ruta_);
+    Leer(ini);
+}
+
+void TSkinIni::Guardar() {
+    TIniMemoria ini;
+    Escribir(ini);
+    ini.GuardarArchivo(ruta_);
+}
+
+void TSkinIni::GuardarComo(const QString& ruta) {
+    ruta_ = ruta;
+    Guardar();
+}
+
+void TSkinIni::Leer(const TIniMemoria& ini) {
+    const QString version = ini.LeerTexto(kGeneral, kVersionClave, QString());
+    if (version != kVersion)
+        throw ESkin(formato(u"La versión de la skin(%s) no corresponde con la del programa(%s)."_s,
+                            {version, kVersion}));
+    titulo_ = ini.LeerTexto(kGeneral, kTitulo, u"Sin nombre"_s);
+    objetos_.clear();
+    const QStringList secciones = ini.Secciones();
+    for (int s = 0; s < secciones.size(); ++s) {
+        if (secciones[s] == kGeneral)
+            continue;
+        TSkinObjeto o;
+        o.nombre = secciones[s];
+        o.rutaIni = ruta_;
+        o.colorFondo = ini.LeerEntero(s, kColorFondo, -1);
+        o.fuente = leerFuente(ini, s, kFuenteColor, kFuenteName, kFuenteSize, kFuenteBold, kFuenteItalic);
+        o.fuenteFx = leerFuente(ini, s, kFxColor, kFxName, kFxSize, kFxBold, kFxItalic);
+        o.height = ini.LeerEntero(s, kHeight, -1);
+        o.left = ini.LeerEntero(s, kLeft, -1);
+        o.top = ini.LeerEntero(s, kTop, -1);
+        o.width = ini.LeerEntero(s, kWidth, -1);
+        CargarImagen(o, ini.LeerTexto(s, kImgRuta, QString()));
+        if (alObjeto)
+            alObjeto(o, o.nombre);
+        objetos_.append(std::move(o));
+    }
+}
+
+void TSkinIni::Escribir(TIniMemoria& ini) {
+    ini.Vaciar();
+    const int g = ini.AnadirSeccion(kGeneral);
+    ini.EscribirTexto(g, kTitulo, titulo_);
+    ini.EscribirTexto(g, kVersionClave, kVersion);
+    for (const auto& o : std::as_const(objetos_)) {
+        const int s = ini.AnadirSeccion(o.nombre);
+        ini.EscribirEntero(s, kColorFondo, o.colorFondo);
+        ini.EscribirEntero(s, kFuenteColor, o.fuente.color);
+        ini.EscribirTexto(s, kFuenteName, o.fuente.nombre);
+        ini.EscribirEntero(s, kFuenteSize, o.fuente.tamano);
+        ini.EscribirBool(s, kFuenteBold, o.fuente.negrita);
+        ini.EscribirBool(s, kFuenteItalic, o.fuente.cursiva);
+        ini.EscribirEntero(s, kFxColor, o.fuenteFx.color);
+        ini.EscribirTexto(s, kFxName, o.fuenteFx.nombre);
+        ini.EscribirEntero(s, kFxSize, o.fuenteFx.tamano);
+        ini.EscribirBool(s, kFxBold, o.fuenteFx.negrita);
+        ini.EscribirBool(s, kFxItalic, o.fuenteFx.cursiva);
+        ini.EscribirTexto(s, kImgRuta, o.imgRuta);
+        ini.EscribirEntero(s, kHeight, o.height);
+        ini.EscribirEntero(s, kLeft, o.left);
+        ini.EscribirEntero(s, kTop, o.top);
+        ini.EscribirEntero(s, kWidth, o.width);
+        if (alObjeto)
+            alObjeto(o, o.nombre);
+    }
+}
+
+void TSkinIni::CargarImagen(TSkinObjeto& o, const QString& ruta) {
+    o.imgRuta = ruta;
+    o.imagen.Limpiar();
+    if (ruta.isEmpty())
+        return;
+    QString encontrada;
+    if (QFileInfo(ruta).isFile()) {
+        encontrada = ruta;
+    } else {
+        // Packages made elsewhere carry absolute paths of that machine; the
+        // picture was unpacked beside skin.ini under the same file name.
+        const QString carpeta = QFileInfo(o.rutaIni.isEmpty() ? ruta_ : o.rutaIni).absolutePath();
+        const QString local = UnirRuta(carpeta, NombreDesnudo(ruta));
+        if (!NombreDesnudo(ruta).isEmpty() && QFileInfo(local).isFile()) {
+            encontrada = local;
+            o.imgRuta = local;
+        }
+    }
+    if (encontrada.isEmpty()) {
+        if (avisar)
+            avisar(formato(u"El archivo \"%s\" no existe."_s, {ruta}));
+        return;
+    }
+    QFile f(encontrada);
+    if (!f.open(QIODevice::ReadOnly) || !o.imagen.fijarDatos(f.readAll())) {
+        if (avisar)
+            avisar(formato(u"El archivo \"%s\" no es una imagen válida."_s, {encontrada}));
+    }
+}
+
+int TSkinIni::Buscar(const QString& nombre) const {
+    for (auto i = objetos_.size() - 1; i >= 0; --i)
+        if (objetos_[i].nombre == nombre)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TSkinObjeto* TSkinIni::Objeto(const QString& nombre) {
+    const int i = Buscar(nombre);
+    return i < 0 ? nullptr : &objetos_[i];
+}
+
+const TSkinObjeto* TSkinIni::Objeto(const QString& nombre) const {
+    const int i = Buscar(nombre);
+    return i < 0 ? nullptr : &objetos_[i];
+}
+
+TSkinObjeto& TSkinIni::Anadir(const QString& nombre) {
+    TSkinObjeto o;
+    o.nombre = nombre;
+    o.rutaIni = ruta_;
+    objetos_.append(std::move(o));
+    return objetos_.last();
+}
+
+void TSkinIni::AsignarImagen(const QString& nombre, const QString& ruta) {
+    if (TSkinObjeto* o = Objeto(nombre))
+        CargarImagen(*o, ruta);
+}
+
+QString TSkinIni::ArchivoImagen(const QString& nombre) {
+    if (nombre == objetos::kCuadroImg)
+        return u"cuadro.jpg"_s;
+    if (nombre == objetos::kFondoSeleccion)
+        return u"fondosel.jpg"_s;
+    if (nombre == objetos::kFondoBloqueo)
+        return u"fondoblo.jpg"_s;
+    if (nombre == objetos::kFondoCarga)
+        return u"fondocar.jpg"_s;
+    return QString();
+}
+
+void TSkinIni::GuardarImagenes(const QString& carpeta, QStringList& lista) {
+    lista.clear();
+    for (const auto& o : std::as_const(objetos_))
+        if (!o.imgRuta.isEmpty() && o.nombre != objetos::kSplash && ArchivoImagen(o.nombre).isEmpty())
+            throw ESkin(u"Error al guardar las imágenes del skin."_s);
+    for (auto& o : objetos_) {
+        const QString archivo = ArchivoImagen(o.nombre);
+        // An object whose picture could not be read has nothing to pack.
+        if (o.imgRuta.isEmpty() || archivo.isEmpty() || o.imagen.vacia())
+            continue;
+        const QString destino = UnirRuta(carpeta, archivo);
+        QSaveFile f(destino);
+        if (!f.open(QIODevice::WriteOnly) || f.write(o.imagen.datos()) < 0 || !f.commit())
+            throw ESkin(formato(u"No se puede escribir el archivo \"%s\"."_s, {destino}));
+        lista.append(destino);
+        o.imgRuta = archivo;
+    }
+}
+
+QImage TSkinIni::CopiarFondo(int tipo) const {
+    static const QString* const nombres[] = {&objetos::kFondoCarga, &objetos::kFondoBloqueo,
+                                             &objetos::kFondoSeleccion};
+    if (tipo < 0 || tipo > 2)
+        return QImage();
+    const TSkinObjeto* o = Objeto(*nombres[tipo]);
+    return o ? o->imagen.imagen() : QImage();
+}
+
+}  // namespace qv
