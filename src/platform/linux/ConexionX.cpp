@@ -143,6 +143,13 @@ QList<quint8> ConexionX::codigosDe(quint32 keysym) {
     return r;
 }
 
+void ConexionX::sincronizar() {
+#if defined(QV_CON_XCB)
+    if (xcb_connection_t* c = conexion())
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+#endif
+}
+
 QByteArray ConexionX::propiedad(quint32 ventana, quint32 atomo, quint32 tipo) {
     QByteArray r;
 #if defined(QV_CON_XCB)

@@ -31,6 +31,8 @@ public:
     // Keycodes that give the keysym in any column of the keyboard map.
     QList<quint8> codigosDe(quint32 keysym);
     void enviar();                          // flushes the requests
+    // Waits until the server has handled every request sent so far.
+    void sincronizar();
     // A window property's bytes (empty when missing); tipo 0 is any type.
     QByteArray propiedad(quint32 ventana, quint32 atomo, quint32 tipo = 0);
     QList<quint32> propiedad32(quint32 ventana, quint32 atomo, quint32 tipo = 0) {

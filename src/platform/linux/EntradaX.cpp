@@ -66,7 +66,7 @@ bool EntradaX::bloquear(bool bloquear) {
     if (!bloquear) {
         xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
-        x_.enviar();
+        x_.sincronizar();  // input flows again once this returns
         return true;
     }
     auto teclado = xcb_grab_keyboard(c, 0, raiz, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
@@ -136,7 +136,7 @@ void EntradaX::aplicar() {
         if (alguna)
             tragadas_.insert(comb);
     }
-    x_.enviar();
+    x_.sincronizar();  // the keys are swallowed, or free, once this returns
 }
 
 #else
