@@ -312,7 +312,11 @@ QImage carga() {
 // The picture frame of the menu's description area. It is drawn over the
 // very part of the menu picture it covers, so its rounded corners blend in.
 QImage cuadro(const QImage& menu) {
-    const QRect zona = rect(u"imgCuadroImg"_s).toRect();
+    // The control keeps the picture's proportions: it fills the width and
+    // only part of the height.
+    const QRect control = rect(u"imgCuadroImg"_s).toRect();
+    const int alto = std::min(control.height(), int(control.width() * 401.0 / 296.0));
+    const QRect zona(control.left(), control.top(), control.width(), alto);
     QImage img = menu.copy(zona).scaled(296, 401, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);

@@ -37,7 +37,7 @@ TEtiquetaSombra* TframeSkinBase::crearEtiqueta(const QString& nombre, const QStr
     auto* e = new TEtiquetaSombra(this);
     e->setObjectName(nombre);
     e->setText(texto);
-    e->setAlignment(alineacion | Qt::AlignVCenter);
+    e->setAlignment(alineacion | verticalEtiquetas_);
     e->setGeometry(r);
     return e;
 }

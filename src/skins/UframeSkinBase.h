@@ -33,6 +33,10 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // Where the labels put their text vertically (the lock frame centres it,
+    // the menu writes from the top).
+    Qt::Alignment verticalEtiquetas_ = Qt::AlignVCenter;
+
     // Children of each kind, named and placed at their design bounds.
     TEtiquetaSombra* crearEtiqueta(const QString& nombre, const QString& texto, QRect r,
                                    Qt::Alignment alineacion = Qt::AlignLeft);

@@ -32,26 +32,27 @@ const QString kImagenTxt = u"jvlblImagenTxt"_s;
 
 TframeSkinSeleccion::TframeSkinSeleccion(QWidget* padre) : TframeSkinBase(padre, QSize(1024, 739)) {
     carpetaDemo = u"/usr/bin"_s;
+    verticalEtiquetas_ = Qt::AlignTop;
     const int navX[] = {24, 189, 354, 519, 684, 849};
     const QString navNombres[] = {u"Juegos"_s, u"Programas"_s, u"Iniciar"_s,
                                   u"VerTiempo"_s, u"CambiarPassword"_s, u"Fin"_s};
     const QString navTextos[] = {u"Juegos"_s, u"Programas"_s, u"Iniciar"_s,
                                  u"Ver tiempo"_s, u"Password"_s, u"Fin"_s};
     for (int i = 0; i < 6; ++i)
-        crearEtiqueta(u"jvlbl"_s + navNombres[i], navTextos[i], QRect(navX[i] + 54, 157, 95, 26));
-    auto* apps = crearEtiqueta(kApps, QString(), QRect(244, 296, 152, 26), Qt::AlignHCenter);
+        crearEtiqueta(u"jvlbl"_s + navNombres[i], navTextos[i], QRect(navX[i] + 54, 161, 95, 20));
+    auto* apps = crearEtiqueta(kApps, QString(), QRect(244, 301, 152, 20), Qt::AlignHCenter);
     apps->hide();
-    crearEtiqueta(u"jvlblNoticiasTxt"_s, u"Noticias"_s, QRect(40, 300, 178, 26));
+    crearEtiqueta(u"jvlblNoticiasTxt"_s, u"Noticias"_s, QRect(40, 302, 178, 22));
     crearEtiqueta(u"jvlblNoticia"_s, QString(), QRect(98, 340, 120, 240))->setWordWrap(true);
-    crearEtiqueta(u"jvlblTiempo"_s, QString(), QRect(414, 231, 150, 34));
-    crearEtiqueta(u"jvlblTiempoTxt"_s, QString(), QRect(244, 234, 170, 28));
-    crearEtiqueta(u"jvlblVolumen"_s, u"Volumen"_s, QRect(26, 588, 72, 20));
-    crearEtiqueta(u"jvlblNombreUsuario"_s, QString(), QRect(704, 44, 282, 32), Qt::AlignHCenter);
+    crearEtiqueta(u"jvlblTiempo"_s, QString(), QRect(414, 234, 150, 30));
+    crearEtiqueta(u"jvlblTiempoTxt"_s, QString(), QRect(244, 239, 170, 22));
+    crearEtiqueta(u"jvlblVolumen"_s, u"Volumen"_s, QRect(26, 590, 72, 16));
+    crearEtiqueta(u"jvlblNombreUsuario"_s, QString(), QRect(704, 48, 282, 26), Qt::AlignHCenter);
     crearEtiqueta(kImagenTxt, QString(), QRect(416, 514, 256, 164))->setWordWrap(true);
-    crearEtiqueta(u"jvlblEmpresaSeleccion"_s, QString(), QRect(24, 712, 976, 22), Qt::AlignHCenter);
-    crearEtiqueta(u"jvlblDescargas"_s, u"Carpetas"_s, QRect(790, 638, 196, 28));
-    crearEtiqueta(u"jvlblBono"_s, QString(), QRect(750, 234, 250, 28));
-    crearEtiqueta(u"jvlblBonoTxt"_s, QString(), QRect(600, 234, 150, 28));
+    crearEtiqueta(u"jvlblEmpresaSeleccion"_s, QString(), QRect(24, 715, 976, 18), Qt::AlignHCenter);
+    crearEtiqueta(u"jvlblDescargas"_s, u"Carpetas"_s, QRect(790, 641, 196, 22));
+    crearEtiqueta(u"jvlblBono"_s, QString(), QRect(750, 239, 250, 22));
+    crearEtiqueta(u"jvlblBonoTxt"_s, QString(), QRect(600, 239, 150, 22));
     const QPoint casillas[] = {{712, 290}, {860, 290}, {712, 450}, {860, 450}};
     for (int i = 0; i < 4; ++i) {
         const QPoint c = casillas[i];

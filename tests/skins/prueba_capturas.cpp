@@ -86,6 +86,7 @@ private slots:
         AplicarSkin(skin, bloqueo);
         bloqueo.jvlblNumTerminal()->setText(u"Terminal 7"_s);
         bloqueo.edtIntroducirUsuario()->setText(u"ana"_s);
+        bloqueo.edtIntroducirPassword()->setText(u"secreto"_s);
         ventanaBloqueo.show();
         QCOMPARE(bloqueo.size(), QSize(ancho, alto));
         comprobarPosiciones(skin.descripcion(), bloqueo, ancho);

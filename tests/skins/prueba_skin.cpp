@@ -4,6 +4,7 @@
 #include "skins/ESkin.h"
 #include "skins/USkin.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -154,6 +155,81 @@ private slots:
         QDir().mkpath(skins + u"/carpeta.res"_s);
         QFile::setPermissions(skins + u"/b.res"_s, QFile::ReadOwner);
         QCOMPARE(TSkinBase::ListarSkins(skins + u"/*.res"_s), (QStringList{u".oculta.res"_s, u"A.RES"_s, u"b.res"_s}));
+    }
+
+    void laDescripcionPorDefecto_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<int>("colorFondo");
+        QTest::addColumn<QString>("fuente");  // colour, face, size, bold, italic
+        QTest::addColumn<QString>("efecto");  // colour, size
+        QTest::addColumn<QString>("imagen");
+        QTest::addColumn<QRect>("limites");
+        QTest::newRow("imgFondoBloqueo") << u"imgFondoBloqueo"_s << -1 << QString() << QString() << u"fondoblo.jpg"_s
+                                         << QRect(0, 0, 1024, 768);
+        QTest::newRow("imgFondoSeleccion") << u"imgFondoSeleccion"_s << -1 << QString() << QString()
+                                           << u"fondosel.jpg"_s << QRect(0, 0, 1024, 739);
+        QTest::newRow("imgFondoCarga") << u"imgFondoCarga"_s << 0 << u"-16777208 MS Sans Serif 8 0 0"_s
+                                       << u"-16777208 8"_s << u"fondocar.jpg"_s << QRect(0, 0, 1024, 768);
+        QTest::newRow("imgCuadroImg") << u"imgCuadroImg"_s << -1 << QString() << QString() << u"cuadro.jpg"_s
+                                      << QRect(396, 290, 295, 420);
+        QTest::newRow("edtIntroducirUsuario") << u"edtIntroducirUsuario"_s << 16777214 << u"0 Verdana 14 0 0"_s
+                                              << u"-1 -1"_s << QString() << QRect(332, 273, 233, 29);
+        QTest::newRow("edtIntroducirPassword") << u"edtIntroducirPassword"_s << 16777214 << u"0 Verdana 14 0 0"_s
+                                               << u"-1 -1"_s << QString() << QRect(332, 348, 233, 29);
+        QTest::newRow("jvlblAceptar") << u"jvlblAceptar"_s << -1 << u"0 Verdana 14 1 0"_s << u"14215660 1"_s
+                                      << QString() << QRect(315, 438, 134, 25);
+        QTest::newRow("btnAceptar") << u"btnAceptar"_s << -1 << QString() << QString() << QString()
+                                    << QRect(300, 432, 161, 39);
+        QTest::newRow("jvlblNumTerminal") << u"jvlblNumTerminal"_s << -1 << u"0 Verdana 36 1 0"_s << u"14215660 1"_s
+                                          << QString() << QRect(287, 512, 446, 61);
+        QTest::newRow("jvlblEmpresaBloqueo") << u"jvlblEmpresaBloqueo"_s << -1 << u"14215660 Verdana 14 1 1"_s
+                                             << u"0 1"_s << QString() << QRect(372, 732, 644, 29);
+        QTest::newRow("lvwApps") << u"lvwApps"_s << 14786067 << u"0 Verdana 8 0 0"_s << u"-1 -1"_s << QString()
+                                 << QRect(244, 325, 152, 361);
+        QTest::newRow("jvlblNoticia") << u"jvlblNoticia"_s << -1 << u"14215660 Verdana 10 0 0"_s
+                                      << u"0 1"_s << QString() << QRect(98, 340, 120, 240);
+    }
+    void laDescripcionPorDefecto() {
+        QFETCH(QString, nombre);
+        QFETCH(int, colorFondo);
+        QFETCH(QString, fuente);
+        QFETCH(QString, efecto);
+        QFETCH(QString, imagen);
+        QFETCH(QRect, limites);
+        TRecursos r;
+        r.CargarExe(QCoreApplication::applicationFilePath());
+        r.Extraer(entorno_->CarpetaTemp(), u"skin.ini"_s);
+        TSkinIni ini(entorno_->CarpetaTemp() + u"/skin.ini"_s);
+        ini.Cargar();
+        QCOMPARE(ini.titulo(), u"XP"_s);
+        const QString orden =
+            u"ImgSplash btnAceptar jvlblAceptar btnCancelar jvlblCancelar jvlblIntroducirUsuario edtIntroducirUsuario "
+            "jvlblIntroducirPassword edtIntroducirPassword jvlblEmpresaBloqueo imgFondoBloqueo btnApp1 jvlblApp1 "
+            "imgApp1 btnApp2 jvlblApp2 imgApp2 btnApp3 jvlblApp3 imgApp3 btnApp4 jvlblApp4 imgApp4 btnDescargas "
+            "imgDescargas jvlblDescargas jvlblVolumen tbrVolumen btnIniciar jvlblIniciar btnFin jvlblFin "
+            "jvlblNoticiasTxt jvlblNoticia btnJuegos jvlblJuegos btnProgramas jvlblProgramas jvlblApps lvwApps "
+            "btnVerTiempo jvlblVerTiempo btnCambiarPassword jvlblCambiarPassword imgCuadroImg imgImagen "
+            "jvlblImagenTxt jvlblLocal jvlblNombreUsuario jvlblEmpresaSeleccion imgFondoSeleccion jvlblTiempoTxt "
+            "jvlblTiempo jvlblBonoTxt jvlblBono jvlblNumTerminal imgFondoCarga"_s;
+        QStringList nombres;
+        for (const auto& o : ini.objetos())
+            nombres << o.nombre;
+        QCOMPARE(nombres.join(u' '), orden);
+
+        const TSkinObjeto* o = ini.Objeto(nombre);
+        QCOMPARE(o->colorFondo, colorFondo);
+        const auto texto = [](const TFuenteSkin& f) {
+            return u"%1 %2 %3 %4 %5"_s.arg(f.color).arg(f.nombre).arg(f.tamano).arg(int(f.negrita)).arg(int(f.cursiva));
+        };
+        if (!fuente.isEmpty())
+            QCOMPARE(texto(o->fuente), fuente);
+        if (!efecto.isEmpty())
+            QCOMPARE(u"%1 %2"_s.arg(o->fuenteFx.color).arg(o->fuenteFx.tamano), efecto);
+        // Absolute paths of another machine, found beside skin.ini by their file name.
+        QCOMPARE(NombreDesnudo(o->imgRuta), imagen);
+        if (!imagen.isEmpty())
+            QVERIFY(o->imgRuta.startsWith(u"C:\\"_s));
+        QCOMPARE(QRect(o->left, o->top, o->width, o->height), limites);
     }
 
     void rutaConfigurada_data() {
