@@ -37,7 +37,12 @@ const char* const kAjustes =
 // program; every open derives the key up to three times (the file, the
 // compacted copy, the reopened file), so it is kept cheap.
 constexpr int kIteracionesClave = 4000;
-const QString kAjusteClave = u"PRAGMA kdf_iter = %1;"_s.arg(kIteracionesClave);
+// Pages of 4 KiB, as the engine's own default: the cipher's work per page
+// (its IV and MAC) is paid four times less often than with 1 KiB pages.
+constexpr int kTamanoPagina = 4096;
+QString ajustesClave(const QString& esquema) {
+    return u"PRAGMA %1.kdf_iter = %2; PRAGMA %1.cipher_page_size = %3;"_s.arg(esquema).arg(kIteracionesClave).arg(kTamanoPagina);
+}
 
 }  // namespace
 
@@ -63,7 +68,7 @@ sqlite3* AbrirConClave(const QString& ruta, const QString& password, bool crear)
         if (!clave.isEmpty()) {
             if (sqlite3_key(c, clave.constData(), int(clave.size())) != SQLITE_OK)
                 throw EBDException(mensajeMotor(c));
-            EjecutarSQL(c, kAjusteClave);
+            EjecutarSQL(c, ajustesClave(u"main"_s));
         }
         // The key is only tried on the first read: a wrong password or a file
         // that is not a database fails here with the engine's message.
@@ -133,7 +138,7 @@ bool TBaseDatos::Compactar() {
             .Parametro(u"Clave"_s, password_)
             .Ejecutar();
         if (!password_.isEmpty())
-            EjecutarSQL(origen, u"PRAGMA compacta.kdf_iter = %1;"_s.arg(kIteracionesClave));
+            EjecutarSQL(origen, ajustesClave(u"compacta"_s));
         // The copy needs no journal of its own: until it is flushed and
         // renamed it is nothing but a scratch file, deleted on any failure.
         EjecutarSQL(origen, u"PRAGMA compacta.journal_mode = OFF; PRAGMA compacta.synchronous = OFF; BEGIN;"_s);

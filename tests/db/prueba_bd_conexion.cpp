@@ -84,7 +84,7 @@ private slots:
         e.sql(u"insert into Log (ID, FechaHora, Tipo, Notas) values (8, '2024-01-01T10:00:00.000', 0, 'dos')"_s);
         e.sql(u"delete from Log where ID = 7"_s);
         e.sql(u"insert into Log (ID, Notas) select ID + 100, Notas || hex(randomblob(400)) from Log"_s);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 9; ++i)
             e.sql(u"insert into Log (ID, Notas) select ID + (select max(ID) from Log), Notas from Log where ID > 100"_s);
         e.sql(u"delete from Log where ID > 100"_s);
         e.bd->Desconectar();
