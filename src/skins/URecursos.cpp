@@ -29,9 +29,18 @@ QByteArray leerArchivo(const QString& ruta) {
     return f.readAll();
 }
 
+// A package replaces its old self in one step and reaches the disk.
 void escribirArchivo(const QString& ruta, const QByteArray& datos) {
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
+        throw ESkin(formato(u"No se puede escribir el archivo \"%s\"."_s, {ruta}));
+}
+
+// What is unpacked into Temp is unpacked again at every start: a plain write
+// keeps the startup from waiting for the disk five times.
+void escribirExtraido(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(datos) != datos.size())
         throw ESkin(formato(u"No se puede escribir el archivo \"%s\"."_s, {ruta}));
 }
 
@@ -92,7 +101,7 @@ void TRecursos::ExtraerSi(const QString& carpeta, const std::function<bool(const
     // Only the entry's name is lowered: the folder keeps its own case, which
     // matters where file names are case-sensitive.
     for (const TEntradaRecurso* e : std::as_const(elegidas))
-        escribirArchivo(UnirRuta(carpeta, e->nombre.toLower()), e->datos);
+        escribirExtraido(UnirRuta(carpeta, e->nombre.toLower()), e->datos);
 }
 
 void TRecursos::Extraer(const QString& carpeta) {
