@@ -159,6 +159,11 @@ public:
     // Rows are written by GuardarRestricciones, not through a single row.
     void AsignarCampos(TFila&) override {}
     void GuardarRestricciones();
+    // The generic single-row saves would write nothing here (this table has
+    // seven rows and no single-row fields): saving the record through them
+    // must not silently drop the switches.
+    void Guardar() { GuardarRestricciones(); }
+    void Modificar() { GuardarRestricciones(); }
 
     bool Valor(TRestriccion r) const { return valores_[size_t(r)]; }
     void SetValor(TRestriccion r, bool activo) { valores_[size_t(r)] = activo; }

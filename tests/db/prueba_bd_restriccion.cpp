@@ -79,6 +79,16 @@ private slots:
         QVERIFY(r.Valor(TRestriccion::chkEscPPApariencia));    // row 2 read
     }
 
+    void guardarComoCualquierRegistro() {
+        EntornoBD e;
+        TBDRestriccion r(*e.bd);
+        r.SetValor(TRestriccion::chkMSIconos, false);
+        r.SetValor(TRestriccion::chkBTOcultar, true);
+        r.Guardar();
+        QCOMPARE(valor(e, 7), u"0"_s);
+        QCOMPARE(valor(e, 1), u"1"_s + QString(19, u'0'));
+    }
+
     void filaQueFaltaSeSalta() {
         EntornoBD e;
         e.sql(u"delete from Restriccion where ID = 3"_s);
