@@ -58,11 +58,15 @@ xcb_connection_t* ConexionX::conexion() {
     probada_ = true;
 #if defined(QV_CON_XCB)
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>()) {
+        if (auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>())
             conexion_ = x11->connection();
-            return conexion_;
-        }
+        return conexion_;  // windows on another platform (offscreen, Wayland) are not on X
     }
+    // A program without windows reaches the display itself, unless it was
+    // told to keep off it (the tests run with QT_QPA_PLATFORM=offscreen).
+    const QByteArray plataformaQt = qgetenv("QT_QPA_PLATFORM");
+    if (!plataformaQt.isEmpty() && !plataformaQt.startsWith("xcb"))
+        return conexion_;
     probada_ = false;
     abrir(qgetenv("DISPLAY"));
 #endif

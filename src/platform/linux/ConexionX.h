@@ -1,8 +1,10 @@
 #pragma once
 // The X display the program's windows live on: the connection Qt uses when
-// it runs on X, else a connection of our own to $DISPLAY (its events are
-// read and dropped), else none: without a display every X service does
-// nothing and answers false.
+// it runs on X. A program whose windows are elsewhere (offscreen, Wayland)
+// gets none, so it can never act on a desktop it does not show on. A
+// program without windows opens its own connection to $DISPLAY (its events
+// are read and dropped) unless QT_QPA_PLATFORM names another platform.
+// Without a display every X service does nothing and answers false.
 #include <QByteArray>
 #include <QHash>
 #include <QList>

@@ -61,10 +61,12 @@ qint64 ShellLinux::ejecutar(const QString& programa, const QString& parametros, 
                             ModoMostrar) {
     if (programa.isEmpty())
         return 0;
-    const QFileInfo info(programa);
     QString ejecutable = programa;
+    if (!programa.contains(u'/'))  // a bare name is looked up in PATH, as the shell does
+        ejecutable = QStandardPaths::findExecutable(programa);
+    const QFileInfo info(ejecutable);
     QStringList argumentos = QProcess::splitCommand(parametros);
-    if (!(info.isFile() && info.isExecutable())) {
+    if (ejecutable.isEmpty() || !(info.isFile() && info.isExecutable())) {
         ejecutable = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (ejecutable.isEmpty())
             return 0;
