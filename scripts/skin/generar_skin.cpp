@@ -4,8 +4,7 @@
 // control in skin.ini moves its button face or frame with it.
 //
 //   generar_skin <skin.ini source> <output folder>
-#include "core/Win1252.h"
-#include "skins/IniMemoria.h"
+#include "core/IniMemoria.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +27,8 @@ const QColor kNoche(0x0A, 0x1A, 0x2B);
 qv::TIniMemoria g_ini;
 
 QRectF rect(const QString& objeto) {
-    const int s = g_ini.IndiceSeccion(objeto);
-    return QRectF(g_ini.LeerEntero(s, u"Left"_s, 0), g_ini.LeerEntero(s, u"Top"_s, 0),
-                  g_ini.LeerEntero(s, u"Width"_s, 0), g_ini.LeerEntero(s, u"Height"_s, 0));
+    return QRectF(g_ini.leerEntero(objeto, u"Left"_s, 0), g_ini.leerEntero(objeto, u"Top"_s, 0),
+                  g_ini.leerEntero(objeto, u"Width"_s, 0), g_ini.leerEntero(objeto, u"Height"_s, 0));
 }
 
 void fondo(QPainter& p, QSize t) {
@@ -362,8 +360,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no se puede leer %s\n", argv[1]);
         return 1;
     }
-    g_ini.DesdeBytes(f.readAll());
-    if (g_ini.Secciones().size() != 58) {
+    g_ini.cargarBytes(f.readAll());
+    if (g_ini.secciones().size() != 58) {
         std::fprintf(stderr, "%s: se esperaban [General] y 57 objetos\n", argv[1]);
         return 1;
     }
@@ -373,6 +371,6 @@ int main(int argc, char** argv) {
               guardarJpeg(carga(), salida.filePath(u"fondocar.jpg"_s)) &&
               guardarJpeg(cuadro(menu), salida.filePath(u"cuadro.jpg"_s));
     QFile ini(salida.filePath(u"skin.ini"_s));
-    ok = ok && ini.open(QIODevice::WriteOnly) && ini.write(g_ini.ABytes()) >= 0;
+    ok = ok && ini.open(QIODevice::WriteOnly) && ini.write(g_ini.bytes()) >= 0;
     return ok ? 0 : 1;
 }

@@ -21,7 +21,7 @@ QString carpetaDe(const QString& ruta) {
 }  // namespace
 
 TSkinBase::TSkinBase(TEntornoSkin& entorno, QString ruta) : entorno_(entorno), ruta_(std::move(ruta)) {
-    descripcion_.fijarRuta(rutaIni());
+    descripcion_.SetNombreFichero(rutaIni());
     descripcion_.alObjeto = [this](const TSkinObjeto& o, const QString& n) {
         if (alObjeto)
             alObjeto(o, n);

@@ -2,7 +2,7 @@
 
 #include "core/Utilidades.h"
 #include "skins/ESkin.h"
-#include "skins/IniMemoria.h"
+#include "core/IniMemoria.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -38,14 +38,14 @@ const QString kLeft = u"Left"_s;
 const QString kTop = u"Top"_s;
 const QString kWidth = u"Width"_s;
 
-TFuenteSkin leerFuente(const TIniMemoria& ini, int s, const QString& color, const QString& nombre,
+TFuenteSkin leerFuente(const TIniMemoria& ini, const QString& s, const QString& color, const QString& nombre,
                        const QString& tamano, const QString& negrita, const QString& cursiva) {
     TFuenteSkin f;
-    f.color = ini.LeerEntero(s, color, -1);
-    f.nombre = ini.LeerTexto(s, nombre, QString());
-    f.tamano = ini.LeerEntero(s, tamano, -1);
-    f.negrita = ini.LeerBool(s, negrita, false);
-    f.cursiva = ini.LeerBool(s, cursiva, false);
+    f.color = ini.leerEntero(s, color, -1);
+    f.nombre = ini.leerTexto(s, nombre, QString());
+    f.tamano = ini.leerEntero(s, tamano, -1);
+    f.negrita = ini.leerBooleano(s, negrita, false);
+    f.cursiva = ini.leerBooleano(s, cursiva, false);
     return f;
 }
 
@@ -79,47 +79,30 @@ QImage TImagenSkin::imagen() const {
     return cache_;
 }
 
-TSkinIni::TSkinIni(QString ruta) : ruta_(std::move(ruta)) {}
-
-void TSkinIni::Cargar() {
-    TIniMemoria ini;
-    ini.CargarArchivo(ruta_);
-    Leer(ini);
-}
-
-void TSkinIni::Guardar() {
-    TIniMemoria ini;
-    Escribir(ini);
-    ini.GuardarArchivo(ruta_);
-}
-
-void TSkinIni::GuardarComo(const QString& ruta) {
-    ruta_ = ruta;
-    Guardar();
-}
+TSkinIni::TSkinIni(QString ruta) : TFicheroIniBase(std::move(ruta)) {}
 
 void TSkinIni::Leer(const TIniMemoria& ini) {
-    const QString version = ini.LeerTexto(kGeneral, kVersionClave, QString());
+    const QString version = ini.leerTexto(kGeneral, kVersionClave, QString());
     if (version != kVersion)
         throw ESkin(formato(u"La versión de la skin(%s) no corresponde con la del programa(%s)."_s,
                             {version, kVersion}));
-    titulo_ = ini.LeerTexto(kGeneral, kTitulo, u"Sin nombre"_s);
+    titulo_ = ini.leerTexto(kGeneral, kTitulo, u"Sin nombre"_s);
     objetos_.clear();
-    const QStringList secciones = ini.Secciones();
-    for (int s = 0; s < secciones.size(); ++s) {
-        if (secciones[s] == kGeneral)
+    const QStringList secciones = ini.secciones();
+    for (const QString& s : secciones) {
+        if (s == kGeneral)
             continue;
         TSkinObjeto o;
-        o.nombre = secciones[s];
-        o.rutaIni = ruta_;
-        o.colorFondo = ini.LeerEntero(s, kColorFondo, -1);
+        o.nombre = s;
+        o.rutaIni = ruta();
+        o.colorFondo = ini.leerEntero(s, kColorFondo, -1);
         o.fuente = leerFuente(ini, s, kFuenteColor, kFuenteName, kFuenteSize, kFuenteBold, kFuenteItalic);
         o.fuenteFx = leerFuente(ini, s, kFxColor, kFxName, kFxSize, kFxBold, kFxItalic);
-        o.height = ini.LeerEntero(s, kHeight, -1);
-        o.left = ini.LeerEntero(s, kLeft, -1);
-        o.top = ini.LeerEntero(s, kTop, -1);
-        o.width = ini.LeerEntero(s, kWidth, -1);
-        CargarImagen(o, ini.LeerTexto(s, kImgRuta, QString()));
+        o.height = ini.leerEntero(s, kHeight, -1);
+        o.left = ini.leerEntero(s, kLeft, -1);
+        o.top = ini.leerEntero(s, kTop, -1);
+        o.width = ini.leerEntero(s, kWidth, -1);
+        CargarImagen(o, ini.leerTexto(s, kImgRuta, QString()));
         if (alObjeto)
             alObjeto(o, o.nombre);
         objetos_.append(std::move(o));
@@ -127,54 +110,53 @@ void TSkinIni::Leer(const TIniMemoria& ini) {
 }
 
 void TSkinIni::Escribir(TIniMemoria& ini) {
-    ini.Vaciar();
-    const int g = ini.AnadirSeccion(kGeneral);
-    ini.EscribirTexto(g, kTitulo, titulo_);
-    ini.EscribirTexto(g, kVersionClave, kVersion);
+    ini.vaciar();
+    ini.escribirTexto(kGeneral, kTitulo, titulo_);
+    ini.escribirTexto(kGeneral, kVersionClave, kVersion);
     for (const auto& o : std::as_const(objetos_)) {
-        const int s = ini.AnadirSeccion(o.nombre);
-        ini.EscribirEntero(s, kColorFondo, o.colorFondo);
-        ini.EscribirEntero(s, kFuenteColor, o.fuente.color);
-        ini.EscribirTexto(s, kFuenteName, o.fuente.nombre);
-        ini.EscribirEntero(s, kFuenteSize, o.fuente.tamano);
-        ini.EscribirBool(s, kFuenteBold, o.fuente.negrita);
-        ini.EscribirBool(s, kFuenteItalic, o.fuente.cursiva);
-        ini.EscribirEntero(s, kFxColor, o.fuenteFx.color);
-        ini.EscribirTexto(s, kFxName, o.fuenteFx.nombre);
-        ini.EscribirEntero(s, kFxSize, o.fuenteFx.tamano);
-        ini.EscribirBool(s, kFxBold, o.fuenteFx.negrita);
-        ini.EscribirBool(s, kFxItalic, o.fuenteFx.cursiva);
-        ini.EscribirTexto(s, kImgRuta, o.imgRuta);
-        ini.EscribirEntero(s, kHeight, o.height);
-        ini.EscribirEntero(s, kLeft, o.left);
-        ini.EscribirEntero(s, kTop, o.top);
-        ini.EscribirEntero(s, kWidth, o.width);
+        const QString& s = o.nombre;
+        ini.escribirEntero(s, kColorFondo, o.colorFondo);
+        ini.escribirEntero(s, kFuenteColor, o.fuente.color);
+        ini.escribirTexto(s, kFuenteName, o.fuente.nombre);
+        ini.escribirEntero(s, kFuenteSize, o.fuente.tamano);
+        ini.escribirBooleano(s, kFuenteBold, o.fuente.negrita);
+        ini.escribirBooleano(s, kFuenteItalic, o.fuente.cursiva);
+        ini.escribirEntero(s, kFxColor, o.fuenteFx.color);
+        ini.escribirTexto(s, kFxName, o.fuenteFx.nombre);
+        ini.escribirEntero(s, kFxSize, o.fuenteFx.tamano);
+        ini.escribirBooleano(s, kFxBold, o.fuenteFx.negrita);
+        ini.escribirBooleano(s, kFxItalic, o.fuenteFx.cursiva);
+        ini.escribirTexto(s, kImgRuta, o.imgRuta);
+        ini.escribirEntero(s, kHeight, o.height);
+        ini.escribirEntero(s, kLeft, o.left);
+        ini.escribirEntero(s, kTop, o.top);
+        ini.escribirEntero(s, kWidth, o.width);
         if (alObjeto)
             alObjeto(o, o.nombre);
     }
 }
 
-void TSkinIni::CargarImagen(TSkinObjeto& o, const QString& ruta) {
-    o.imgRuta = ruta;
+void TSkinIni::CargarImagen(TSkinObjeto& o, const QString& rutaImagen) {
+    o.imgRuta = rutaImagen;
     o.imagen.Limpiar();
-    if (ruta.isEmpty())
+    if (rutaImagen.isEmpty())
         return;
     QString encontrada;
-    if (QFileInfo(ruta).isFile()) {
-        encontrada = ruta;
+    if (QFileInfo(rutaImagen).isFile()) {
+        encontrada = rutaImagen;
     } else {
         // Packages made elsewhere carry absolute paths of that machine; the
         // picture was unpacked beside skin.ini under the same file name.
-        const QString carpeta = QFileInfo(o.rutaIni.isEmpty() ? ruta_ : o.rutaIni).absolutePath();
-        const QString local = UnirRuta(carpeta, NombreDesnudo(ruta));
-        if (!NombreDesnudo(ruta).isEmpty() && QFileInfo(local).isFile()) {
+        const QString carpeta = QFileInfo(o.rutaIni.isEmpty() ? NombreFichero() : o.rutaIni).absolutePath();
+        const QString local = UnirRuta(carpeta, NombreDesnudo(rutaImagen));
+        if (!NombreDesnudo(rutaImagen).isEmpty() && QFileInfo(local).isFile()) {
             encontrada = local;
             o.imgRuta = local;
         }
     }
     if (encontrada.isEmpty()) {
         if (avisar)
-            avisar(formato(u"El archivo \"%s\" no existe."_s, {ruta}));
+            avisar(formato(u"El archivo \"%s\" no existe."_s, {rutaImagen}));
         return;
     }
     QFile f(encontrada);
@@ -204,7 +186,7 @@ const TSkinObjeto* TSkinIni::Objeto(const QString& nombre) const {
 TSkinObjeto& TSkinIni::Anadir(const QString& nombre) {
     TSkinObjeto o;
     o.nombre = nombre;
-    o.rutaIni = ruta_;
+    o.rutaIni = ruta();
     objetos_.append(std::move(o));
     return objetos_.last();
 }

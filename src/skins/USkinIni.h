@@ -2,6 +2,8 @@
 // skin.ini: the title, the format version and one object per skinned control
 // (position, size, colours, fonts, picture). Applying it to widgets lives in
 // the window library (AplicarSkin.h); this is the data and the file.
+#include "core/UFicheroIni.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -10,8 +12,6 @@
 #include <functional>
 
 namespace qv {
-
-class TIniMemoria;
 
 struct TFuenteSkin {
     int color = -1;        // 0x00BBGGRR or a system colour; -1 not set
@@ -64,21 +64,18 @@ inline const QString kPassword = QStringLiteral("edtIntroducirPassword");
 inline const QString kUsuario = QStringLiteral("edtIntroducirUsuario");
 }  // namespace objetos
 
-class TSkinIni {
+// Cargar reads the file (a wrong or missing version raises ESkin and leaves
+// the title and the objects as they were); Guardar writes it in Windows-1252.
+class TSkinIni : public TFicheroIniBase {
 public:
     static inline const QString kVersion = QStringLiteral("2.0.0");
 
     explicit TSkinIni(QString ruta = QString());
 
-    const QString& ruta() const { return ruta_; }
-    void fijarRuta(const QString& ruta) { ruta_ = ruta; }
+    const QString& ruta() const { return NombreFichero(); }
 
-    // Reads the file. A wrong or missing version raises ESkin and leaves the
-    // title and the objects as they were.
-    void Cargar();
-    // Writes the file (Windows-1252); raises ESkin when it cannot.
-    void Guardar();
-    void GuardarComo(const QString& ruta);
+    void Leer(const TIniMemoria& ini) override;
+    void Escribir(TIniMemoria& ini) override;
 
     const QString& titulo() const { return titulo_; }
     void fijarTitulo(const QString& t) { titulo_ = t; }
@@ -114,11 +111,8 @@ public:
     std::function<void(const QString& texto)> avisar;
 
 private:
-    void Leer(const TIniMemoria& ini);
-    void Escribir(TIniMemoria& ini);
     void CargarImagen(TSkinObjeto& o, const QString& ruta);
 
-    QString ruta_;
     QString titulo_ = QStringLiteral("Sin nombre");
     QList<TSkinObjeto> objetos_;
 };

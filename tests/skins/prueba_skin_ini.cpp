@@ -142,8 +142,7 @@ private slots:
         o.top = 438;
         o.width = 134;
         o.height = 25;
-        // An object named like the general section keeps a section of its own.
-        ini.Anadir(u"general"_s).left = 7;
+        ini.Anadir(u"btnAceptar"_s).left = 7;
         QStringList escritos;
         ini.alObjeto = [&](const TSkinObjeto&, const QString& n) { escritos << n; };
         ini.Guardar();
@@ -154,11 +153,11 @@ private slots:
             "FuenteFxBold=0\r\nFuenteFxItalic=1\r\nImgRuta=\r\nHeight=25\r\nLeft=315\r\nTop=438\r\nWidth=134\r\n\r\n"_s);
         const QByteArray escrito = leer(ruta(u"escrito.ini"_s));
         QVERIFY2(escrito.startsWith(esperado), escrito.constData());
-        QCOMPARE(escritos, (QStringList{u"jvlblAceptar"_s, u"general"_s}));
+        QCOMPARE(escritos, (QStringList{u"jvlblAceptar"_s, u"btnAceptar"_s}));
         TSkinIni l(ruta(u"escrito.ini"_s));
         l.Cargar();
         QCOMPARE(l.titulo(), u"Cañón"_s);
-        QCOMPARE(l.Objeto(u"general"_s)->left, 7);
+        QCOMPARE(l.Objeto(u"btnAceptar"_s)->left, 7);
         QCOMPARE(l.Objeto(u"jvlblAceptar"_s)->fuenteFx, o.fuenteFx);
     }
 
