@@ -18,7 +18,7 @@ FabricaVentanas::~FabricaVentanas() {
 void FabricaVentanas::CrearPrincipal(TAplicacion&) {
     if (principal_)
         return;
-    auto* p = new TfrmPrincipal;
+    auto* p = TfrmBase::Crear<TfrmPrincipal>();
     p->alCerrar = [this] {
         if (alCerrarPrincipal)
             alCerrarPrincipal();

@@ -1,6 +1,7 @@
 #include "app/VentanaAplicacionQt.h"
 
 #include "platform/Plataforma.h"
+#include "screens/UfrmBase.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -46,14 +47,7 @@ void VentanaAplicacionQt::BotonTareas(bool visible) {
 }
 
 void VentanaAplicacionQt::CursorEspera(bool espera) {
-    // Requests nest like the sequences that make them.
-    if (espera) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ++cursores_;
-    } else if (cursores_ > 0) {
-        QApplication::restoreOverrideCursor();
-        --cursores_;
-    }
+    TfrmBase::CursorEspera(espera);
 }
 
 }  // namespace qv

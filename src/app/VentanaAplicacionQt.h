@@ -20,7 +20,6 @@ private:
     Plataforma& plataforma_;
     bool encima_ = false;
     bool boton_ = true;
-    int cursores_ = 0;
 };
 
 }  // namespace qv

@@ -43,10 +43,11 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<qv::Plataforma> plataforma = qv::crearPlataforma(QFileInfo(ruta).absolutePath());
     qv::TAplicacionBase base(*plataforma, ruta);
-    qv::TfrmBase::SetAppBase(&base);
+    qv::TfrmBase::FijarAppBase(&base);
     qv::TdmIconos iconos;
     qv::EsperaVentanas espera;
-    qv::MensajesVentanas mensajes;
+    qv::TMensaje mensaje;
+    qv::MensajesVentanas mensajes(mensaje);
     qv::ContrasenaVentanas contrasena;
     qv::VentanaAplicacionQt ventana(*plataforma);
     qv::FabricaVentanas fabrica;

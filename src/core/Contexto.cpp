@@ -16,6 +16,7 @@ TContexto::~TContexto() {
     bloqueo.reset();
     comunicacion.reset();
     skin.reset();
+    entornoSkin.reset();
     aplicacion.reset();
 }
 

@@ -16,6 +16,7 @@ class PantallaSeleccion;
 class FabricaPantallas;
 class VentanaAplicacion;
 class TSkinBase;
+class TEntornoSkin;
 class Espera;
 class Mensajes;
 class Contrasena;
@@ -34,6 +35,7 @@ struct TContexto {
     std::unique_ptr<TComunicacion> comunicacion;
     std::unique_ptr<PantallaBloqueo> bloqueo;
     std::unique_ptr<PantallaSeleccion> seleccion;
+    std::unique_ptr<TEntornoSkin> entornoSkin;
     std::unique_ptr<TSkinBase> skin;
 
     // Set by the close sequence when the program must leave its event loop.

@@ -18,6 +18,7 @@
 #include "db/UBDVersion.h"
 #include "db/UCopiaSeguridad.h"
 #include "lockdown/URestricciones.h"
+#include "skins/EntornoSkinAplicacion.h"
 #include "skins/USkin.h"
 
 #include <QCoreApplication>
@@ -96,7 +97,7 @@ void TAbrirAppCyber::pasos(bool reapertura) {
         espera.Avanzar(u"Guardando copia de seguridad"_s);
         if (app.EstadoConexion().Estado() == 0) {
             app.BaseDatos().Desconectar();
-            TCopiaSeguridad::ParaBaseDatos(base, app.BaseDatos().Ruta()).HacerCopia();
+            TCopiaSeguridad::ParaBaseDatos(base, app.BaseDatos().RutaArchivo()).HacerCopia();
             app.BaseDatos().Conectar();
         }
     }
@@ -109,7 +110,7 @@ void TAbrirAppCyber::pasos(bool reapertura) {
         c.fabrica->CrearPrincipal(app);
         abrirBaseDatos();
         espera.Avanzar(u"Actualizando la versión"_s);
-        TBDVersion(app.BaseDatos()).ActualizarVersion(base);
+        TBDVersion(app.BaseDatos()).ActualizarVersion(base, app.Aplicaciones());
         espera.Avanzar(u"Guardando log"_s);
         app.Log().RegistrarInicio();
         espera.Avanzar(u"Leyendo base de datos"_s);
@@ -135,8 +136,10 @@ void TAbrirAppCyber::pasos(bool reapertura) {
     espera.Avanzar(u"Comunicando"_s);
     c.comunicacion->Iniciar();
     espera.Avanzar(u"Creando skin"_s);
-    c.skin = std::make_unique<TSkinRecursos>(base, app.Configuracion().SkinRuta(),
-                                             [&espera](const QString& nombre) { espera.AnadirTexto(u" ["_s + nombre + u']'); });
+    if (!c.entornoSkin)
+        c.entornoSkin = std::make_unique<TEntornoSkinAplicacion>(base, c.mensajes);
+    c.skin = CrearSkin(*c.entornoSkin, app.Configuracion().SkinRuta(),
+                       [&espera](const QString& nombre) { espera.AnadirTexto(u" ["_s + nombre + u']'); });
     espera.Avanzar(u"Cargando la skin"_s);
     c.skin->Cargar();
     espera.AsignarFondoSplash(c.skin->ImagenCarga());
@@ -197,7 +200,7 @@ void TAbrirAppCyber::abrirBaseDatos() {
             c.mensajes->Confirmar(u"Error en la base de datos"_s,
                                   u"¿Desea restaurar una copia de seguridad automáticamente?"_s) == mrSi;
         if (restaurar) {
-            TCopiaSeguridad::ParaBaseDatos(*c.base, bd.Ruta()).RestaurarCopia();
+            TCopiaSeguridad::ParaBaseDatos(*c.base, bd.RutaArchivo()).RestaurarCopia();
             bd.Desconectar();
             try {
                 bd.Conectar();

@@ -34,14 +34,14 @@ TAplicacion::TAplicacion(TContexto& contexto) : contexto_(contexto) {
         contexto_.mensajes->antesDeMostrar = [this] { SetModoInteractivo(true); };
         contexto_.mensajes->despuesDeCerrar = [this] { SetModoInteractivo(false); };
     }
-    ini_ = std::make_unique<TFicheroIni>(b, UnirRuta(b.CarpetaPrograma(), u"QVTerminales"_s),
+    ini_ = std::make_unique<TFicheroIni>(UnirRuta(b.CarpetaPrograma(), u"QVTerminales"_s),
                                          UnirRuta(b.CarpetaPrograma(), u"Config.ini"_s));
     ini_->Cargar();
     baseDatos_ = std::make_unique<TBaseDatos>(ini_->BDRuta, PasswordBaseDatos());
-    aplicaciones_ = std::make_unique<TAppPermitidaList>(b);
+    aplicaciones_ = std::make_unique<TAppPermitidaList>(*baseDatos_);
     restriccion_ = std::make_unique<TBDRestriccion>(*baseDatos_);
     configuracion_ = std::make_unique<TBDConfiguracion>(*baseDatos_, b);
-    estadoConexion_ = std::make_unique<TBDEstadoConexion>(*baseDatos_, b);
+    estadoConexion_ = std::make_unique<TBDEstadoConexion>(*baseDatos_);
     log_ = std::make_unique<TBDLog>(*baseDatos_, b);
     publicidad_ = std::make_unique<TBDPublicidad>(*baseDatos_);
     restricciones_ = std::make_unique<TRestricciones>(b);
@@ -72,7 +72,7 @@ TAplicacionBase& TAplicacion::base() const { return *contexto_.base; }
 
 void TAplicacion::LeerBaseDatos() {
     configuracion_->Cargar();
-    aplicaciones_->Cargar(*baseDatos_, configuracion_->Ordenacion());
+    aplicaciones_->Cargar(base(), configuracion_->Ordenacion());
     publicidad_->Cargar();
     estadoConexion_->Cargar();
     restriccion_->Cargar();
@@ -82,7 +82,7 @@ void TAplicacion::RecargarDatos() {
     configuracion_->Guardar();
     restriccion_->Guardar();
     aplicaciones_->Vaciar();
-    aplicaciones_->Cargar(*baseDatos_, configuracion_->Ordenacion());
+    aplicaciones_->Cargar(base(), configuracion_->Ordenacion());
 }
 
 void TAplicacion::AbrirSesion(bool soloAsignado) {

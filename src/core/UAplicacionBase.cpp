@@ -24,7 +24,8 @@ const QString kPassword = u"Password"_s;
 
 TAplicacionBase::TAplicacionBase(Plataforma& plataforma, QString rutaPrograma)
     : plataforma_(plataforma),
-      rutaPrograma_(QFileInfo(rutaPrograma).absoluteFilePath()),
+      // An absolute path is kept as given: a leading "//" tells a network share.
+      rutaPrograma_(QFileInfo(rutaPrograma).isAbsolute() ? rutaPrograma : QFileInfo(rutaPrograma).absoluteFilePath()),
       version_(std::make_unique<TAppVersion>()) {
     // Screen and work area are read once, as the windows are laid out from them.
     QRect pantalla(0, 0, 1024, 768);

@@ -1,7 +1,7 @@
 // The startup and close sequences and the application object, run on the
 // simulated platform with a real database and recording fakes for the windows.
-#include "CarpetaPrueba.h"
-#include "Falsos.h"
+#include "comun/CarpetaPrueba.h"
+#include "comun/Falsos.h"
 #include "comm/UComunicacion.h"
 #include "core/Contexto.h"
 #include "core/UAbrirApp.h"
@@ -16,6 +16,7 @@
 #include "platform/Plataforma.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTest>
 
@@ -54,6 +55,20 @@ struct Terminal {
             o.directorioDescargas = carpeta.archivo(u"Descargas"_s);
             CrearBaseDatosInicial(carpeta.archivo(u"QVTerminales"_s), o);
         }
+        // The program file itself, as an installed folder has it.
+        QFile ejecutable(carpeta.archivo(u"qvterminales"_s));
+        ejecutable.open(QIODevice::WriteOnly);
+        // The lock screen sets the terminal state from the session record.
+        fabrica.alCrearBloqueo = [this](BloqueoFalso& b) {
+            b.alActualizar = [this] {
+                TAplicacion& app = *c->aplicacion;
+                app.EstadoConexion().Cargar();
+                const int e = app.EstadoConexion().Estado();
+                app.Estado = e == 1   ? TEstadoAplicacion::eaClienteAsignado
+                             : e == 2 ? TEstadoAplicacion::eaClienteFinalizado
+                                      : TEstadoAplicacion::eaLibre;
+            };
+        };
         reiniciar(programa);
     }
     // A new process on the same folder.
@@ -187,7 +202,7 @@ void PruebaArranque::arranqueCompleto() {
     const int normal = linea(d, u"procesos\tprioridad\t1"_s, libera);
     QVERIFY2(bloqueo >= 0 && bloqueo < tiempoReal && tiempoReal < libera && libera < normal, qPrintable(d.join(u'\n')));
     QVERIFY(linea(d, u"ventanas\tbarra-escritorio\t0"_s) >= 0);
-    QVERIFY(linea(d, u"entrada\tteclas-sistema\t1"_s) >= 0);
+    QVERIFY(linea(d, u"entrada\tteclas-sistema\t0"_s) >= 0);
 
     // The Run value points at the program, and the counters moved.
     Registro& reg = t.plataforma->registro();

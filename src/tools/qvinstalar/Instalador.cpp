@@ -3,7 +3,7 @@
 #include "core/Excepciones.h"
 #include "core/Utilidades.h"
 #include "db/BaseDatosInicial.h"
-#include "skins/SkinDefault.h"
+#include "skins/URecursos.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +60,7 @@ void Instalador::Ejecutar() {
 
     const QString skin = UnirRuta({destino, u"Skins"_s, u"SkinDefault.res"_s});
     if (!QFileInfo::exists(skin)) {
-        EscribirSkinDefault(skin);
+        TRecursos::CrearSkinDefault(skin);
         informe_ << u"Skin %1"_s.arg(skin);
     }
 
