@@ -149,9 +149,8 @@ bool TBaseDatos::Compactar() {
         origen = nullptr;
         // A log the engine could not fold back holds rows the copy may lack;
         // renaming over the file would orphan it. Keep the old file then.
-        for (const QString& f : ArchivosDiario(rutaArchivo_))
-            if (f.endsWith(u"-wal"_s) && QFileInfo(f).size() > 0)
-                throw EBDException(u"diario pendiente"_s);
+        if (QFileInfo(rutaArchivo_ + u"-wal"_s).size() > 0)
+            throw EBDException(u"diario pendiente"_s);
         QFile::setPermissions(temporal, QFile::permissions(rutaArchivo_));
         if (!SincronizarArchivo(temporal))
             throw EBDException(u"sin sincronizar"_s);

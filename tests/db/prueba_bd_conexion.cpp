@@ -133,6 +133,19 @@ private slots:
         QVERIFY(!QFileInfo::exists(tmp));
     }
 
+    void compactarConOtraConexionAbierta() {
+        EntornoBD e;
+        e.sql(u"PRAGMA wal_autocheckpoint = 0;"_s);
+        e.sql(u"insert into Log (ID, Notas) values (1, 'vivo')"_s);
+        TBaseDatos otra(e.ruta, TBaseDatos::PasswordPrincipal());
+        // The first connection's log is not folded back yet: the file alone
+        // is not the whole database, so it must not be replaced.
+        QVERIFY(!otra.Compactar());
+        QCOMPARE(TextoEscalar(*e.bd, u"select Notas from Log"_s), u"vivo"_s);
+        e.reabrir();
+        QCOMPARE(TextoEscalar(*e.bd, u"select Notas from Log"_s), u"vivo"_s);
+    }
+
     void durabilidad() {
         EntornoBD e;
         QCOMPARE(TextoEscalar(*e.bd, u"PRAGMA journal_mode"_s), u"wal"_s);
