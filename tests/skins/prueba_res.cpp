@@ -182,10 +182,12 @@ private slots:
         QCOMPARE(m.entradas().size(), 1);  // nothing half-read is kept
     }
 
-    // Inputs the fuzzer once choked on stay here as regression cases.
+    // Seeds and a spread of the fuzzer's corpus: each either raises ESkin or
+    // reads, and what reads writes back to the same entries.
     void entradasDelFuzzer() {
         const QDir d(qEnvironmentVariable("QV_DATOS_SKINS") + u"/res"_s);
         const auto archivos = d.entryInfoList(QDir::Files);
+        QVERIFY(archivos.size() >= 3);
         for (const QFileInfo& fi : archivos) {
             QFile f(fi.filePath());
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -193,6 +195,14 @@ private slots:
             try {
                 m.Leer(f.readAll());
             } catch (const ESkin&) {
+                continue;
+            }
+            TResModule otra;
+            otra.Leer(m.Escribir());
+            QCOMPARE(otra.entradas().size(), m.entradas().size());
+            for (qsizetype i = 0; i < m.entradas().size(); ++i) {
+                QCOMPARE(otra.entradas()[i].nombre, m.entradas()[i].nombre);
+                QCOMPARE(otra.entradas()[i].datos, m.entradas()[i].datos);
             }
         }
     }
