@@ -119,8 +119,9 @@ void TResModule::Leer(const QByteArray& bytes, const QString& origen) {
             danado(origen, formato(u"cabecera incompleta en la posición %s"_s, {donde}));
         const qint64 tamDatos = qFromLittleEndian<quint32>(base + pos);
         const qint64 tamCabecera = qFromLittleEndian<quint32>(base + pos + 4);
-        // The smallest header: two sizes, two ordinals and the four fixed fields.
-        if (tamCabecera < 32 || tamCabecera > total - pos)
+        // The smallest header: two sizes, two empty names and the four fixed
+        // fields (28 bytes); it also keeps every step moving forward.
+        if (tamCabecera < 28 || tamCabecera > total - pos)
             danado(origen, formato(u"cabecera de tamaño %s no válida en la posición %s"_s,
                                    {QString::number(tamCabecera), donde}));
         if (tamDatos > total - pos - tamCabecera)

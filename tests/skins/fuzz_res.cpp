@@ -11,16 +11,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     qv::TResModule m;
     try {
         m.Leer(bytes, QStringLiteral("fuzz.res"));
-        // What was read must write and read back to the same entries.
-        const QByteArray otra = m.Escribir();
-        qv::TResModule l;
-        l.Leer(otra);
-        if (l.entradas().size() != m.entradas().size())
-            __builtin_trap();
-        for (qsizetype i = 0; i < m.entradas().size(); ++i)
-            if (l.entradas()[i].datos != m.entradas()[i].datos)
-                __builtin_trap();
     } catch (const qv::ESkin&) {
+        return 0;
+    }
+    // What was read must write and read back to the same entries; a failure
+    // to read our own output is a fault too.
+    qv::TResModule l;
+    try {
+        l.Leer(m.Escribir());
+    } catch (const qv::ESkin&) {
+        __builtin_trap();
+    }
+    if (l.entradas().size() != m.entradas().size() || l.entradaVacia() != m.entradaVacia())
+        __builtin_trap();
+    for (qsizetype i = 0; i < m.entradas().size(); ++i) {
+        const auto& a = m.entradas()[i];
+        const auto& b = l.entradas()[i];
+        if (a.tipo != b.tipo || a.nombre != b.nombre || a.datos != b.datos || a.idioma != b.idioma)
+            __builtin_trap();
     }
     return 0;
 }

@@ -97,6 +97,7 @@ private slots:
         QTest::newRow("tipo ordinal") << u"24"_s << u"SKIN.INI"_s << 48;  // 8+4+18 -> 32 +16
         QTest::newRow("cifras de más de 16 bits") << u"70000"_s << u"1"_s << 40;
         QTest::newRow("texto") << u".INI"_s << u"SKIN.INI"_s << 52;
+        QTest::newRow("textos vacíos") << QString() << QString() << 28;
     }
     void nombresOrdinalesYDeTexto() {
         QFETCH(QString, tipo);
