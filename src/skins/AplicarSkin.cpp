@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QLineEdit>
 
-using namespace Qt::StringLiterals;
-
 namespace qv {
 
 namespace {

@@ -28,7 +28,7 @@ protected:
 
 private:
     QColor colorSombra_{236, 233, 216};
-    int tamanoSombra_ = 1;
+    int tamanoSombra_ = 0;
     QString enlace_;
 };
 

@@ -6,11 +6,9 @@
 #include "skins/Imagen.h"
 #include "skins/UQVBevel.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QRandomGenerator>
 #include <QSlider>
 #include <QStyle>

@@ -1,7 +1,12 @@
 // Loading a skin: every way Cargar finds, builds or refuses a package, and
 // saving one back.
+#include "comun/CarpetaPrueba.h"
 #include "ayudas_skin.h"
+#include "core/ServiciosVentanas.h"
+#include "core/UAplicacionBase.h"
+#include "core/Utilidades.h"
 #include "skins/ESkin.h"
+#include "skins/EntornoSkinAplicacion.h"
 #include "skins/USkin.h"
 
 #include <QCoreApplication>
@@ -26,6 +31,18 @@ void crearPaquete(const QString& destino, const QString& titulo, bool conIni = t
         archivos << tmp.filePath(u"skin.ini"_s);
     TRecursos().CrearRes(destino, archivos);
 }
+
+struct MensajesAnotados : Mensajes {
+    QStringList cajas;
+    void MostrarError(const QString&, const QString&) override {}
+    int MostrarAviso(const QString&, const QString&) override { return 0; }
+    int Confirmar(const QString&, const QString&) override { return mrNo; }
+    int MostrarInformacion(const QString&, const QString&) override { return 0; }
+    int MostrarCaja(const QString& texto, int tipo) override {
+        cajas << u"%1 %2"_s.arg(tipo).arg(texto);
+        return mrAceptar;
+    }
+};
 
 }  // namespace
 
@@ -230,6 +247,27 @@ private slots:
         if (!imagen.isEmpty())
             QVERIFY(o->imgRuta.startsWith(u"C:\\"_s));
         QCOMPARE(QRect(o->left, o->top, o->width, o->height), limites);
+    }
+
+    // The client's own environment: folders and width of its application
+    // base, missing pictures reported in its message box.
+    void conLaBaseDeLaAplicacion() {
+        prueba::CarpetaPrueba carpeta;
+        qputenv("QV_PLATAFORMA", "simulada");
+        auto plataforma = crearPlataforma(carpeta.ruta());
+        escribir(carpeta.archivo(u"qvterminales"_s), "programa");
+        TAplicacionBase base(*plataforma, carpeta.archivo(u"qvterminales"_s));
+        base.fijarGeometria(QRect(0, 0, 800, 600), QRect(0, 0, 800, 570));
+        MensajesAnotados mensajes;
+        TEntornoSkinAplicacion entorno(base, &mensajes);
+        QCOMPARE(entorno.AnchoPantalla(), 800);
+        auto skin = CrearSkin(entorno, RutaSkinConfigurada(base.CarpetaSkins(), u"Falta.res"_s));
+        skin->Cargar();
+        QCOMPARE(skin->ruta(), UnirRuta(base.CarpetaSkins(), u"SkinDefault.res"_s));
+        QVERIFY(QFile::exists(UnirRuta(base.CarpetaTemp(), u"fondosel.jpg"_s)));
+        QVERIFY(mensajes.cajas.isEmpty());
+        skin->AsignarImagen(u"imgCuadroImg"_s, u"/no/hay/otra.jpg"_s);
+        QCOMPARE(mensajes.cajas, QStringList{u"0 El archivo \"/no/hay/otra.jpg\" no existe."_s});
     }
 
     void rutaConfigurada_data() {
