@@ -65,6 +65,10 @@ private slots:
         for (const auto& e : r.modulo()->entradas())
             nombres << e.tipo + u' ' + e.nombre;
         nombres.sort();
+        // skin.ini travels in Windows-1252, as existing installations read it.
+        for (const auto& e : r.modulo()->entradas())
+            if (e.nombre == u"SKIN.INI"_s)
+                QVERIFY(e.datos.startsWith("[General]\r\nT\xedtulo=XP\r\nVersi\xf3n=2.0.0\r\n"));
         QCOMPARE(nombres, (QStringList{u".INI SKIN.INI"_s, u".JPG CUADRO.JPG"_s, u".JPG FONDOBLO.JPG"_s,
                                        u".JPG FONDOCAR.JPG"_s, u".JPG FONDOSEL.JPG"_s}));
     }
