@@ -112,8 +112,10 @@ QString RutaSkinConfigurada(const QString& carpetaSkins, const QString& skinRuta
     return UnirRuta(carpetaSkins, skinRuta);
 }
 
-std::unique_ptr<TSkinRecursos> CrearSkin(TEntornoSkin& entorno, const QString& ruta,
+std::unique_ptr<TSkinRecursos> CrearSkin(TEntornoSkin& entorno, const QString& skinRuta,
                                          std::function<void(const QString&)> alLeer) {
+    const bool nombreSuelto = !skinRuta.contains(u'/') && !skinRuta.contains(u'\\');
+    const QString ruta = nombreSuelto ? RutaSkinConfigurada(entorno.CarpetaSkins(), skinRuta) : skinRuta;
     auto skin = std::make_unique<TSkinRecursos>(entorno, ruta);
     if (alLeer)
         skin->alObjeto = [f = std::move(alLeer)](const TSkinObjeto&, const QString& n) { f(n); };

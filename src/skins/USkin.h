@@ -88,10 +88,12 @@ private:
 // Skins): empty when `SkinRuta` is empty or names an old ".skn" skin.
 QString RutaSkinConfigurada(const QString& carpetaSkins, const QString& skinRuta);
 
-// The current skin of the client: created from the configured path, with
-// `alLeer` receiving each object's name as the description is read (the wait
-// window's " [name]" details). The caller runs Cargar and frees it.
-std::unique_ptr<TSkinRecursos> CrearSkin(TEntornoSkin& entorno, const QString& ruta,
+// The current skin of the client, with `alLeer` receiving each object's name
+// as the description is read (the wait window's " [name]" details). `skinRuta`
+// is the configuration's SkinRuta (a bare file name inside Skins, turned into
+// its path by RutaSkinConfigurada) or already a full path. The caller runs
+// Cargar and frees it.
+std::unique_ptr<TSkinRecursos> CrearSkin(TEntornoSkin& entorno, const QString& skinRuta,
                                          std::function<void(const QString& nombre)> alLeer = {});
 
 }  // namespace qv

@@ -281,6 +281,10 @@ private slots:
         QFETCH(QString, skinRuta);
         QFETCH(QString, esperada);
         QCOMPARE(RutaSkinConfigurada(u"/p/Skins"_s, skinRuta), esperada);
+        // CrearSkin takes the configured name as it is stored.
+        QCOMPARE(CrearSkin(*entorno_, skinRuta)->ruta(),
+                 esperada.isEmpty() ? QString() : entorno_->CarpetaSkins() + u"/Azul.res"_s);
+        QCOMPARE(CrearSkin(*entorno_, u"/otra/Azul.res"_s)->ruta(), u"/otra/Azul.res"_s);
     }
 };
 
