@@ -225,8 +225,12 @@ void TAbrirAppCyber::pedirDesbloqueo(const QString& esperada) {
 void TAbrirAppCyber::comprobarTeclas(bool primera) {
     TAplicacion& app = *contexto_.aplicacion;
     if (primera) {
-        if (contexto_.plataforma->entrada().controlYMayusculasPulsadas())
-            app.TeclasArranque = true;
+        // Only an administrator holding Control and Shift is asked: asking at
+        // every start would hold each terminal for half a minute behind a
+        // prompt nobody answers, and would offer customers password tries.
+        if (!contexto_.plataforma->entrada().controlYMayusculasPulsadas())
+            return;
+        app.TeclasArranque = true;
         // Works before the database opens, so a broken database can still be unlocked.
         const QString guardada = contexto_.base->LeerPassword();
         if (!guardada.isEmpty())
