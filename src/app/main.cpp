@@ -42,6 +42,8 @@ int main(int argc, char* argv[]) {
     qv::FijarArchivoErrores(ruta + u".error.log"_s);
 
     std::unique_ptr<qv::Plataforma> plataforma = qv::crearPlataforma(QFileInfo(ruta).absolutePath());
+    // A registry store file that cannot be read is reported, never rewritten blindly.
+    plataforma->fijarAvisoError([](const QString& mensaje) { qv::RegistrarEnLog(mensaje); });
     qv::TAplicacionBase base(*plataforma, ruta);
     qv::TfrmBase::FijarAppBase(&base);
     qv::TdmIconos iconos;

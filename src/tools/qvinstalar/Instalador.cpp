@@ -72,6 +72,7 @@ void Instalador::Ejecutar() {
         return;
     }
     OpcionesBaseDatosInicial opciones;
+    opciones.skin = u"SkinDefault.res"_s;
     if (o_.terminal)
         opciones.codigo = *o_.terminal;
     if (o_.puerto)
