@@ -30,7 +30,12 @@ QStringList TBufferLineas::Anadir(const QByteArray& datos) {
     }
     if (completo.isEmpty())
         return {};
-    return CortarBloque(desdeWin1252(completo));
+    QStringList lineas = CortarBloque(desdeWin1252(completo));
+    // A whole line that arrived in one read is bounded like a tail.
+    const qsizetype antes = lineas.size();
+    lineas.removeIf([](const QString& l) { return l.size() > kMaxResto; });
+    desbordes_ += static_cast<int>(antes - lineas.size());
+    return lineas;
 }
 
 QStringList TBufferLineas::Vaciar() {

@@ -15,6 +15,13 @@ namespace {
 constexpr int kBacklog = 5;
 constexpr int kMaxRechazadosRegistrados = 256;
 constexpr int kEsperaCierre = 3000;  // ms a closing peer gets to take our last bytes
+// Handlers that pump events (error boxes, long sequences) let the next lines
+// run inside them. A peer that floods the link with commands whose handlers
+// block must not pile up nested loops until the stack runs out, nor queue
+// without end: beyond these bounds lines wait for the outer level, or are
+// dropped.
+constexpr int kMaxAnidamiento = 8;
+constexpr size_t kMaxCola = 10000;
 }  // namespace
 
 TSocketVB::TSocketVB(int puerto, QObject* padre)
@@ -46,6 +53,8 @@ void TSocketVB::FijarServidoresPermitidos(const TServidoresPermitidos& permitido
 }
 
 bool TSocketVB::Escuchando() const { return servidor_->isListening(); }
+
+quint16 TSocketVB::PuertoEscucha() const { return servidor_->serverPort(); }
 
 QString TSocketVB::GetDireccionLocal() const {
     if (Conectado()) {
@@ -203,8 +212,16 @@ void TSocketVB::SoltarPeer() {
 void TSocketVB::Entregar(const QStringList& lineas) {
     if (lineas.isEmpty())
         return;
-    for (const QString& l : lineas)
+    for (const QString& l : lineas) {
+        if (cola_.size() >= kMaxCola) {
+            if (!colaLlenaRegistrada_) {
+                colaLlenaRegistrada_ = true;
+                Registrar(u"Se descartan órdenes del servidor: hay demasiadas pendientes."_s);
+            }
+            break;
+        }
         cola_.push_back(l);
+    }
     // Handlers run from the event loop, not inside readyRead: a handler that
     // pumps events (a long sequence) then still sees the lines that arrive
     // meanwhile, as the terminal state is the only guard between them.
@@ -216,6 +233,9 @@ void TSocketVB::Entregar(const QStringList& lineas) {
 
 void TSocketVB::ProcesarCola() {
     programado_ = false;
+    if (anidamiento_ >= kMaxAnidamiento)
+        return;
+    ++anidamiento_;
     QPointer<TSocketVB> vivo(this);
     // A nested call (from a handler that pumps events) drains the same queue,
     // so lines keep their arrival order.
@@ -235,6 +255,8 @@ void TSocketVB::ProcesarCola() {
         if (!vivo)
             return;
     }
+    --anidamiento_;
+    colaLlenaRegistrada_ = false;
 }
 
 void TSocketVB::Registrar(const QString& mensaje) {

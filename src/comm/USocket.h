@@ -65,6 +65,10 @@ public:
     // Who may connect; applies to the next connection.
     void FijarServidoresPermitidos(const TServidoresPermitidos& permitidos);
     bool Escuchando() const;
+    quint16 PuertoEscucha() const;
+    void FijarEsperaResto(int milisegundos) { temporizadorResto_.setInterval(milisegundos); }
+    // Bytes of an unterminated line are waiting for the rest of it.
+    bool RestoPendiente() const { return buffer_.HayResto(); }
     // Where the transport reports what nobody else sees (a port that cannot
     // be opened, a refused peer, a dropped over-long line). The error log
     // when unset.
@@ -88,7 +92,9 @@ private:
     std::deque<QString> cola_;
     QSet<quint32> rechazadosRegistrados_;
     bool desbordeRegistrado_ = false;
+    bool colaLlenaRegistrada_ = false;
     bool programado_ = false;
+    int anidamiento_ = 0;
 };
 
 }  // namespace qv
