@@ -1,0 +1,45 @@
+// The shared-folder explorer: one instance per user; a second start brings
+// the running one to the front and ends.
+#include "core/Excepciones.h"
+#include "core/InstanciaUnica.h"
+#include "explorer/UfrmPrincipal.h"
+#include "platform/Plataforma.h"
+#include "screens/UMsj.h"
+#include "screens/UdmIconos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(qv::explorador::TfrmPrincipal::Titulo());
+
+    // Its own lock and socket, apart from the client's.
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    qv::InstanciaUnica instancia(QDir(runtime).filePath(u"QVExplorador"_s));
+    if (!instancia.Adquirir())
+        return 0;
+
+    QApplication::setApplicationDisplayName(qv::explorador::TfrmPrincipal::Titulo());
+    auto plataforma = qv::crearPlataforma(QCoreApplication::applicationDirPath());
+    qv::TdmIconos iconos;
+    const QStringList args = QCoreApplication::arguments();
+    qv::explorador::TfrmPrincipal* ventana = nullptr;
+    try {
+        ventana = qv::TfrmBase::Crear<qv::explorador::TfrmPrincipal>(*plataforma, args.size() > 1 ? args.at(1) : QString());
+    } catch (const qv::EError& e) {
+        qv::TMsj::Mostrar(e.mensaje(), 0);
+        return 1;
+    }
+    QObject::connect(&instancia, &qv::InstanciaUnica::traerAlFrente, ventana,
+                     &qv::explorador::TfrmPrincipal::TraerAlFrente);
+    QObject::connect(ventana, &QDialog::finished, &app, &QCoreApplication::quit);
+    ventana->show();
+    const int r = app.exec();
+    return r;
+}
