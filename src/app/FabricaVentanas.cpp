@@ -1,9 +1,11 @@
 #include "app/FabricaVentanas.h"
 
-#include "app/PantallasProvisionales.h"
+#include "admin/UfrmAyuda.h"
 #include "core/Contexto.h"
 #include "core/ServiciosVentanas.h"
 #include "core/UAplicacion.h"
+#include "screens/CrearSeleccion.h"
+#include "screens/UfrmBloqueo.h"
 #include "screens/UfrmPrincipal.h"
 
 using namespace Qt::StringLiterals;
@@ -28,11 +30,11 @@ void FabricaVentanas::CrearPrincipal(TAplicacion&) {
 }
 
 std::unique_ptr<PantallaBloqueo> FabricaVentanas::CrearBloqueo(TAplicacion& aplicacion) {
-    return std::make_unique<BloqueoProvisional>(aplicacion);
+    return std::make_unique<TPantallaBloqueoVentana>(TfrmBase::Crear<TfrmBloqueo>(aplicacion));
 }
 
-std::unique_ptr<PantallaSeleccion> FabricaVentanas::CrearSeleccion(TAplicacion& aplicacion, bool) {
-    return std::make_unique<SeleccionProvisional>(aplicacion);
+std::unique_ptr<PantallaSeleccion> FabricaVentanas::CrearSeleccion(TAplicacion& aplicacion, bool escritorio) {
+    return CrearPantallaSeleccion(aplicacion, escritorio);
 }
 
 bool FabricaVentanas::EjecutarAsistente(TAplicacion& aplicacion) {
@@ -46,6 +48,15 @@ bool FabricaVentanas::EjecutarAsistente(TAplicacion& aplicacion) {
 
 bool FabricaVentanas::MostrarConfiguracion(TAplicacion&) { return false; }
 
-void FabricaVentanas::MostrarAyuda(TAplicacion&, int) {}
+void FabricaVentanas::MostrarAyuda(TAplicacion& aplicacion, int tipo) {
+    aplicacion.SetModoInteractivo(true);
+    try {
+        TfrmAyuda::MostrarAyuda(&aplicacion, tipo);
+    } catch (...) {
+        aplicacion.SetModoInteractivo(false);
+        throw;
+    }
+    aplicacion.SetModoInteractivo(false);
+}
 
 }  // namespace qv

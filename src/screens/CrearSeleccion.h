@@ -1,0 +1,14 @@
+#pragma once
+// The one place that chooses the concrete session screen.
+#include "core/Pantallas.h"
+
+#include <memory>
+
+namespace qv {
+
+class TAplicacion;
+
+// escritorio: the small desktop-style screen instead of the full-screen menu.
+std::unique_ptr<PantallaSeleccion> CrearPantallaSeleccion(TAplicacion& aplicacion, bool escritorio);
+
+}  // namespace qv
