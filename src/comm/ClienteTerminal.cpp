@@ -20,6 +20,12 @@ TClienteTerminal::TClienteTerminal(QObject* padre) : QObject(padre) {
     });
 }
 
+TClienteTerminal::~TClienteTerminal() {
+    // The socket outlives the buffer it would report a last close into.
+    socket_.disconnect(this);
+    socket_.abort();
+}
+
 bool TClienteTerminal::Conectar(const QString& host, quint16 puerto, int esperaMs) {
     QEventLoop bucle;
     QTimer limite;

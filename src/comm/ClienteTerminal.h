@@ -18,6 +18,7 @@ class TClienteTerminal : public QObject {
     Q_OBJECT
 public:
     explicit TClienteTerminal(QObject* padre = nullptr);
+    ~TClienteTerminal() override;
 
     // Waits (running the event loop) until connected or failed.
     bool Conectar(const QString& host, quint16 puerto, int esperaMs);
