@@ -1,12 +1,15 @@
 #include "screens/CrearSeleccion.h"
 
-#include "screens/UfrmSeleccionMinima.h"
+#include "screens/UfrmSeleccion.h"
+#include "screens/UfrmSeleccionEscritorio.h"
 
 namespace qv {
 
 std::unique_ptr<PantallaSeleccion> CrearPantallaSeleccion(TAplicacion& aplicacion, bool escritorio) {
-    (void)escritorio;
-    return std::make_unique<TPantallaSeleccionVentana>(TfrmSeleccionBase::Crear<TfrmSeleccionMinima>(aplicacion));
+    if (escritorio)
+        return std::make_unique<TPantallaSeleccionVentana>(
+            TfrmSeleccionBase::Crear<TfrmSeleccionEscritorio>(aplicacion));
+    return std::make_unique<TPantallaSeleccionVentana>(TfrmSeleccionBase::Crear<TfrmSeleccion>(aplicacion));
 }
 
 }  // namespace qv

@@ -103,9 +103,6 @@ TfrmSeleccionEscritorio::TfrmSeleccionEscritorio(TAplicacion& aplicacion, QWidge
     pmnuAcciones->addAction(actDescargas);
     sepMenuOpciones = pmnuAcciones->addSeparator();
     pmnuAcciones->addAction(actSalir);
-    for (QAction* a : tlbBotones->actions())
-        if (QWidget* b = tlbBotones->widgetForAction(a); b && !a->isSeparator())
-            b->setFixedSize(73, 52);
 
     connect(bbtnInicio, &QPushButton::clicked, this, &TfrmSeleccionEscritorio::Iniciar);
     for (QWidget* w : {static_cast<QWidget*>(imgLogo), static_cast<QWidget*>(jvlblEmpresa),
@@ -178,6 +175,20 @@ void TfrmSeleccionEscritorio::ActualizarOpciones() {
     const bool alguna = c.SkinMostrarSonido() || c.SkinMostrarDescargas();
     sepOpciones->setVisible(alguna);
     sepMenuOpciones->setVisible(alguna);
+    ajustarBarra();
+}
+
+void TfrmSeleccionEscritorio::ajustarBarra() {
+    // Buttons are 73x52 by design; five of them and the separators would not
+    // fit the 350-pixel window, so they narrow just enough to stay in view.
+    int botones = 0, separadores = 0;
+    for (QAction* a : tlbBotones->actions())
+        if (a->isVisible())
+            (a->isSeparator() ? separadores : botones)++;
+    const int ancho = botones ? qMin(73, (350 - 4 - separadores * 12 - botones * 4) / botones) : 73;
+    for (QAction* a : tlbBotones->actions())
+        if (QWidget* b = tlbBotones->widgetForAction(a); b && !a->isSeparator())
+            b->setFixedSize(ancho, 52);
 }
 
 void TfrmSeleccionEscritorio::Maximizar() {

@@ -63,6 +63,7 @@ protected:
 
 private:
     TLanzador& lanzador();
+    void ajustarBarra();
     std::unique_ptr<TLanzador> lanzador_;
 };
 

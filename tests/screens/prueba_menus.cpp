@@ -338,7 +338,7 @@ private slots:
         m->frameSkinSeleccion->boton(u"btnProgramas"_s)->clic();
         m->show();
         QCOMPARE(m->width(), 1024 + 17);
-        QVERIFY(m->grab(QRect(0, 0, 1024, 768)).save(d.filePath(u"artefactos/menu_seleccion.png"_s)));
+        QVERIFY(m->grab(QRect(0, 0, 1024, m->height())).save(d.filePath(u"artefactos/menu_seleccion.png"_s)));
         m->hide();
         auto e = escritorio();
         e->SetNombreCliente(u"Ana López"_s);
