@@ -4,6 +4,7 @@
 #include "platform/simulada/Diario.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHostInfo>
@@ -44,7 +45,18 @@ QList<InfoVentana> ventanasPropias() {
 
 }  // namespace
 
-QDateTime RelojSimulado::ahora() { return QDateTime::currentDateTime().addMSecs(desfaseMs_); }
+QDateTime RelojSimulado::ahora() {
+    // QV_SIM_RELOJ names a file holding whole seconds added to the clock,
+    // read at every reading, so a test can make hours pass at once.
+    static const QString archivo = qEnvironmentVariable("QV_SIM_RELOJ");
+    qint64 extraMs = 0;
+    if (!archivo.isEmpty()) {
+        QFile f(archivo);
+        if (f.open(QIODevice::ReadOnly))
+            extraMs = f.readAll().trimmed().toLongLong() * 1000;
+    }
+    return QDateTime::currentDateTime().addMSecs(desfaseMs_ + extraMs);
+}
 
 bool RelojSimulado::fijarHoraLocal(const QDateTime& hora) {
     if (!hora.isValid())
