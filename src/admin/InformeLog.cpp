@@ -54,7 +54,7 @@ void InformeLog::Dibujar(QPagedPaintDevice& d, const DatosInformeLog& datos) {
                    formato(u"Log de %s"_s, {u"Quelvo Cyber"_s}));
         p.setFont(normal);
         p.drawText(QRect(kMargen, y, ancho, 24), Qt::AlignRight | Qt::AlignVCenter,
-                   u"Página "_s + QString::number(pagina) + u' ' + formato(u"de %d"_s, {QString::number(total)}));
+                   u"Página "_s + QString::number(pagina) + u' ' + QString(u"de %d"_s).replace(u"%d"_s, QString::number(total)));
         y += 30;
         p.drawText(QRect(kMargen, y, ancho, kFila), Qt::AlignLeft | Qt::AlignVCenter,
                    u"Generado el "_s + TAplicacionBase::TextoFechaHora(datos.generado));

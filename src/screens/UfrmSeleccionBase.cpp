@@ -122,8 +122,9 @@ QString TfrmSeleccionBase::TextoTiempo(int minutos) {
 }
 
 QString TfrmSeleccionBase::TextoAvisoVisual(int antelacion) {
-    const QString plazo = antelacion == 1 ? formato(u"Queda %d minuto"_s, {QString::number(antelacion)})
-                                          : formato(u"Quedan %d minutos"_s, {QString::number(antelacion)});
+    // The shared formatter fills %s only: the number is put in here.
+    QString plazo = antelacion == 1 ? u"Queda %d minuto"_s : u"Quedan %d minutos"_s;
+    plazo.replace(u"%d"_s, QString::number(antelacion));
     return formato(u"  %s para que el tiempo que tiene asignado finalice. Se cerrarán todos los programas "
                    "abiertos y el equipo se bloqueará.\r\n  Si desea que se le asigne más tiempo, "
                    "comuníqueselo a la persona encargada."_s,

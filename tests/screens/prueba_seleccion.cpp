@@ -1,0 +1,75 @@
+// Texts of the session screen and the administrator's options window.
+#include "admin/UfrmOpcionesAdmin.h"
+#include "comun/Falsos.h"
+#include "screens/UfrmSeleccionBase.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qv;
+using namespace qv::prueba;
+
+class PruebaSeleccion : public QObject {
+    Q_OBJECT
+private slots:
+    void textoTiempo_data();
+    void textoTiempo();
+    void avisoVisual();
+    void opcionesConfirmadas_data();
+    void opcionesConfirmadas();
+};
+
+void PruebaSeleccion::textoTiempo_data() {
+    QTest::addColumn<int>("minutos");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("cero") << 0 << u"00h00m"_s;
+    QTest::newRow("75") << 75 << u"01h15m"_s;
+    QTest::newRow("un minuto") << 1 << u"00h01m"_s;
+    QTest::newRow("casi un dia") << 1439 << u"23h59m"_s;
+    QTest::newRow("1500") << 1500 << u"1d01h00m"_s;
+}
+
+void PruebaSeleccion::textoTiempo() {
+    QFETCH(int, minutos);
+    QFETCH(QString, texto);
+    QCOMPARE(TfrmSeleccionBase::TextoTiempo(minutos), texto);
+}
+
+void PruebaSeleccion::avisoVisual() {
+    QVERIFY(TfrmSeleccionBase::TextoAvisoVisual(1).startsWith(u"  Queda 1 minuto para que"_s));
+    QVERIFY(TfrmSeleccionBase::TextoAvisoVisual(5).startsWith(u"  Quedan 5 minutos para que"_s));
+    QVERIFY(TfrmSeleccionBase::TextoAvisoVisual(5).endsWith(u"comuníqueselo a la persona encargada."_s));
+}
+
+void PruebaSeleccion::opcionesConfirmadas_data() {
+    QTest::addColumn<int>("boton");
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<int>("resultado");
+    QTest::newRow("admin si") << 0 << int(mrSi) << 1;
+    QTest::newRow("apagar si") << 5 << int(mrSi) << 6;
+    QTest::newRow("apagar no") << 5 << int(mrNo) << 0;
+}
+
+// A refused confirmation leaves the window open with no choice made.
+void PruebaSeleccion::opcionesConfirmadas() {
+    QFETCH(int, boton);
+    QFETCH(int, respuesta);
+    QFETCH(int, resultado);
+    MensajesFalsos mensajes;
+    mensajes.respuestaConfirmar = respuesta;
+    bool abierta = false;
+    TfrmOpcionesAdmin::alMostrar = [&](TfrmOpcionesAdmin& v) {
+        QVERIFY(!v.bbtnVerLog->isVisibleTo(&v));
+        v.show();
+        v.Opciones()[boton]->click();
+        abierta = v.isVisible();
+    };
+    QCOMPARE(TfrmOpcionesAdmin::MostrarOpciones(&mensajes), resultado);
+    TfrmOpcionesAdmin::alMostrar = nullptr;
+    QCOMPARE(abierta, resultado == 0);
+    QCOMPARE(mensajes.confirmaciones.value(0), TfrmOpcionesAdmin::TextoConfirmacion(boton + 1));
+}
+
+QTEST_MAIN(PruebaSeleccion)
+#include "prueba_seleccion.moc"
