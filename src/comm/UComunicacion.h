@@ -63,10 +63,12 @@ private:
     void cambiarConfigAccesoInternet(const QStringList& p);
     void respuestaConTerminal(const QString& patron);
     void registrar(const QString& mensaje);
+    void informarError(const QString& mensaje);
 
     TContexto& contexto_;
     std::unique_ptr<TSocketVB> socket_;
     QTimer ping_;
+    bool errorAbierto_ = false;
 };
 
 }  // namespace qv

@@ -72,17 +72,26 @@ void TComunicacion::ProcesarComando(const QString& comando, const QStringList& p
     try {
         ejecutarComando(comando, parametros);
     } catch (const EError& e) {
-        if (contexto_.aplicacion)
-            contexto_.aplicacion->RegistrarError(e.mensaje());
-        else
-            RegistrarEnLog(e.mensaje());
+        informarError(e.mensaje());
     } catch (const std::exception& e) {
-        const QString m = QString::fromLocal8Bit(e.what());
-        if (contexto_.aplicacion)
-            contexto_.aplicacion->RegistrarError(m);
-        else
-            RegistrarEnLog(m);
+        informarError(QString::fromLocal8Bit(e.what()));
     }
+}
+
+void TComunicacion::informarError(const QString& mensaje) {
+    // One error box at a time: while it waits for someone, the next commands
+    // keep running inside it, and their errors only reach the log, so a
+    // server that sends rubbish cannot stack boxes nor stop the link.
+    if (errorAbierto_ || !contexto_.aplicacion) {
+        RegistrarEnLog(mensaje);
+        return;
+    }
+    errorAbierto_ = true;
+    struct Fin {
+        bool& f;
+        ~Fin() { f = false; }
+    } fin{errorAbierto_};
+    contexto_.aplicacion->RegistrarError(mensaje);
 }
 
 void TComunicacion::ejecutarComando(const QString& c, const QStringList& p) {

@@ -244,6 +244,13 @@ void TSocketVB::ProcesarCola() {
         cola_.pop_front();
         if (!OnComando)
             continue;
+        // Should this handler wait in a loop of its own (an error box, a
+        // long sequence), the lines behind it run in there rather than wait
+        // for someone to close the box.
+        if (!cola_.empty() && !programado_) {
+            programado_ = true;
+            QMetaObject::invokeMethod(this, &TSocketVB::ProcesarCola, Qt::QueuedConnection);
+        }
         const TComando c = CortarLinea(linea);
         try {
             OnComando(c.nombre, c.parametros);

@@ -140,6 +140,7 @@ private slots:
     void fechaHoraTerminal();
     void errores_data();
     void errores();
+    void errorDentroDeCaja();
     void cambiarClave();
     void accesoInternet_data();
     void accesoInternet();
@@ -374,6 +375,22 @@ void PruebaComunicacion::errores() {
     QCOMPARE(t.mensajes.cajas, QStringList{mensaje});
     QVERIFY(t.errorLog().contains(u" : "_s + mensaje));
     QCOMPARE(t.orden(u"Comunicar_Estado|@7|@"_s).size(), 1);
+}
+
+// While an error box waits for someone, further errors only reach the log.
+void PruebaComunicacion::errorDentroDeCaja() {
+    Terminal t;
+    int dentro = 0;
+    t.mensajes.alMostrar = [&] {
+        if (dentro++ == 0)
+            t.com().ProcesarComando(u"Modificar_Tiempo_Maximo"_s, {u"dos"_s});
+    };
+    t.com().ProcesarComando(u"Modificar_Tiempo_Maximo"_s, {u"uno"_s});
+    QCOMPARE(t.mensajes.cajas, QStringList{u"'uno' no es un valor entero válido."_s});
+    QVERIFY(t.errorLog().contains(u"'dos' no es un valor entero válido."_s));
+    // The box is closed: the next error has one of its own.
+    t.com().ProcesarComando(u"Modificar_Tiempo_Maximo"_s, {u"tres"_s});
+    QCOMPARE(t.mensajes.cajas.size(), 2);
 }
 
 void PruebaComunicacion::cambiarClave() {

@@ -145,8 +145,9 @@ private slots:
         QCOMPARE(t.registro.size(), 1);  // once per connection
     }
 
-    // Handlers run from the event loop: one that pumps events sees the next
-    // line handled inside it, and arrival order holds.
+    // Handlers run from the event loop: one that waits in a loop of its own
+    // (an error box, a long sequence) sees the lines behind it handled in
+    // there, those of its own read and those that arrive later, in order.
     void ordenConManejadorQueBombea() {
         Terminal t;
         t.socket.Abrir();
@@ -156,6 +157,7 @@ private slots:
         t.socket.OnComando = [&](const QString& c, const QStringList&) {
             orden << c;
             if (c == u"Largo"_s) {
+                QTRY_VERIFY_WITH_TIMEOUT(orden.contains(u"Segundo"_s), kEspera);
                 enviar(*a, "Dentro|@\r\n");
                 QTRY_VERIFY_WITH_TIMEOUT(orden.contains(u"Dentro"_s), kEspera);
                 orden << u"fin Largo"_s;

@@ -55,7 +55,9 @@ public:
                 for (const QString& t : qv::DesdeHexadecimal(c.parametros.first()).split(u"\r\n"_s))
                     imprimir(stdout, u"  "_s + t);
             }
-            silencio_.start();
+            // The keep-alive never stops: it does not count as an answer.
+            if (c.nombre != u"Ping"_s)
+                silencio_.start();
         });
         connect(&cliente_, &qv::TClienteTerminal::desconectado, this, [this] {
             imprimir(stderr, u"qvconsola: el terminal cerró la conexión."_s);
