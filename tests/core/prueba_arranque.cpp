@@ -1,5 +1,6 @@
 // The startup and close sequences and the application object, run on the
 // simulated platform with a real database and recording fakes for the windows.
+#include "comm/PuertoLibre.h"
 #include "comun/CarpetaPrueba.h"
 #include "comun/Falsos.h"
 #include "comm/UComunicacion.h"
@@ -17,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -26,12 +26,6 @@ using namespace qv::prueba;
 
 namespace {
 
-// A free loopback port for the terminal's listener.
-int puertoLibre() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 // One terminal: its program folder, platform, windows and context.
 struct Terminal {
@@ -50,7 +44,7 @@ struct Terminal {
         if (conBaseDatos) {
             OpcionesBaseDatosInicial o;
             o.codigo = 7;
-            o.puerto = puertoLibre();
+            o.puerto = puertoLibreTerminal();
             o.password = u"clave"_s;
             o.directorioDescargas = carpeta.archivo(u"Descargas"_s);
             CrearBaseDatosInicial(carpeta.archivo(u"QVTerminales"_s), o);
