@@ -1,0 +1,105 @@
+// libFuzzer target: the dispatcher of a terminal started on the simulated
+// platform (real database, recording windows), fed whatever lines the
+// input makes. The four power commands are left out: they end the program.
+#include "comm/BufferLineas.h"
+#include "comm/Protocolo.h"
+#include "comm/UComunicacion.h"
+#include "comun/CarpetaPrueba.h"
+#include "comun/Falsos.h"
+#include "core/Contexto.h"
+#include "core/UAbrirApp.h"
+#include "core/UAplicacion.h"
+#include "core/UAplicacionBase.h"
+#include "core/Utilidades.h"
+#include "db/BaseDatosInicial.h"
+#include "db/UBDEstadoConexion.h"
+#include "platform/Plataforma.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+using namespace qv;
+using namespace qv::prueba;
+
+namespace {
+
+struct Terminal {
+    CarpetaPrueba carpeta;
+    std::unique_ptr<Plataforma> plataforma;
+    std::unique_ptr<TAplicacionBase> base;
+    EsperaFalsa espera;
+    MensajesFalsos mensajes;
+    ContrasenaFalsa contrasena;
+    VentanaFalsa ventana;
+    FabricaFalsa fabrica;
+    TContexto c;
+
+    Terminal() {
+        qputenv("QV_PLATAFORMA", "simulada");
+        qputenv("QV_DIARIO", "/dev/null");  // the journal would grow without end
+        OpcionesBaseDatosInicial o;
+        o.codigo = 7;
+        o.puerto = 32000;
+        o.password = u"clave"_s;
+        o.directorioDescargas = carpeta.archivo(u"Descargas"_s);
+        CrearBaseDatosInicial(carpeta.archivo(u"QVTerminales"_s), o);
+        FijarArchivoErrores(u"/dev/null"_s);
+        QFile(carpeta.archivo(u"qvterminales"_s)).open(QIODevice::WriteOnly);
+        QFile(carpeta.archivo(u"Bin/dozazazezu"_s)).open(QIODevice::WriteOnly);
+        plataforma = crearPlataforma(carpeta.ruta());
+        base = std::make_unique<TAplicacionBase>(*plataforma, carpeta.archivo(u"qvterminales"_s));
+        c.plataforma = plataforma.get();
+        c.base = base.get();
+        c.espera = &espera;
+        c.mensajes = &mensajes;
+        c.contrasena = &contrasena;
+        c.ventana = &ventana;
+        c.fabrica = &fabrica;
+        TAbrirAppCyber(c).Abrir(false);
+    }
+    // Back to a free terminal between inputs, so each input starts alike.
+    void reiniciar() {
+        TAplicacion& app = *c.aplicacion;
+        app.EstadoConexion().LimpiarYGuardar();
+        app.Estado = TEstadoAplicacion::eaLibre;
+        app.SesionMostrada = false;
+        app.SesionAdministrador = false;
+        c.seleccion.reset();
+        fabrica.registro.clear();
+        mensajes.cajas.clear();
+        mensajes.avisos.clear();
+        mensajes.errores.clear();
+        espera.textos.clear();
+    }
+};
+
+Terminal* terminal = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QCoreApplication app(*argc, *argv);
+    terminal = new Terminal;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
+    Terminal& t = *terminal;
+    t.reiniciar();
+    TBufferLineas buffer;
+    QStringList lineas = buffer.Anadir(QByteArray(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(largo)));
+    lineas += buffer.Vaciar();
+    static const QStringList cierre{u"Apagar_Terminal"_s, u"Reiniciar_Terminal"_s, u"Cerrar_Sesion_Windows_Terminal"_s,
+                                    u"Desbloquear_Terminal"_s};
+    for (const QString& l : lineas) {
+        const TComando c = CortarLinea(l);
+        if (cierre.contains(c.nombre))
+            continue;
+        t.c.comunicacion->ProcesarComando(c.nombre, c.parametros);
+        // Whatever the command left in the record must still make a state report.
+        t.c.comunicacion->CamposEstadoTerminal();
+    }
+    return 0;
+}
