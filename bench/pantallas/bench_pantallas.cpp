@@ -1,0 +1,195 @@
+// Speed of the two screens a customer meets most: one usage tick of the
+// session screen (its database writes included, and the deferred write of
+// the current program that the tick hands to the event loop), and the time
+// the lock screen takes to appear, new or shown again, painted once.
+// Everything runs in-process, offscreen, on the simulated platform over a
+// real database in a temporary folder, with the default skin loaded.
+#include "comun/Falsos.h"
+#include "core/Contexto.h"
+#include "core/UAplicacion.h"
+#include "core/UAplicacionBase.h"
+#include "db/BaseDatosInicial.h"
+#include "db/UBDEstadoConexion.h"
+#include "db/UBaseDatos.h"
+#include "platform/Plataforma.h"
+#include "screens/UdmIconos.h"
+#include "screens/UfrmBloqueo.h"
+#include "screens/UfrmSeleccion.h"
+#include "skins/EntornoSkinAplicacion.h"
+#include "skins/USkin.h"
+#include "skins/UframeSkinBloqueo.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+using namespace qv;
+using namespace qv::prueba;
+
+namespace {
+
+// A terminal's objects as the program builds them, with fake dialogs.
+class Terminal {
+public:
+    QTemporaryDir dir;
+    std::unique_ptr<Plataforma> plataforma;
+    std::unique_ptr<TAplicacionBase> base;
+    MensajesFalsos mensajes;
+    EsperaFalsa espera;
+    ContrasenaFalsa contrasena;
+    VentanaFalsa ventana;
+    FabricaFalsa fabrica;
+    TContexto c;
+    std::unique_ptr<TdmIconos> iconos;
+
+    Terminal() {
+        const QString carpeta = dir.path();
+        qputenv("QV_PLATAFORMA", "simulada");
+        QDir(carpeta).mkpath(u"registro"_s);
+        qputenv("QV_REGISTRO", QFile::encodeName(QDir(carpeta).filePath(u"registro"_s)));
+        qputenv("QV_DIARIO", QFile::encodeName(QDir(carpeta).filePath(u"diario.txt"_s)));
+        OpcionesBaseDatosInicial o;
+        o.password = u"clave"_s;
+        o.directorioDescargas = QDir(carpeta).filePath(u"Descargas"_s);
+        CrearBaseDatosInicial(QDir(carpeta).filePath(u"QVTerminales"_s), o);
+        QFile(QDir(carpeta).filePath(u"qvterminales"_s)).open(QIODevice::WriteOnly);
+        plataforma = crearPlataforma(carpeta);
+        base = std::make_unique<TAplicacionBase>(*plataforma, QDir(carpeta).filePath(u"qvterminales"_s));
+        base->fijarGeometria(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
+        TfrmBase::FijarAppBase(base.get());
+        c.plataforma = plataforma.get();
+        c.base = base.get();
+        c.espera = &espera;
+        c.mensajes = &mensajes;
+        c.contrasena = &contrasena;
+        c.fabrica = &fabrica;
+        c.ventana = &ventana;
+        c.aplicacion = std::make_unique<TAplicacion>(c);
+        app().BaseDatos().Conectar();
+        app().LeerBaseDatos();
+        iconos = std::make_unique<TdmIconos>();
+        c.entornoSkin = std::make_unique<TEntornoSkinAplicacion>(*base, &mensajes);
+        auto skin = CrearSkin(*c.entornoSkin, QString());
+        skin->Cargar();
+        c.skin = std::move(skin);
+    }
+    ~Terminal() {
+        c.skin.reset();
+        c.entornoSkin.reset();
+        c.aplicacion.reset();
+        TfrmBase::FijarAppBase(nullptr);
+        iconos.reset();
+        base.reset();
+        plataforma.reset();
+    }
+    TAplicacion& app() { return *c.aplicacion; }
+
+    // A customer working for 75 minutes, without a time limit.
+    void sesion() {
+        TBDEstadoConexion& e = app().EstadoConexion();
+        e.Lote([&] {
+            e.SetIDCliente(12);
+            e.SetNombreCliente(u"Ana"_s);
+            e.SetEstado(1);
+            e.SetEdad(18);
+            e.SetHoraInicio(TAplicacionBase::TextoFechaHora(QDateTime::currentDateTime().addSecs(-75 * 60)));
+            e.SetTiempoMaximo(0);
+            e.SetTipoAsignacion(0);
+        });
+        app().Estado = TEstadoAplicacion::eaClienteTrabajando;
+    }
+};
+
+// Counts the paints of the window it watches: a show that was not painted
+// would be measured too cheap.
+class Pintadas : public QObject {
+public:
+    int cuenta = 0;
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint)
+            ++cuenta;
+        return false;
+    }
+};
+
+void BM_TickUso(benchmark::State& estado) {
+    Terminal t;
+    t.sesion();
+    std::unique_ptr<TfrmSeleccion> m(TfrmSeleccionBase::Crear<TfrmSeleccion>(t.app()));
+    m->SetLiberarAlCerrar(false);
+    m->show();
+    QCoreApplication::processEvents();
+    for (auto _ : estado) {
+        m->TickUso();
+        QCoreApplication::processEvents();  // the deferred write of the current program
+    }
+    if (m->Tiempo() != u"01h15m"_s)
+        estado.SkipWithError("the tick did not count the session's time");
+}
+BENCHMARK(BM_TickUso)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// A new lock screen: created, shown and painted.
+void BM_BloqueoNuevo(benchmark::State& estado) {
+    Terminal t;
+    Pintadas pintadas;
+    for (auto _ : estado) {
+        std::unique_ptr<TfrmBloqueo> b(TfrmBase::Crear<TfrmBloqueo>(t.app()));
+        b->installEventFilter(&pintadas);
+        b->frameSkinBloqueo->installEventFilter(&pintadas);
+        const int antes = pintadas.cuenta;
+        b->show();
+        QCoreApplication::processEvents();
+        // Offscreen, the first paint may wait for an expose that never comes.
+        if (pintadas.cuenta == antes)
+            b->repaint();
+        estado.PauseTiming();
+        b->PararVigilancia();
+        b.reset();
+        QCoreApplication::processEvents();
+        estado.ResumeTiming();
+    }
+    if (pintadas.cuenta < estado.iterations())
+        estado.SkipWithError("the lock screen was not painted on every show");
+}
+BENCHMARK(BM_BloqueoNuevo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The lock screen shown again at the end of a session: shown and painted.
+void BM_BloqueoMostrar(benchmark::State& estado) {
+    Terminal t;
+    std::unique_ptr<TfrmBloqueo> b(TfrmBase::Crear<TfrmBloqueo>(t.app()));
+    Pintadas pintadas;
+    b->installEventFilter(&pintadas);
+    b->frameSkinBloqueo->installEventFilter(&pintadas);
+    for (auto _ : estado) {
+        const int antes = pintadas.cuenta;
+        b->show();
+        QCoreApplication::processEvents();
+        // Offscreen, the first paint may wait for an expose that never comes.
+        if (pintadas.cuenta == antes)
+            b->repaint();
+        estado.PauseTiming();
+        b->Ocultar();
+        QCoreApplication::processEvents();
+        estado.ResumeTiming();
+    }
+    b->PararVigilancia();
+    if (pintadas.cuenta < estado.iterations())
+        estado.SkipWithError("the lock screen was not painted on every show");
+}
+BENCHMARK(BM_BloqueoMostrar)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
