@@ -217,9 +217,14 @@ bool TAplicacion::AceptaComandos() const {
 void TAplicacion::ActualizarProgramaActual() {
     // Reading the title is quick on this platform; hand it over through the
     // event loop all the same, so a tick never writes while another step runs.
-    QTimer::singleShot(0, [this] {
+    // The receiver goes with this object, so a read still queued when the
+    // application is freed is dropped instead of reaching freed memory.
+    QTimer::singleShot(0, &eventos_, [this] {
         Ventanas& v = base().plataforma().ventanas();
-        estadoConexion_->SetProgramaActual(v.tituloVentana(v.ventanaActiva()));
+        const QString titulo = v.tituloVentana(v.ventanaActiva());
+        // Each write waits for the disk; the same title need not be stored again.
+        if (titulo != estadoConexion_->ProgramaActual())
+            estadoConexion_->SetProgramaActual(titulo);
     });
 }
 

@@ -4,6 +4,7 @@
 // the flags the screens consult; opens customer sessions and reconfigures.
 #include "core/Estados.h"
 
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -89,6 +90,8 @@ public:
 
 private:
     TContexto& contexto_;
+    // Receiver of the work this object hands to the event loop.
+    QObject eventos_;
     bool errorArranque_ = false;
     std::unique_ptr<TFicheroIni> ini_;
     std::unique_ptr<TBaseDatos> baseDatos_;
