@@ -9,7 +9,7 @@ export QV_TIPO="${QV_TIPO:-RelWithDebInfo}"
 
 echo "== Núcleo sin ventanas"
 QV_BUILD="$raiz/build-nucleo" "$raiz/scripts/compilar.sh" -DQV_SOLO_NUCLEO=ON -DQV_WERROR=ON -DQV_BENCH=OFF
-ctest --test-dir "$raiz/build-nucleo" --output-on-failure -j2 | tail -n 3
+ctest --test-dir "$raiz/build-nucleo" --output-on-failure -j2
 
 echo "== Todo"
 QV_BUILD="$raiz/build" "$raiz/scripts/compilar.sh" -DQV_SOLO_NUCLEO=OFF -DQV_WERROR=ON
