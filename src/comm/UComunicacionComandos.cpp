@@ -105,8 +105,12 @@ void TComunicacion::ejecutarComando(const QString& c, const QStringList& p) {
         if (!acepta)
             return;
         const int numero = static_cast<int>(entero(p, 0, c));
-        app.Configuracion().SetCodigo(numero);
-        app.Configuracion().Guardar();
+        // The server repeats the number on every poll; each save waits for
+        // the disk, so only a new number is written.
+        if (app.Configuracion().Codigo() != numero) {
+            app.Configuracion().SetCodigo(numero);
+            app.Configuracion().Guardar();
+        }
         if (bloqueo)
             bloqueo->SetNumTerminal(numero);
         EnviarEstadoTerminal();
