@@ -71,41 +71,52 @@ void TAppBase::BorrarTodos() { TConsulta(bd_, u" delete from "_s + tabla_).Ejecu
 
 // ---------------------------------------------------------------- TAppPermitidaAux
 
+namespace {
+
+// The columns of a row, bound once for both the insert and the update.
+void enlazarCamposAux(TConsulta& q, const TAppPermitidaAux& a) {
+    q.Parametro(u"ID"_s, a.ID)
+        .Parametro(u"IDAplicacion"_s, a.IDAplicacion)
+        .Parametro(u"NombreVentana"_s, a.NombreVentana)
+        .Parametro(u"RutaExe"_s, a.Ejecutable.Ruta())
+        .Parametro(u"TipoCierre"_s, a.TipoCierre)
+        .Parametro(u"Visible"_s, a.Visible)
+        .Parametro(u"Edad"_s, a.Edad)
+        .Parametro(u"Tipo"_s, a.Tipo)
+        .Parametro(u"Params"_s, a.Ejecutable.Params());
+}
+
+void enlazarCamposAplicacion(TConsulta& q, const TAppPermitida& a, const QString& imagen) {
+    q.Parametro(u"ID"_s, a.ID)
+        .Parametro(u"Nombre"_s, a.Nombre)
+        .Parametro(u"Descrip"_s, a.Descrip)
+        .Parametro(u"ImagenRuta"_s, imagen)
+        .Parametro(u"AccesoDirectoTexto"_s, a.AccesoDirectoTexto)
+        .Parametro(u"AccesoDirectoMostrar"_s, a.AccesoDirectoMostrar)
+        .Parametro(u"AccesoDirectoIdx"_s, a.AccesoDirectoIdx);
+}
+
+}  // namespace
+
 TAppPermitidaAux::TAppPermitidaAux(TBaseDatos& bd) : TAppBase(bd, u"AplicacionAux"_s) {}
 
 void TAppPermitidaAux::Nuevo() {
     TAppBase::Nuevo();
     ID = SiguienteID();
-    TConsulta(bd_, u"insert into AplicacionAux (ID, IDAplicacion, NombreVentana, RutaExe, TipoCierre, Visible, "
-                   "Edad, Tipo, Params) values (:ID, :IDAplicacion, :NombreVentana, :RutaExe, :TipoCierre, "
-                   ":Visible, :Edad, :Tipo, :Params)"_s)
-        .Parametro(u"ID"_s, ID)
-        .Parametro(u"IDAplicacion"_s, IDAplicacion)
-        .Parametro(u"NombreVentana"_s, NombreVentana)
-        .Parametro(u"RutaExe"_s, Ejecutable.Ruta())
-        .Parametro(u"TipoCierre"_s, TipoCierre)
-        .Parametro(u"Visible"_s, Visible)
-        .Parametro(u"Edad"_s, Edad)
-        .Parametro(u"Tipo"_s, Tipo)
-        .Parametro(u"Params"_s, Ejecutable.Params())
-        .Ejecutar();
+    TConsulta consulta(bd_, u"insert into AplicacionAux (ID, IDAplicacion, NombreVentana, RutaExe, TipoCierre, Visible, "
+                             "Edad, Tipo, Params) values (:ID, :IDAplicacion, :NombreVentana, :RutaExe, :TipoCierre, "
+                             ":Visible, :Edad, :Tipo, :Params)"_s);
+    enlazarCamposAux(consulta, *this);
+    consulta.Ejecutar();
 }
 
 void TAppPermitidaAux::Actualizar() {
     TAppBase::Actualizar();
-    TConsulta(bd_, u"update AplicacionAux set IDAplicacion = :IDAplicacion, NombreVentana = :NombreVentana, "
-                   "RutaExe = :RutaExe, TipoCierre = :TipoCierre, Visible = :Visible, Edad = :Edad, Tipo = :Tipo, "
-                   "Params = :Params where ID = :ID"_s)
-        .Parametro(u"ID"_s, ID)
-        .Parametro(u"IDAplicacion"_s, IDAplicacion)
-        .Parametro(u"NombreVentana"_s, NombreVentana)
-        .Parametro(u"RutaExe"_s, Ejecutable.Ruta())
-        .Parametro(u"TipoCierre"_s, TipoCierre)
-        .Parametro(u"Visible"_s, Visible)
-        .Parametro(u"Edad"_s, Edad)
-        .Parametro(u"Tipo"_s, Tipo)
-        .Parametro(u"Params"_s, Ejecutable.Params())
-        .Ejecutar();
+    TConsulta consulta(bd_, u"update AplicacionAux set IDAplicacion = :IDAplicacion, NombreVentana = :NombreVentana, "
+                             "RutaExe = :RutaExe, TipoCierre = :TipoCierre, Visible = :Visible, Edad = :Edad, Tipo = :Tipo, "
+                             "Params = :Params where ID = :ID"_s);
+    enlazarCamposAux(consulta, *this);
+    consulta.Ejecutar();
 }
 
 void TAppPermitidaAux::Borrar() {
@@ -154,17 +165,11 @@ void TAppPermitida::Nuevo() {
     TAppBase::Nuevo();
     TTransaccion t(bd_);
     ID = SiguienteID();
-    TConsulta(bd_, u"insert into Aplicacion (ID, Nombre, Descrip, ImagenRuta, AccesoDirectoTexto, "
+    TConsulta consulta(bd_, u"insert into Aplicacion (ID, Nombre, Descrip, ImagenRuta, AccesoDirectoTexto, "
                    "AccesoDirectoMostrar, AccesoDirectoIdx) values (:ID, :Nombre, :Descrip, :ImagenRuta, "
-                   ":AccesoDirectoTexto, :AccesoDirectoMostrar, :AccesoDirectoIdx)"_s)
-        .Parametro(u"ID"_s, ID)
-        .Parametro(u"Nombre"_s, Nombre)
-        .Parametro(u"Descrip"_s, Descrip)
-        .Parametro(u"ImagenRuta"_s, ImagenRuta)
-        .Parametro(u"AccesoDirectoTexto"_s, AccesoDirectoTexto)
-        .Parametro(u"AccesoDirectoMostrar"_s, AccesoDirectoMostrar)
-        .Parametro(u"AccesoDirectoIdx"_s, AccesoDirectoIdx)
-        .Ejecutar();
+                   ":AccesoDirectoTexto, :AccesoDirectoMostrar, :AccesoDirectoIdx)"_s);
+    enlazarCamposAplicacion(consulta, *this, ImagenRuta);
+    consulta.Ejecutar();
     Aux().IDAplicacion = ID;
     Aux().Nuevo();
     t.Confirmar();
@@ -174,17 +179,11 @@ void TAppPermitida::Actualizar() {
     TAppBase::Actualizar();
     TTransaccion t(bd_);
     const QString imagen = esRelativaAlPrograma(ImagenRuta) ? UnirRuta(app_.CarpetaPrograma(), ImagenRuta) : ImagenRuta;
-    TConsulta(bd_, u"update Aplicacion set Nombre = :Nombre, Descrip = :Descrip, ImagenRuta = :ImagenRuta, "
-                   "AccesoDirectoTexto = :AccesoDirectoTexto, AccesoDirectoMostrar = :AccesoDirectoMostrar, "
-                   "AccesoDirectoIdx = :AccesoDirectoIdx where ID = :ID"_s)
-        .Parametro(u"ID"_s, ID)
-        .Parametro(u"Nombre"_s, Nombre)
-        .Parametro(u"Descrip"_s, Descrip)
-        .Parametro(u"ImagenRuta"_s, imagen)
-        .Parametro(u"AccesoDirectoTexto"_s, AccesoDirectoTexto)
-        .Parametro(u"AccesoDirectoMostrar"_s, AccesoDirectoMostrar)
-        .Parametro(u"AccesoDirectoIdx"_s, AccesoDirectoIdx)
-        .Ejecutar();
+    TConsulta consulta(bd_, u"update Aplicacion set Nombre = :Nombre, Descrip = :Descrip, ImagenRuta = :ImagenRuta, "
+                             "AccesoDirectoTexto = :AccesoDirectoTexto, AccesoDirectoMostrar = :AccesoDirectoMostrar, "
+                             "AccesoDirectoIdx = :AccesoDirectoIdx where ID = :ID"_s);
+    enlazarCamposAplicacion(consulta, *this, imagen);
+    consulta.Ejecutar();
     Aux().Actualizar();
     t.Confirmar();
 }
