@@ -1,6 +1,7 @@
 // The Linux platform's pieces that need no X display: mount table, /proc,
-// routes, os-release, the autostart entry, and the X services' behaviour when
-// there is no display at all.
+// the guard of the forced end (against a stand-in for kill, so that a fault
+// never signals a real process), routes, os-release, the autostart entry, and
+// the X services' behaviour when there is no display at all.
 #include "comun/CarpetaPrueba.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
@@ -15,11 +16,25 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <future>
+#include <thread>
 #include <unistd.h>
 
 using namespace qv;
 
 namespace {
+
+// Stands in for kill(2): writes down what would have been sent.
+struct SenalesAnotadas {
+    QList<QPair<qint64, int>> enviadas;
+    int resultado = 0;
+    EnviarSenal funcion() {
+        return [this](pid_t pid, int senal) {
+            enviadas.append({qint64(pid), senal});
+            return resultado;
+        };
+    }
+};
 
 const QByteArray kMountinfo =
     "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
@@ -44,6 +59,9 @@ private slots:
     void statDeProc();
     void nombreDeProceso_data();
     void nombreDeProceso();
+    void guardaDeTerminar_data();
+    void guardaDeTerminar();
+    void noTerminaUnHiloPropio();
     void procesosReales();
     void rutaPorDefecto_data();
     void rutaPorDefecto();
@@ -152,6 +170,52 @@ void PruebaLinux::nombreDeProceso() {
     QCOMPARE(p.ruta, ruta);
 }
 
+void PruebaLinux::guardaDeTerminar_data() {
+    QTest::addColumn<qint64>("pid");
+    QTest::addColumn<bool>("enviada");
+    QTest::newRow("cero: el propio grupo") << qint64(0) << false;
+    QTest::newRow("-1: todos los procesos") << qint64(-1) << false;
+    QTest::newRow("negativo: otro grupo") << qint64(-4242) << false;
+    QTest::newRow("init") << qint64(1) << false;
+    QTest::newRow("el propio proceso") << qint64(getpid()) << false;
+    QTest::newRow("se volvería -1") << qint64(0xFFFFFFFF) << false;
+    QTest::newRow("se volvería 0") << (qint64(1) << 32) << false;
+    QTest::newRow("se volvería 4242") << (qint64(1) << 40) + 4242 << false;
+    QTest::newRow("otro proceso") << qint64(4242) << true;
+}
+
+void PruebaLinux::guardaDeTerminar() {
+    QFETCH(qint64, pid);
+    QFETCH(bool, enviada);
+    SenalesAnotadas senales;
+    ProcesosLinux procesos(senales.funcion());
+    QCOMPARE(procesos.terminar(pid), enviada);
+    const QList<QPair<qint64, int>> esperadas = enviada ? QList<QPair<qint64, int>>{{pid, SIGKILL}}
+                                                        : QList<QPair<qint64, int>>{};
+    QCOMPARE(senales.enviadas, esperadas);
+    // A refusal of the system is reported.
+    senales.resultado = -1;
+    QVERIFY(!procesos.terminar(pid));
+}
+
+void PruebaLinux::noTerminaUnHiloPropio() {
+    std::promise<pid_t> id;
+    std::promise<void> fin;
+    std::thread hilo([&] {
+        id.set_value(gettid());
+        fin.get_future().wait();
+    });
+    const pid_t tid = id.get_future().get();
+    SenalesAnotadas senales;
+    ProcesosLinux procesos(senales.funcion());
+    const bool terminado = procesos.terminar(tid);
+    fin.set_value();
+    hilo.join();
+    QVERIFY(tid != getpid());
+    QVERIFY(!terminado);
+    QVERIFY(senales.enviadas.isEmpty());
+}
+
 void PruebaLinux::procesosReales() {
     ProcesosLinux procesos;
     QProcess hijo;
@@ -164,8 +228,6 @@ void PruebaLinux::procesosReales() {
     }
     QVERIFY(propio);
     QVERIFY(delHijo);
-    for (qint64 pid : {qint64(0), qint64(-1), qint64(1), procesos.pidPropio()})
-        QVERIFY(!procesos.terminar(pid));
     QVERIFY(procesos.terminar(hijo.processId()));  // only the child this test started
     QVERIFY(hijo.waitForFinished());
     QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -92,6 +93,8 @@ int niceDe(TPrioridadApp prioridad) {
     return 0;
 }
 
+ProcesosLinux::ProcesosLinux(EnviarSenal enviar) : enviar_(std::move(enviar)) {}
+
 qint64 ProcesosLinux::pidPropio() { return qint64(getpid()); }
 
 bool ProcesosLinux::fijarPrioridad(TPrioridadApp prioridad) {
@@ -131,10 +134,13 @@ QList<InfoProceso> ProcesosLinux::listar() {
 }
 
 bool ProcesosLinux::terminar(qint64 pid) {
-    // 0 and -1 would reach a whole group or every process; 1 is init.
-    if (pid <= 1 || pid == qint64(getpid()))
+    // 0 and negative ids reach a whole group or every process; 1 is init.
+    // The upper bound comes before the cast: 2^32 - 1 would become -1.
+    if (pid <= 1 || pid > std::numeric_limits<pid_t>::max())
         return false;
-    return ::kill(pid_t(pid), SIGKILL) == 0;
+    if (pid == qint64(getpid()) || hilosPropios().contains(pid))
+        return false;
+    return enviar_(pid_t(pid), SIGKILL) == 0;
 }
 
 }  // namespace qv

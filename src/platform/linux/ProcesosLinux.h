@@ -4,7 +4,10 @@
 #include "platform/Procesos.h"
 
 #include <QByteArray>
+#include <functional>
 #include <optional>
+#include <csignal>
+#include <sys/types.h>
 
 namespace qv {
 
@@ -24,16 +27,28 @@ InfoProceso infoProceso(qint64 pid, const QString& comm, const QString& exe, con
 // Nice value for each priority; real-time is the lowest nice.
 int niceDe(TPrioridadApp prioridad);
 
+// kill(2) as the forced end calls it, after the guard. Tests put a
+// recording function in its place, so that no guard fault ever signals a
+// real process.
+using EnviarSenal = std::function<int(pid_t pid, int senal)>;
+
 class ProcesosLinux : public Procesos {
 public:
+    explicit ProcesosLinux(EnviarSenal enviar = ::kill);
+
     qint64 pidPropio() override;
     // Real-time asks for nice -20; a process without the right to it gets
     // the lowest nice its RLIMIT_NICE allows. True when the process runs at
     // the requested nice, or for real-time at the lowest it may take.
     bool fijarPrioridad(TPrioridadApp prioridad) override;
     QList<InfoProceso> listar() override;  // kernel threads left out
-    // Never ids that reach more than one process (0, -1...), init or itself.
+    // Never an id that reaches more than one process (0, negative ones, and
+    // those too large for pid_t, which would wrap into them), init, this
+    // process or any of its threads (a thread's id signals its whole process).
     bool terminar(qint64 pid) override;
+
+private:
+    EnviarSenal enviar_;
 };
 
 }  // namespace qv
