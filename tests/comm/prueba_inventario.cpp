@@ -1,9 +1,14 @@
-// The Linux facts behind HardwareTerminal, read from a made-up system tree.
+// The inventory behind HardwareTerminal, always from fixed inputs: the Linux
+// facts from made-up system trees, and the Windows registry of either family
+// from the simulated platform's registry store.
 #include "comm/InventarioHardware.h"
 #include "comm/RegistroMemoria.h"
+#include "comun/CarpetaPrueba.h"
+#include "platform/simulada/PlataformaSimulada.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,12 +80,116 @@ private slots:
                  u"Intel Corporation HD Graphics 620 (wlp2s0, Wi-Fi)"_s);
     }
 
-    void maquinaReal() {
-        // Whatever this machine is, the text has its processor and system lines.
+    // No pci.ids, no model name, no MHz in cpuinfo, no VERSION_ID: every fallback.
+    void arbolLinuxSinNombres() {
+        QTemporaryDir d;
+        const QString r = d.path();
+        const QString pci = r + u"/sys/bus/pci/devices/"_s;
+        // Two controllers with the same driver, and one without a driver.
+        for (const QString& ranura : {u"0000:00:01.0"_s, u"0000:00:02.0"_s, u"0000:00:03.0"_s}) {
+            escribir(pci + ranura + u"/class"_s, "0x030000\n");
+            escribir(pci + ranura + u"/vendor"_s, "0x1234\n");
+            escribir(pci + ranura + u"/device"_s, "0x1111\n");
+        }
+        enlazar(r + u"/sys/bus/pci/drivers/bochs-drm"_s, pci + u"0000:00:01.0/driver"_s);
+        enlazar(r + u"/sys/bus/pci/drivers/bochs-drm"_s, pci + u"0000:00:02.0/driver"_s);
+        // A network device that is not on PCI.
+        const QString virtio = r + u"/sys/devices/virtio0"_s;
+        enlazar(r + u"/sys/bus/virtio/drivers/virtio_net"_s, virtio + u"/driver"_s);
+        enlazar(virtio, r + u"/sys/class/net/eth0/device"_s);
+        escribir(r + u"/sys/class/net/eth0/type"_s, "1\n");
+        escribir(r + u"/proc/cpuinfo"_s, "processor\t: 0\nBogoMIPS\t: 48.00\nCPU implementer\t: 0x41\n\n");
+        escribir(r + u"/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"_s, "1800000\n");
+        escribir(r + u"/etc/os-release"_s, "NAME='Alpine Linux'\nID=alpine\n");
         RegistroMemoria reg;
-        RellenarHardwareLinux(reg, u"/"_s, u"x"_s);
-        const QString t = InventarioHardware(reg, false);
-        QVERIFY2(t.contains(u"PROCESSOR = "_s) && t.contains(u"WINDOWS = "_s), qPrintable(t));
+        RellenarHardwareLinux(reg, r, u"6.6.0"_s);
+        QCOMPARE(reg.subclaves(RaizRegistro::MaquinaLocal, u"\\SYSTEM\\CurrentControlSet\\Services"_s),
+                 (QStringList{u"bochs-drm"_s, u"bochs-drm#1"_s, u"display"_s, u"eth0"_s}));
+        QCOMPARE(InventarioHardware(reg, false),
+                 u"DISPLAY = bochs-drm\r\nDISPLAY = bochs-drm\r\nDISPLAY = Dispositivo\r\n"
+                 "NET = virtio_net (eth0, Ethernet)\r\n"
+                 "PROCESSOR = 0x41 "_s + QSysInfo::currentCpuArchitecture() +
+                     u" (1800MHz)\r\nWINDOWS = Alpine Linux   Versión    Build 6.6.0"_s);
+    }
+
+    // The registry of either family, as the simulated platform keeps it. One
+    // store holds both layouts; the reported Windows version picks the one read.
+    void registroDeWindows_data() {
+        QTest::addColumn<QByteArray>("windows");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("98") << QByteArray("98")
+                            << u"DISPLAY = ATI 3D RAGE PRO AGP 2X\r\nNET = Realtek RTL8139 Ethernet\r\n"
+                               "PROCESSOR = x86 Family 6 Model 8 AMD Athlon(tm) XP 2000+ (1667MHz)\r\n"
+                               "WINDOWS = Microsoft Windows 98  Versión 4.10.2222  A "_s;
+        QTest::newRow("XP") << QByteArray("XP")
+                            << u"DISPLAY = RADEON 9200\r\nNET = Intel(R) PRO/1000 MT Ethernet\r\n"
+                               "PROCESSOR = AuthenticAMD AMD Athlon(tm) XP 2000+ (1667MHz)\r\n"
+                               "WINDOWS = Microsoft Windows XP   Versión 5.1   Build 2600"_s;
+    }
+    void registroDeWindows() {
+        QFETCH(QByteArray, windows);
+        QFETCH(QString, texto);
+        prueba::CarpetaPrueba carpeta;
+        qputenv("QV_SIM_WINDOWS", windows);
+        PlataformaSimulada p(carpeta.diario());
+        Registro& r = p.registro();
+        const auto HKLM = RaizRegistro::MaquinaLocal;
+        const auto dinamicos = RaizRegistro::DatosDinamicos;
+        // 95 family: devices of the Config Manager, their keys under \Enum.
+        const QString cm = u"\\Config Manager\\Enum\\"_s;
+        r.escribirTexto(dinamicos, cm + u"C1000000"_s, u"HardWareKey"_s, u"PCI\\VEN_1002&DEV_4742\\BUS_01"_s);
+        r.escribirTexto(dinamicos, cm + u"C2000000"_s, u"HardWareKey"_s, u"PCI\\VEN_10EC&DEV_8139\\BUS_00"_s);
+        r.escribirTexto(dinamicos, cm + u"C3000000"_s, u"Problem"_s, u"0"_s);  // no HardWareKey: skipped
+        r.escribirTexto(dinamicos, cm + u"C4000000"_s, u"HardWareKey"_s, u"Root\\Net\\0000"_s);
+        r.escribirTexto(dinamicos, cm + u"C5000000"_s, u"HardWareKey"_s, u"BIOS\\*PNP0501\\0A"_s);
+        auto dispositivo = [&](const QString& clave, const QString& clase, const QString& desc) {
+            r.escribirTexto(HKLM, clave, u"Class"_s, clase);
+            r.escribirTexto(HKLM, clave, u"DeviceDesc"_s, desc);
+        };
+        dispositivo(u"\\Enum\\PCI\\VEN_1002&DEV_4742\\BUS_01"_s, u"DISPLAY"_s, u"ATI 3D RAGE PRO AGP 2X"_s);
+        dispositivo(u"\\Enum\\PCI\\VEN_10EC&DEV_8139\\BUS_00"_s, u"Net"_s, u"Realtek RTL8139 Ethernet"_s);
+        dispositivo(u"\\Enum\\Root\\Net\\0000"_s, u"Net"_s, u"Dial-Up Adapter"_s);  // not Ethernet
+        dispositivo(u"\\Enum\\BIOS\\*PNP0501\\0A"_s, u"Ports"_s, u"Communications Port"_s);
+        // NT family: services naming their device under ...\Enum.
+        const QString servicios = u"\\SYSTEM\\CurrentControlSet\\Services\\"_s;
+        const QString enumNt = u"\\SYSTEM\\CurrentControlSet\\Enum\\"_s;
+        r.escribirTexto(HKLM, servicios + u"E1000\\Enum"_s, u"0"_s, u"PCI\\VEN_8086&DEV_100E\\3"_s);
+        r.escribirTexto(HKLM, servicios + u"Rdbss"_s, u"Start"_s, u"1"_s);  // no Enum: skipped
+        r.escribirTexto(HKLM, servicios + u"ati2mtag\\Enum"_s, u"0"_s, u"PCI\\VEN_1002&DEV_5964\\4"_s);
+        dispositivo(enumNt + u"PCI\\VEN_8086&DEV_100E\\3"_s, u"Net"_s, u"Intel(R) PRO/1000 MT Ethernet"_s);
+        dispositivo(enumNt + u"PCI\\VEN_1002&DEV_5964\\4"_s, u"Display"_s, u"RADEON 9200"_s);
+        const QString cpu = u"\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0"_s;
+        r.escribirTexto(HKLM, cpu, u"Identifier"_s, u"x86 Family 6 Model 8"_s);
+        r.escribirTexto(HKLM, cpu, u"VendorIdentifier"_s, u"AuthenticAMD"_s);
+        r.escribirTexto(HKLM, cpu, u"ProcessorNameString"_s, u"AMD Athlon(tm) XP 2000+"_s);
+        r.escribirEntero(HKLM, cpu, u"~MHz"_s, 1667);
+        const QString v95 = u"\\Software\\Microsoft\\Windows\\CurrentVersion"_s;
+        r.escribirTexto(HKLM, v95, u"ProductName"_s, u"Microsoft Windows 98"_s);
+        r.escribirTexto(HKLM, v95, u"VersionNumber"_s, u"4.10.2222"_s);
+        r.escribirTexto(HKLM, v95, u"Plus! VersionNumber"_s, u"A "_s);
+        const QString vNt = u"\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"_s;
+        r.escribirTexto(HKLM, vNt, u"ProductName"_s, u"Microsoft Windows XP"_s);
+        r.escribirTexto(HKLM, vNt, u"CurrentVersion"_s, u"5.1"_s);
+        r.escribirTexto(HKLM, vNt, u"CurrentBuildNumber"_s, u"2600"_s);
+        QCOMPARE(InventarioHardware(p), texto);
+        qunsetenv("QV_SIM_WINDOWS");
+    }
+
+    // No device key at all: nothing, not even the processor and system lines.
+    void sinDispositivos() {
+        RegistroMemoria r;
+        r.escribirTexto(RaizRegistro::MaquinaLocal, u"\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0"_s,
+                        u"ProcessorNameString"_s, u"Athlon"_s);
+        QCOMPARE(InventarioHardware(r, true), QString());
+        QCOMPARE(InventarioHardware(r, false), QString());
+        // A text ~MHz is read too; 0 MHz is left out.
+        const QString servicios = u"\\SYSTEM\\CurrentControlSet\\Services\\x\\Enum"_s;
+        r.escribirTexto(RaizRegistro::MaquinaLocal, servicios, u"0"_s, u"X"_s);
+        const QString cpu = u"\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0"_s;
+        r.escribirTexto(RaizRegistro::MaquinaLocal, cpu, u"~MHz"_s, u" 733 "_s);
+        QCOMPARE(InventarioHardware(r, false), u"PROCESSOR =  Athlon (733MHz)\r\nWINDOWS =    Versión    Build "_s);
+        r.escribirTexto(RaizRegistro::MaquinaLocal, cpu, u"~MHz"_s, u"0"_s);
+        QCOMPARE(InventarioHardware(r, false), u"PROCESSOR =  Athlon\r\nWINDOWS =    Versión    Build "_s);
     }
 };
 
