@@ -3,6 +3,7 @@
 #include "core/Sonido.h"
 #include "core/UWindowsVersion.h"
 #include "core/Utilidades.h"
+#include "core/Win1252.h"
 
 #include <QFile>
 #include <QLocale>
@@ -50,6 +51,8 @@ private slots:
     void windowsVersion_data();
     void windowsVersion();
     void reproducirSonido();
+    void win1252_data();
+    void win1252();
 };
 
 void PruebaUtilidades::unirRuta_data() {
@@ -192,6 +195,31 @@ void PruebaUtilidades::reproducirSonido() {
     f.close();
     qv::ReproducirSonido(audio, falta);
     QCOMPARE(audio.reproducidos, QStringList{falta});
+}
+
+void PruebaUtilidades::win1252_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("texto");
+    // The published Windows-1252 table for 0x80..0x9F, written out here so
+    // that a fault in the program's own table cannot cancel out. The five
+    // bytes it leaves unassigned stand for the C1 control of the same value.
+    const char16_t tabla[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    for (int i = 0; i < 32; ++i) {
+        const QByteArray nombre = "0x" + QByteArray::number(0x80 + i, 16).toUpper();
+        QTest::newRow(nombre.constData()) << QByteArray(1, char(0x80 + i)) << QString(QChar(tabla[i]));
+    }
+    // Beside them, Latin-1 passes through unchanged.
+    QTest::newRow("0xA0..0xFF") << QByteArray("\xA0\xC1\xE9\xF1\xFF") << u"\u00A0Áéñÿ"_s;
+}
+
+void PruebaUtilidades::win1252() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, texto);
+    QCOMPARE(qv::desdeWin1252(bytes), texto);
+    QCOMPARE(qv::aWin1252(texto), bytes);
 }
 
 QTEST_GUILESS_MAIN(PruebaUtilidades)
