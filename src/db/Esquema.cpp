@@ -33,4 +33,11 @@ QStringList SentenciasEsquema(bool conAccesosDirectos) {
     };
 }
 
+QStringList TablasEsquema() {
+    QStringList r;
+    for (const QString& s : SentenciasEsquema())
+        r << s.section(u' ', 2, 2);  // "create table <name> (..."
+    return r;
+}
+
 }  // namespace qv

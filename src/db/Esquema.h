@@ -11,5 +11,8 @@ namespace qv {
 // conAccesosDirectos false gives the catalogue as it was before version
 // 4.5.2 added the shortcut columns (for the upgrade of older databases).
 QStringList SentenciasEsquema(bool conAccesosDirectos = true);
+// The names of those tables: a database without any of them is not one the
+// program can run on.
+QStringList TablasEsquema();
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -18,19 +19,21 @@ QString mensajeMotor(sqlite3* c) {
     return c ? QString::fromUtf8(sqlite3_errmsg(c)) : u"No hay memoria para abrir la base de datos."_s;
 }
 
+// The log table of 50000 rows fits in this page cache: the check at the
+// open reads every page into it, so counting the log before every entry
+// does not decipher each page again.
+const char* const kAjustesLectura =
+    "PRAGMA busy_timeout = 5000;"
+    "PRAGMA cache_size = -16384;";
 // Durability of a terminal that is switched off at the wall: write-ahead
 // log with a full sync at every commit. A power cut then leaves the file
 // consistent (the log's frames are checksummed and an incomplete one is
 // ignored on the next open) and loses at most the transaction that was being
 // written. A rollback journal with a full sync is just as safe but needs
 // three flushes per commit instead of one.
-const char* const kAjustes =
+const char* const kAjustesEscritura =
     "PRAGMA journal_mode = WAL;"
-    "PRAGMA synchronous = FULL;"
-    "PRAGMA busy_timeout = 5000;"
-    // The log table of 50000 rows fits in the page cache, so counting it
-    // before every entry does not decipher each page again.
-    "PRAGMA cache_size = -16384;";
+    "PRAGMA synchronous = FULL;";
 
 // Rounds of the key derivation. The database password is a constant of the
 // program, so a slow derivation buys nothing against someone who holds the
@@ -44,7 +47,113 @@ QString ajustesClave(const QString& esquema) {
     return u"PRAGMA %1.kdf_iter = %2; PRAGMA %1.cipher_page_size = %3;"_s.arg(esquema).arg(kIteracionesClave).arg(kTamanoPagina);
 }
 
+// The first table of tablas that the database lacks; "" when there is
+// none. An empty file opens as a database without tables, so having none at
+// all counts as lacking one.
+QString tablaQueFalta(sqlite3* c, const QStringList& tablas) {
+    QSet<QString> presentes;
+    {
+        TConsulta q(c, u"select name from sqlite_master where type = 'table'"_s);
+        while (q.Siguiente())
+            presentes.insert(q.Texto(u"name"_s).toLower());  // the engine's names ignore case
+    }
+    for (const QString& t : tablas)
+        if (!presentes.contains(t.toLower()))
+            return t;
+    return presentes.isEmpty() ? u"sqlite_master"_s : QString();
+}
+
+// Builds a copy of the database open on origen in the new file destino,
+// keyed with password. One transaction: the copy is a single snapshot of
+// the source, write-ahead log included, even while another connection
+// writes.
+void exportar(sqlite3* origen, const QString& destino, const QString& password) {
+    TConsulta(origen, u"ATTACH DATABASE :Ruta AS copia KEY :Clave"_s)
+        .Parametro(u"Ruta"_s, destino)
+        .Parametro(u"Clave"_s, password)
+        .Ejecutar();
+    if (!password.isEmpty())
+        EjecutarSQL(origen, ajustesClave(u"copia"_s));
+    // The copy needs no journal of its own: until it is flushed and renamed
+    // it is nothing but a scratch file, deleted on any failure.
+    EjecutarSQL(origen, u"PRAGMA copia.journal_mode = OFF; PRAGMA copia.synchronous = OFF; BEGIN;"_s);
+    TConsulta(origen, u"SELECT sqlcipher_export('copia')"_s).Ejecutar();
+    EjecutarSQL(origen, u"COMMIT; DETACH DATABASE copia;"_s);
+}
+
+void exigirTablas(sqlite3* c, const QStringList& tablas) {
+    const QString falta = tablaQueFalta(c, tablas);
+    if (!falta.isEmpty())
+        throw EBDException(u"no such table: "_s + falta);
+}
+
+void comprobarPaginas(sqlite3* c) {
+    // quick_check reads and deciphers every page (a page whose
+    // authentication code no longer matches fails here) and checks the
+    // structure of every b-tree. Beyond it integrity_check only matches each
+    // index against its table, a sort per index; the terminal's tables are
+    // keyed by their integer ID and have no other index.
+    QStringList informe;
+    {
+        TConsulta q(c, u"PRAGMA quick_check"_s);
+        while (q.Siguiente())
+            informe << q.Texto(q.Columnas().value(0));
+    }
+    if (informe != QStringList{u"ok"_s})
+        throw EBDException(informe.join(u'\n'));
+}
+
 }  // namespace
+
+void ComprobarBaseDatos(sqlite3* conexion, const QStringList& tablas) {
+    exigirTablas(conexion, tablas);
+    comprobarPaginas(conexion);
+}
+
+void ComprobarArchivoBaseDatos(const QString& ruta, const QString& password, const QStringList& tablas) {
+    sqlite3* c = AbrirConClave(ruta, password);
+    try {
+        ComprobarBaseDatos(c, tablas);
+    } catch (...) {
+        sqlite3_close_v2(c);
+        throw;
+    }
+    sqlite3_close_v2(c);
+}
+
+void CopiarBaseDatos(const QString& origen, const QString& password, const QString& destino) {
+    if (!QFileInfo(origen).isFile())
+        throw EBDException(formato(u"La base de datos que está en \"%s\" no existe."_s, {origen}));
+    const QString temporal = destino + u".tmp"_s;
+    auto borrarTemporal = [&temporal] {
+        QFile::remove(temporal);
+        BorrarArchivosDiario(temporal);
+    };
+    sqlite3* c = nullptr;
+    try {
+        borrarTemporal();
+        // Allowed to create files: the attached copy inherits this handle's
+        // open flags.
+        c = AbrirConClave(origen, password, true);
+        EjecutarSQL(c, QString::fromLatin1(kAjustesLectura));
+        // A damaged database must not take the place of the last good copy.
+        ComprobarBaseDatos(c);
+        exportar(c, temporal, password);
+        if (sqlite3_close(c) != SQLITE_OK)
+            throw EBDException(mensajeMotor(c));
+        c = nullptr;
+        QFile::setPermissions(temporal, QFile::permissions(origen));
+        if (!SincronizarArchivo(temporal))
+            throw EBDException(u"sin sincronizar"_s);
+        if (!ReemplazarArchivo(temporal, destino))
+            throw EBDException(u"sin renombrar"_s);
+    } catch (...) {
+        if (c)
+            sqlite3_close_v2(c);
+        borrarTemporal();
+        throw;
+    }
+}
 
 void EjecutarSQL(sqlite3* conexion, const QString& sql) {
     char* error = nullptr;
@@ -94,7 +203,15 @@ void TBaseDatos::Conectar() {
         Compactar();
         sqlite3* c = AbrirConClave(rutaArchivo_, password_);
         try {
-            EjecutarSQL(c, QString::fromLatin1(kAjustes));
+            // A file can open and still be damaged or not be ours; found here,
+            // the caller restores the backup instead of failing later on.
+            EjecutarSQL(c, QString::fromLatin1(kAjustesLectura));
+            // Switching the journal writes to the file: only to one of ours
+            // (an empty file must stay empty). The pages are read after it,
+            // as the switch empties the page cache that the reading fills.
+            exigirTablas(c, tablas_);
+            EjecutarSQL(c, QString::fromLatin1(kAjustesEscritura));
+            comprobarPaginas(c);
         } catch (...) {
             sqlite3_close(c);
             throw;
@@ -133,17 +250,11 @@ bool TBaseDatos::Compactar() {
         // Allowed to create files: the attached copy inherits this handle's
         // open flags.
         origen = AbrirConClave(rutaArchivo_, password_, true);
-        TConsulta(origen, u"ATTACH DATABASE :Ruta AS compacta KEY :Clave"_s)
-            .Parametro(u"Ruta"_s, temporal)
-            .Parametro(u"Clave"_s, password_)
-            .Ejecutar();
-        if (!password_.isEmpty())
-            EjecutarSQL(origen, ajustesClave(u"compacta"_s));
-        // The copy needs no journal of its own: until it is flushed and
-        // renamed it is nothing but a scratch file, deleted on any failure.
-        EjecutarSQL(origen, u"PRAGMA compacta.journal_mode = OFF; PRAGMA compacta.synchronous = OFF; BEGIN;"_s);
-        TConsulta(origen, u"SELECT sqlcipher_export('compacta')"_s).Ejecutar();
-        EjecutarSQL(origen, u"COMMIT; DETACH DATABASE compacta;"_s);
+        // Rebuilt, a file without the program's tables (an empty one among
+        // them) would become a clean database and hide what happened to it.
+        if (!tablaQueFalta(origen, tablas_).isEmpty())
+            throw EBDException(u"faltan tablas"_s);
+        exportar(origen, temporal, password_);
         if (sqlite3_close(origen) != SQLITE_OK)
             throw EBDException(mensajeMotor(origen));
         origen = nullptr;

@@ -2,6 +2,7 @@
 // The one connection to the terminal's local database: a single SQLite file
 // enciphered with SQLCipher and keyed with the database password.
 #include "core/Excepciones.h"
+#include "db/Esquema.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,9 +31,11 @@ public:
     TBaseDatos(const TBaseDatos&) = delete;
     TBaseDatos& operator=(const TBaseDatos&) = delete;
 
-    // Compacts the file, then opens it. Does nothing when already open.
-    // Raises EBDException: "La base de datos que está en \"%s\" no existe."
-    // for a missing file, the engine's message for any other failure.
+    // Compacts the file, opens it and checks it (ComprobarBaseDatos). Does
+    // nothing when already open. Raises EBDException, and stays closed:
+    // "La base de datos que está en \"%s\" no existe." for a missing file,
+    // the engine's message for any other failure, a damaged file or a
+    // missing table included.
     virtual void Conectar();
     void Desconectar();
     bool Conectado() const { return conectado_; }
@@ -41,8 +44,16 @@ public:
     const QString& Password() const { return password_; }
 
     // Rewrites the whole file into TmpBD.mdb and renames that over the
-    // database. False (and the database untouched) on any failure.
+    // database. False (and the database untouched) on any failure, and for
+    // a file that lacks a table of the program: an empty or foreign file is
+    // left as it is for the check to reject, not rebuilt into a clean one.
     bool Compactar();
+
+    // The tables the check at the open asks for; the schema's by default.
+    // An older installation's database, read once by the import, has tables
+    // of its own, so its opener names them instead.
+    const QStringList& TablasNecesarias() const { return tablas_; }
+    void FijarTablasNecesarias(QStringList tablas) { tablas_ = std::move(tablas); }
 
     // The open engine handle; nullptr while disconnected.
     sqlite3* conexion() const { return conexion_; }
@@ -54,6 +65,7 @@ public:
 private:
     QString rutaArchivo_;
     QString password_;
+    QStringList tablas_ = TablasEsquema();
     sqlite3* conexion_ = nullptr;
     bool conectado_ = false;
 };
@@ -61,6 +73,23 @@ private:
 // Opens an engine handle on an existing file with the key and checks that
 // the key opens it. Raises EBDException with the engine's message.
 sqlite3* AbrirConClave(const QString& ruta, const QString& password, bool crear = false);
+
+// Raises EBDException unless the open handle holds a sound database (every
+// page readable and deciphered, every b-tree well formed) with at least one
+// table and each of tablas; the message is the engine's report.
+void ComprobarBaseDatos(sqlite3* conexion, const QStringList& tablas = TablasEsquema());
+// The same for a file, opened with the key and closed again.
+void ComprobarArchivoBaseDatos(const QString& ruta, const QString& password,
+                               const QStringList& tablas = TablasEsquema());
+
+// Writes a copy of the database at origen to destino, keyed with the same
+// password, through the engine: one consistent snapshot, whatever is still
+// only in the write-ahead log included, even while another connection
+// writes. A damaged database or one that lacks a table is not copied. The
+// copy is built in a temporary file beside destino and renamed over it, so
+// destino is always either the previous copy or the whole new one.
+// Raises EBDException.
+void CopiarBaseDatos(const QString& origen, const QString& password, const QString& destino);
 
 // Several statements as one: either all of them reach the file or none.
 // Nests (savepoints); rolls back unless Confirmar was called.

@@ -66,6 +66,43 @@ private slots:
         QVERIFY(!QFileInfo::exists(e.carpeta.archivo(TBaseDatos::NombreTemporal())));
     }
 
+    // Files that the engine still opens but that are not a sound terminal
+    // database: the open fails, so that the caller restores the backup, and
+    // the file is not turned into a clean-looking one on the way.
+    void averiadaPeroSeAbre_data() {
+        QTest::addColumn<QString>("averia");
+        QTest::newRow("vacía") << u"vacía"_s;
+        QTest::newRow("página sobrescrita") << u"página"_s;
+        QTest::newRow("falta una tabla") << u"tabla"_s;
+    }
+    void averiadaPeroSeAbre() {
+        QFETCH(QString, averia);
+        EntornoBD e;
+        e.sql(u"insert into Log (ID, Notas) select value, hex(randomblob(300)) from "
+              "(with recursive n(value) as (select 1 union all select value + 1 from n where value < 300) select value from n)"_s);
+        if (averia == u"tabla"_s)
+            e.sql(u"drop table Restriccion"_s);
+        e.bd->Desconectar();
+        if (averia == u"vacía"_s) {
+            QVERIFY(QFile::resize(e.ruta, 0));
+        } else if (averia == u"página"_s) {
+            // A page of the log's rows, well past the first (the schema), which the open reads.
+            QFile f(e.ruta);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.size() > 8 * 4096);
+            QVERIFY(f.seek((f.size() / 4096 / 2) * 4096));
+            f.write(QByteArray(4096, '\x5a'));
+        }
+        const QByteArray antes = [&] { QFile f(e.ruta); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QVERIFY_THROWS_EXCEPTION(EBDException, e.bd->Conectar());
+        QVERIFY(!e.bd->Conectado());
+        QVERIFY(!e.bd->conexion());
+        QFile f(e.ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), antes);
+        QVERIFY(!QFileInfo::exists(e.carpeta.archivo(TBaseDatos::NombreTemporal())));
+    }
+
     void segundoConectarNoCompacta() {
         EntornoBD e;
         const QString tmp = e.carpeta.archivo(TBaseDatos::NombreTemporal());
