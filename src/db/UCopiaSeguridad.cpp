@@ -4,6 +4,7 @@
 #include "core/UAplicacionBase.h"
 #include "core/Utilidades.h"
 #include "db/ArchivoSeguro.h"
+#include "db/UBaseDatos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ QString unir(const QString& carpeta, const QString& nombre) {
 }
 }  // namespace
 
-TCopiaSeguridad::TCopiaSeguridad(TAplicacionBase& app) : app_(app) {}
+TCopiaSeguridad::TCopiaSeguridad(TAplicacionBase& app) : Password(TBaseDatos::PasswordPrincipal()), app_(app) {}
 
 TCopiaSeguridad::~TCopiaSeguridad() = default;
 
@@ -51,7 +52,13 @@ void TCopiaSeguridad::HacerCopia() {
         throw EError(formato(u"El directorio \"%s\" no existe."_s, {CarpetaCopia}));
     // Through a temporary file: a cut in the middle keeps the previous copy
     // whole instead of leaving half a copy and no good one.
-    if (!CopiarArchivoSeguro(origen, copia) || !QFileInfo(copia).isFile())
+    bool hecha = true;
+    try {
+        CopiarBaseDatos(origen, Password, copia);
+    } catch (const EBDException&) {
+        hecha = false;
+    }
+    if (!hecha || !QFileInfo(copia).isFile())
         RegistrarEnLog(u"No se ha podido realizar la copia de seguridad."_s);
 }
 
@@ -60,11 +67,30 @@ void TCopiaSeguridad::RestaurarCopia() {
     const QString origen = RutaOrigen();
     if (origen.isEmpty() || !QFileInfo(copia).isFile())
         return;
-    // The engine's journal files beside the database describe the damaged
-    // file; left in place they would be replayed onto the restored one.
-    BorrarArchivosDiario(origen);
-    if (!CopiarArchivoSeguro(copia, origen) || !QFileInfo(origen).isFile())
+    // The copy goes beside the database first, so the rename below is
+    // atomic, and is checked there before anything of the database goes.
+    const QString temporal = origen + u".tmp"_s;
+    auto borrarTemporal = [&temporal] {
+        QFile::remove(temporal);
+        BorrarArchivosDiario(temporal);
+    };
+    auto fallo = [&] {
+        borrarTemporal();
         RegistrarEnLog(u"No se ha podido realizar la el restaurado de la copia de seguridad."_s);
+    };
+    borrarTemporal();
+    if (!QFile::copy(copia, temporal) || !SincronizarArchivo(temporal))
+        return fallo();
+    try {
+        ComprobarArchivoBaseDatos(temporal, Password);
+    } catch (const EBDException&) {
+        return fallo();
+    }
+    // Only now: the engine's journal files beside the database describe the
+    // file being replaced, and left in place they would be replayed onto the
+    // restored one.
+    if (!BorrarArchivosDiario(origen) || !ReemplazarArchivo(temporal, origen))
+        return fallo();
 }
 
 }  // namespace qv

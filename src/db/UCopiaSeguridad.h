@@ -21,7 +21,13 @@ public:
     // The database connection must be closed around both operations.
     // Copy failures leave a line in the error log and never raise; a backup
     // folder that cannot be created raises "El directorio \"%s\" no existe.".
+    // The copy is taken through the engine (CopiarBaseDatos), so it holds
+    // what is still only in the write-ahead log, and a damaged database
+    // never replaces the last good copy.
     void HacerCopia();
+    // Puts the copy in place only once a whole, sound copy of it lies beside
+    // the database; until then the database and its journal files are left
+    // as they are.
     void RestaurarCopia();
     virtual bool ExisteCopia();
 
@@ -32,6 +38,8 @@ public:
     QString CarpetaCopia;
     QString NombreOrigen;
     QString CarpetaOrigen;
+    // Key of the database and of its copy: the main database's.
+    QString Password;
 
 private:
     TAplicacionBase& app_;

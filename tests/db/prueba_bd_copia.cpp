@@ -25,9 +25,35 @@ class PruebaCopia : public QObject {
         f.open(QIODevice::WriteOnly);
         f.write(datos);
     }
+    static QByteArray leer(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Leaves the files as a power cut would: the database closed, its last
+    // committed change (Notas = texto) only in the write-ahead log.
+    static void cortarConDiario(EntornoBD& e, const QString& texto) {
+        e.reabrir();
+        const QString wal = e.ruta + u"-wal"_s;
+        e.sql(u"PRAGMA wal_autocheckpoint = 0;"_s);
+        QCOMPARE(QFileInfo(wal).size(), 0);
+        const QByteArray principal = leer(e.ruta);
+        notas(e, texto);
+        const QByteArray diario = leer(wal);
+        QVERIFY(!diario.isEmpty());
+        e.bd->Desconectar();
+        escribir(e.ruta, principal);
+        escribir(wal, diario);
+        QFile::remove(e.ruta + u"-shm"_s);
+    }
 
 private slots:
+    void copiaYRestaura_data() {
+        QTest::addColumn<QByteArray>("averiada");
+        QTest::newRow("basura") << QByteArray(4096, 'x');
+        QTest::newRow("vacía") << QByteArray();
+    }
     void copiaYRestaura() {
+        QFETCH(QByteArray, averiada);
         EntornoApp e;
         notas(e, u"primera"_s);
         e.bd->Desconectar();
@@ -43,12 +69,63 @@ private slots:
         e.bd->Conectar();
         notas(e, u"tercera"_s);
         e.bd->Desconectar();
-        escribir(e.ruta, QByteArray(4096, 'x'));  // the database is damaged
+        escribir(e.ruta, averiada);
         QVERIFY_THROWS_EXCEPTION(EBDException, e.bd->Conectar());
         c.RestaurarCopia();
         e.bd->Conectar();
         QCOMPARE(leerNotas(e), u"segunda"_s);
         QCOMPARE(QDir(e.carpeta.ruta()).entryList({u"*.tmp"_s}), QStringList());
+    }
+
+    void copiaConFilasSoloEnElDiario() {
+        EntornoApp e;
+        notas(e, u"antigua"_s);
+        cortarConDiario(e, u"en el diario"_s);
+        auto c = TCopiaSeguridad::ParaBaseDatos(*e.base, e.ruta);
+        c.HacerCopia();
+        escribir(e.ruta, QByteArray(4096, 'x'));
+        QFile::remove(e.ruta + u"-wal"_s);
+        c.RestaurarCopia();
+        e.bd->Conectar();
+        QCOMPARE(leerNotas(e), u"en el diario"_s);
+    }
+
+    // A restore that cannot put a whole copy in place leaves the database and
+    // its journal as they were: the rows in the journal are still there.
+    void restauracionFallidaNoTocaNada_data() {
+        QTest::addColumn<QString>("copia");
+        QTest::newRow("sin copia") << u"ninguna"_s;
+        QTest::newRow("copia ilegible") << u"ilegible"_s;
+        QTest::newRow("copia que no es una base de datos") << u"basura"_s;
+    }
+    void restauracionFallidaNoTocaNada() {
+        QFETCH(QString, copia);
+        EntornoApp e;
+        notas(e, u"copiada"_s);
+        e.bd->Desconectar();
+        auto c = TCopiaSeguridad::ParaBaseDatos(*e.base, e.ruta);
+        if (copia != u"ninguna"_s)
+            c.HacerCopia();
+        if (copia == u"ilegible"_s) {
+            QVERIFY(QFile::setPermissions(c.RutaCopia(), QFile::Permissions()));
+            if (QFile(c.RutaCopia()).open(QIODevice::ReadOnly))
+                QSKIP("este usuario lee cualquier archivo");
+        } else if (copia == u"basura"_s) {
+            escribir(c.RutaCopia(), QByteArray(8192, 'x'));
+        }
+        cortarConDiario(e, u"en el diario"_s);
+        escribir(e.ruta + u"-journal"_s, QByteArray(512, 'j'));
+        const QStringList archivos = {e.ruta, e.ruta + u"-wal"_s, e.ruta + u"-journal"_s};
+        QList<QByteArray> antes;
+        for (const QString& a : archivos)
+            antes << leer(a);
+        c.RestaurarCopia();
+        for (int i = 0; i < archivos.size(); ++i)
+            QVERIFY2(leer(archivos[i]) == antes[i], qPrintable(archivos[i]));
+        QCOMPARE(QDir(e.carpeta.ruta()).entryList({u"*.tmp*"_s}), QStringList());
+        QFile::remove(e.ruta + u"-journal"_s);
+        e.bd->Conectar();
+        QCOMPARE(leerNotas(e), u"en el diario"_s);
     }
 
     void restaurarBorraDiariosViejos() {
