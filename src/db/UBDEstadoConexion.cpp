@@ -28,9 +28,18 @@ TBDEstadoConexion::TBDEstadoConexion(TBaseDatos& bd) : TBDAcceso(&bd, u"EstadoCo
 
 template <typename T>
 void TBDEstadoConexion::fijar(T& campo, const T& valor) {
-    campo = valor;
-    if (ModoEscritura() == kEscrituraNormal)
+    if (campo != valor) {
+        campo = valor;
+        escrito_ = false;
+    }
+    if (ModoEscritura() == kEscrituraNormal && !escrito_)
         Guardar();
+}
+
+void TBDEstadoConexion::Guardar() {
+    escrito_ = false;
+    TBDAcceso::Guardar();
+    escrito_ = true;
 }
 
 void TBDEstadoConexion::SetEstado(quint8 v) { fijar(estado_, v); }
@@ -77,6 +86,7 @@ void TBDEstadoConexion::Cargar() {
                       "TiempoMaximo, TiempoUsado, IDTarifa, TipoAsignacion, Edad from EstadoConexion"_s);
     if (!q.Siguiente()) {
         Limpiar();
+        escrito_ = false;  // there is no row to match
         return;
     }
     SetIDCliente(qint32(q.Entero(u"IDCliente"_s)));
@@ -90,6 +100,7 @@ void TBDEstadoConexion::Cargar() {
     SetTiempoUsado(qint32(q.Entero(u"TiempoUsado"_s)));
     SetIDTarifa(qint32(q.Entero(u"IDTarifa"_s)));
     SetTipoAsignacion(qint8(q.Entero(u"TipoAsignacion"_s)));
+    escrito_ = true;
 }
 
 void TBDEstadoConexion::AsignarCampos(TFila& f) {

@@ -1,7 +1,9 @@
 #pragma once
 // The state of this terminal's customer session, kept in table
 // EstadoConexion so that a session survives a restart. Every property change
-// is written at once, except while a batch or a load is under way.
+// is written at once, except while a batch or a load is under way. A setter
+// that changes nothing writes nothing, unless the record holds changes not
+// yet written (after Limpiar, a batch cut short or a failed write).
 #include "db/UBDAcceso.h"
 
 #include <QString>
@@ -15,6 +17,8 @@ public:
 
     void Cargar() override;
     void AsignarCampos(TFila& fila) override;
+    // Writes the record (TBDAcceso::Guardar); afterwards it matches the table.
+    void Guardar();
     // Every property to its reset value; nothing is written.
     void Limpiar();
     void LimpiarYGuardar();
@@ -48,6 +52,11 @@ public:
 private:
     template <typename T>
     void fijar(T& campo, const T& valor);
+
+    // The table's row holds exactly the values in memory. The usage tick sets
+    // the minutes used every few seconds and they change once a minute; only
+    // a change is worth a write and its flush.
+    bool escrito_ = false;
 
     quint8 estado_ = 0;
     qint32 idCliente_ = -1;

@@ -1,5 +1,6 @@
 // The session record: write-through, batches, reset and loading.
 #include "EntornoBD.h"
+#include "db/Motor.h"
 #include "db/UBDEstadoConexion.h"
 
 #include <QTest>
@@ -8,10 +9,35 @@ using namespace Qt::StringLiterals;
 using namespace qv;
 using namespace qv::prueba;
 
+namespace {
+
+// Each setter, handed a number (as text for the text properties).
+struct Propiedad {
+    const char* nombre;
+    void (*fijar)(TBDEstadoConexion&, int);
+};
+const Propiedad kPropiedades[] = {
+    {"Estado", [](TBDEstadoConexion& s, int v) { s.SetEstado(quint8(v)); }},
+    {"IDCliente", [](TBDEstadoConexion& s, int v) { s.SetIDCliente(v); }},
+    {"NombreCliente", [](TBDEstadoConexion& s, int v) { s.SetNombreCliente(QString::number(v)); }},
+    {"Edad", [](TBDEstadoConexion& s, int v) { s.SetEdad(quint8(v)); }},
+    {"HoraInicio", [](TBDEstadoConexion& s, int v) { s.SetHoraInicio(QString::number(v)); }},
+    {"HoraFin", [](TBDEstadoConexion& s, int v) { s.SetHoraFin(QString::number(v)); }},
+    {"ProgramaActual", [](TBDEstadoConexion& s, int v) { s.SetProgramaActual(QString::number(v)); }},
+    {"TiempoMaximo", [](TBDEstadoConexion& s, int v) { s.SetTiempoMaximo(v); }},
+    {"TiempoUsado", [](TBDEstadoConexion& s, int v) { s.SetTiempoUsado(v); }},
+    {"IDTarifa", [](TBDEstadoConexion& s, int v) { s.SetIDTarifa(v); }},
+    {"TipoAsignacion", [](TBDEstadoConexion& s, int v) { s.SetTipoAsignacion(qint8(v)); }},
+};
+
+}  // namespace
+
 class PruebaEstado : public QObject {
     Q_OBJECT
 
     static qint64 filas(EntornoBD& e) { return Escalar(*e.bd, u"select count(*) from EstadoConexion"_s); }
+    // Rows written through this connection so far.
+    static int escrituras(EntornoBD& e) { return sqlite3_total_changes(e.bd->conexion()); }
 
 private slots:
     void cargarTablaVacia() {
@@ -40,6 +66,55 @@ private slots:
         QCOMPARE(leido.NombreCliente(), u"Begoña"_s);
         QCOMPARE(leido.TiempoUsado(), 17);
         QCOMPARE(filas(e), 1);
+    }
+
+    // The usage tick sets the minutes every few seconds; they change once a
+    // minute, and only a change may cost a write.
+    void mismoValorNoEscribe_data() {
+        QTest::addColumn<int>("propiedad");
+        for (int i = 0; i < int(std::size(kPropiedades)); ++i)
+            QTest::newRow(kPropiedades[i].nombre) << i;
+    }
+    void mismoValorNoEscribe() {
+        QFETCH(int, propiedad);
+        const Propiedad& p = kPropiedades[propiedad];
+        EntornoBD e;
+        TBDEstadoConexion s(*e.bd);
+        s.LimpiarYGuardar();
+        const int antes = escrituras(e);
+        p.fijar(s, 7);
+        QCOMPARE(escrituras(e), antes + 1);
+        p.fijar(s, 7);
+        QCOMPARE(escrituras(e), antes + 1);
+        p.fijar(s, 8);
+        QCOMPARE(escrituras(e), antes + 2);
+        // Loaded from the table, the record is known to match it.
+        TBDEstadoConexion leido(*e.bd);
+        leido.Cargar();
+        p.fijar(leido, 8);
+        QCOMPARE(escrituras(e), antes + 2);
+    }
+
+    // Values held in memory but not yet in the table are written by the next
+    // setter, even one that changes nothing itself.
+    void pendienteSeEscribeAunSinCambio() {
+        EntornoBD e;
+        TBDEstadoConexion s(*e.bd);
+        s.SetIDCliente(5);
+        s.Limpiar();
+        s.SetEstado(0);
+        QCOMPARE(Escalar(*e.bd, u"select IDCliente from EstadoConexion"_s), -1);
+        const int antes = escrituras(e);
+        s.Lote([&] { s.SetTiempoUsado(3); });
+        s.SetTiempoUsado(3);
+        QCOMPARE(escrituras(e), antes + 1);
+        // A batch that ends without its write leaves the record pending.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, s.Lote([&] {
+            s.SetTiempoUsado(4);
+            throw std::runtime_error("parámetro");
+        }));
+        s.SetTiempoUsado(4);
+        QCOMPARE(Escalar(*e.bd, u"select TiempoUsado from EstadoConexion"_s), 4);
     }
 
     void lote() {
