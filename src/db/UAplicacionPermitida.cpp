@@ -6,10 +6,14 @@
 #include "db/UBaseDatos.h"
 
 #include <QAbstractFileIconProvider>
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -259,16 +263,44 @@ TAppPermitidaList::~TAppPermitidaList() = default;
 void TAppPermitidaList::Cargar(TAplicacionBase& app, int orden) {
     items_.clear();
     const QString orden_sql = orden == 1 ? u" order by aa.Visible, a.ID, aa.ID"_s : u" order by aa.Visible, a.Nombre"_s;
-    QList<int> ids;
+    struct Fila {
+        int id;
+        int grupo;  // rank of its Visible value in the engine's order
+        QString nombre;
+    };
+    QList<Fila> filas;
     {
         TConsulta q(bd_, kConsultaCatalogo + orden_sql);
-        while (q.Siguiente())
-            ids << int(q.Entero(u"ID"_s));
+        std::pair<bool, qint64> visibleAnterior;
+        int grupo = -1;
+        while (q.Siguiente()) {
+            // NULL (no launch data), -1 or 0: the engine's order of them stands.
+            const std::pair<bool, qint64> visible{q.EsNulo(u"Visible"_s), q.Entero(u"Visible"_s)};
+            if (filas.isEmpty() || visible != visibleAnterior) {
+                ++grupo;
+                visibleAnterior = visible;
+            }
+            filas.append({int(q.Entero(u"ID"_s)), grupo, q.Texto(u"Nombre"_s)});
+        }
+    }
+    if (orden != 1) {
+        // The engine compares names byte by byte: upper case before lower,
+        // accented letters after "z". A Spanish reader ignores case and
+        // accents and has "ñ" as a letter after "n", whatever language the
+        // machine runs in. Names equal to the collation keep the engine's
+        // order between them.
+        QCollator espanol(QLocale(QLocale::Spanish, QLocale::Spain));
+        espanol.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(filas.begin(), filas.end(), [&espanol](const Fila& a, const Fila& b) {
+            if (a.grupo != b.grupo)
+                return a.grupo < b.grupo;
+            return espanol.compare(a.nombre, b.nombre) < 0;
+        });
     }
     imagenes_.clear();
-    for (int id : ids) {
+    for (const Fila& f : filas) {
         auto a = std::make_unique<TAppPermitida>(bd_, app);
-        a->CargarPorID(id, &imagenes_);
+        a->CargarPorID(f.id, &imagenes_);
         items_.push_back(std::move(a));
     }
 }

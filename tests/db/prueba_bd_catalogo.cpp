@@ -64,6 +64,43 @@ private slots:
         QCOMPARE(l.Item(0).Aux().Ejecutable.Ruta(), u"/juegos/"_s + esperado[0] + u".exe"_s);
     }
 
+    // A Spanish reader's order, whatever the machine's own language: case and
+    // accents do not count, "ñ" is a letter of its own after "n".
+    void ordenAlfabetico_data() {
+        QTest::addColumn<QString>("idiomaDelSistema");
+        QTest::addColumn<QStringList>("entradas");
+        QTest::addColumn<QStringList>("esperado");
+        const QStringList mezcla = {u"Buscaminas"_s, u"Word"_s, u"ajedrez"_s, u"zorro"_s, u"Ábaco"_s};
+        const QStringList esperado = {u"Ábaco"_s, u"ajedrez"_s, u"Buscaminas"_s, u"Word"_s, u"zorro"_s};
+        QTest::newRow("mayúsculas y acentos") << u"es_ES"_s << mezcla << esperado;
+        QTest::newRow("sistema en C") << u"C"_s << mezcla << esperado;
+        // Swedish puts "Ä" after "z".
+        QTest::newRow("sistema en sueco") << u"sv_SE"_s << QStringList{u"zorro"_s, u"Árbol"_s, u"Äbaco"_s}
+                                          << QStringList{u"Äbaco"_s, u"Árbol"_s, u"zorro"_s};
+        QTest::newRow("eñe") << u"es_ES"_s << QStringList{u"Oca"_s, u"Ñandú"_s, u"Nube"_s, u"nutria"_s}
+                             << QStringList{u"Nube"_s, u"nutria"_s, u"Ñandú"_s, u"Oca"_s};
+        // Names that differ only in case keep the stored order between them;
+        // the unaccented one comes before the accented.
+        QTest::newRow("casi iguales") << u"es_ES"_s << QStringList{u"papá"_s, u"papa"_s, u"Papa"_s}
+                                      << QStringList{u"Papa"_s, u"papa"_s, u"papá"_s};
+    }
+    void ordenAlfabetico() {
+        QFETCH(QString, idiomaDelSistema);
+        QFETCH(QStringList, entradas);
+        QFETCH(QStringList, esperado);
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(idiomaDelSistema));
+        EntornoApp e;
+        alta(e, entradas);
+        alta(e, {u"aaa oculta"_s}, {false});
+        TAppPermitidaList l(*e.bd);
+        l.Cargar(*e.base, 0);
+        QLocale::setDefault(anterior);
+        QCOMPARE(nombres(l), esperado + QStringList{u"aaa oculta"_s});
+        QVERIFY(parejasIntactas(e));
+        QCOMPARE(l.Item(0).Aux().Ejecutable.Ruta(), u"/juegos/"_s + esperado[0] + u".exe"_s);
+    }
+
     void subirYBajar_data() {
         QTest::addColumn<bool>("subir");
         QTest::addColumn<int>("id");
