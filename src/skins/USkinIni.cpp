@@ -105,7 +105,7 @@ void TSkinIni::Leer(const TIniMemoria& ini) {
         CargarImagen(o, ini.leerTexto(s, kImgRuta, QString()));
         if (alObjeto)
             alObjeto(o, o.nombre);
-        objetos_.append(std::move(o));
+        objetos_.push_back(std::move(o));
     }
 }
 
@@ -167,28 +167,28 @@ void TSkinIni::CargarImagen(TSkinObjeto& o, const QString& rutaImagen) {
 }
 
 int TSkinIni::Buscar(const QString& nombre) const {
-    for (auto i = objetos_.size() - 1; i >= 0; --i)
-        if (objetos_[i].nombre == nombre)
-            return static_cast<int>(i);
+    for (auto i = objetos_.size(); i > 0; --i)
+        if (objetos_[i - 1].nombre == nombre)
+            return static_cast<int>(i - 1);
     return -1;
 }
 
 TSkinObjeto* TSkinIni::Objeto(const QString& nombre) {
     const int i = Buscar(nombre);
-    return i < 0 ? nullptr : &objetos_[i];
+    return i < 0 ? nullptr : &objetos_[static_cast<size_t>(i)];
 }
 
 const TSkinObjeto* TSkinIni::Objeto(const QString& nombre) const {
     const int i = Buscar(nombre);
-    return i < 0 ? nullptr : &objetos_[i];
+    return i < 0 ? nullptr : &objetos_[static_cast<size_t>(i)];
 }
 
 TSkinObjeto& TSkinIni::Anadir(const QString& nombre) {
     TSkinObjeto o;
     o.nombre = nombre;
     o.rutaIni = ruta();
-    objetos_.append(std::move(o));
-    return objetos_.last();
+    objetos_.push_back(std::move(o));
+    return objetos_.back();
 }
 
 void TSkinIni::AsignarImagen(const QString& nombre, const QString& ruta) {

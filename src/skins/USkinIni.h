@@ -6,9 +6,9 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QList>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 
 namespace qv {
@@ -80,8 +80,13 @@ public:
     const QString& titulo() const { return titulo_; }
     void fijarTitulo(const QString& t) { titulo_ = t; }
 
-    QList<TSkinObjeto>& objetos() { return objetos_; }
-    const QList<TSkinObjeto>& objetos() const { return objetos_; }
+    // The objects in file order. A deque, so that appending never moves the
+    // others: a reference or pointer from Objeto or Anadir stays valid while
+    // more objects are added (the editor holds one while it captures the
+    // rest). Cargar replaces them all; callers that insert or erase in the
+    // middle themselves give that up.
+    std::deque<TSkinObjeto>& objetos() { return objetos_; }
+    const std::deque<TSkinObjeto>& objetos() const { return objetos_; }
     // Exact, case-sensitive; the last one when several share the name; -1 when none.
     int Buscar(const QString& nombre) const;
     TSkinObjeto* Objeto(const QString& nombre);
@@ -114,7 +119,7 @@ private:
     void CargarImagen(TSkinObjeto& o, const QString& ruta);
 
     QString titulo_ = QStringLiteral("Sin nombre");
-    QList<TSkinObjeto> objetos_;
+    std::deque<TSkinObjeto> objetos_;
 };
 
 // The file name part of a path written on either system ("C:\a\b.jpg" gives "b.jpg").

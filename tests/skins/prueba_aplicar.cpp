@@ -91,7 +91,7 @@ private slots:
         auto* img = f.control<TImagen>(u"imgFondoBloqueo"_s);
         QCOMPARE(img->imagen().size(), QSize(16, 12));
         QCOMPARE(img->RectDestino(), QRect(0, 0, 1024, 768));
-        ini.objetos().last().imagen.Limpiar();
+        ini.objetos().back().imagen.Limpiar();
         AplicarSkin(ini, f);
         QVERIFY(img->imagen().isNull());
     }
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(u->imgRuta, u"se-queda.jpg"_s);  // pictures are not captured
         const TSkinObjeto* n = ini.Objeto(u"edtNueva"_s);
         QVERIFY(n);
-        QCOMPARE(ini.objetos().last().nombre, u"edtNueva"_s);
+        QCOMPARE(ini.objetos().back().nombre, u"edtNueva"_s);
         QCOMPARE(n->rutaIni, u"/x/Temp/skin.ini"_s);
         QCOMPARE(QRect(n->left, n->top, n->width, n->height), QRect(7, 8, 9, 10));
         QCOMPARE(n->colorFondo, -16777211);  // the platform's window colour
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(l->fuenteFx.color, 0x1E140A);
         QCOMPARE(l->fuenteFx.tamano, 2);
         // every direct child of the lock frame, plus the new one
-        QCOMPARE(ini.objetos().size(), 12);
+        QCOMPARE(ini.objetos().size(), size_t(12));
     }
 };
 

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(skin->ruta(), skins + u"/SkinDefault.res"_s);
         QVERIFY(QFile::exists(skins + u"/SkinDefault.res"_s));
         QCOMPARE(skin->Titulo(), u"XP"_s);
-        QCOMPARE(skin->descripcion().objetos().size(), 57);
+        QCOMPARE(skin->descripcion().objetos().size(), size_t(57));
         QCOMPARE(skin->ImagenCarga().size(), QSize(1024, 768));
         QVERIFY2(entorno_->avisos.isEmpty(), qPrintable(entorno_->avisos.join(u'\n')));
         // Read once from the built-in resources, written, read again after unpacking.
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(otra.Titulo(), u"Nueva"_s);
         QCOMPARE(leer(programa(u"Temp/fondosel.jpg"_s)), fondo);
         QCOMPARE(otra.descripcion().Objeto(u"imgFondoSeleccion"_s)->imgRuta, programa(u"Temp/fondosel.jpg"_s));
-        QCOMPARE(otra.descripcion().objetos().size(), 57);
+        QCOMPARE(otra.descripcion().objetos().size(), size_t(57));
     }
 
     void crearSkinDefaultEnLaCarpetaDelPaquete() {

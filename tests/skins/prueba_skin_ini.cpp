@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(QRect(o->left, o->top, o->width, o->height), QRect(332, 273, 233, 29));
         // "general" in lower case is an object as well; only "General" is not.
         QVERIFY(ini.Objeto(u"general"_s));
-        QCOMPARE(ini.objetos().size(), 2);
+        QCOMPARE(ini.objetos().size(), size_t(2));
     }
 
     void errorDeVersion_data() {
@@ -80,7 +80,7 @@ private slots:
                      u"La versión de la skin(%1) no corresponde con la del programa(2.0.0)."_s.arg(encontrada));
         }
         QCOMPARE(ini.titulo(), u"Anterior"_s);
-        QCOMPARE(ini.objetos().size(), 1);
+        QCOMPARE(ini.objetos().size(), size_t(1));
     }
 
     void buscarDevuelveElUltimoConEseNombre() {
@@ -91,6 +91,21 @@ private slots:
         QCOMPARE(ini.Buscar(u"b"_s), 2);
         QCOMPARE(ini.Objeto(u"b"_s)->left, 2);
         QCOMPARE(ini.Buscar(u"B"_s), -1);
+    }
+
+    // The skin editor holds one object while it adds the others.
+    void unObjetoSostenidoSobreviveALosQueSeAnaden() {
+        TSkinIni ini;
+        TSkinObjeto& primero = ini.Anadir(u"primero"_s);
+        const TSkinObjeto* buscado = ini.Objeto(u"primero"_s);
+        for (int i = 0; i < 200; ++i)  // enough to outgrow any first allocation many times
+            ini.Anadir(u"otro"_s + QString::number(i)).left = i;
+        QCOMPARE(ini.Objeto(u"primero"_s), &primero);
+        QCOMPARE(buscado, &primero);
+        primero.left = 7;
+        QCOMPARE(ini.objetos().front().left, 7);
+        QCOMPARE(ini.objetos().size(), size_t(201));
+        QCOMPARE(ini.objetos().back().left, 199);
     }
 
     void reglaDeLaImagen_data() {
@@ -126,7 +141,7 @@ private slots:
         escribir(ruta(u"otra.jpg"_s), jpeg(QSize(3, 3), Qt::green));
         TSkinIni ini = cargar(iniMinimo(u"T"_s, seccion(u"imgCuadroImg"_s)));
         ini.AsignarImagen(u"imgNoEsta"_s, ruta(u"otra.jpg"_s));
-        QCOMPARE(ini.objetos().size(), 1);
+        QCOMPARE(ini.objetos().size(), size_t(1));
         ini.AsignarImagen(u"imgCuadroImg"_s, ruta(u"otra.jpg"_s));
         QCOMPARE(ini.Objeto(u"imgCuadroImg"_s)->imagen.imagen().size(), QSize(3, 3));
         QCOMPARE(ini.CopiarFondo(0), QImage());
