@@ -79,7 +79,7 @@ struct Terminal {
         c.ventana = &ventana;
         c.fabrica = &fabrica;
         TAbrirAppCyber(c).Abrir(false);
-        c.aplicacion->Estado = TEstadoAplicacion::eaLibre;  // as the lock screen leaves it
+        QCoreApplication::processEvents();  // what waited for the end of the startup
     }
 };
 

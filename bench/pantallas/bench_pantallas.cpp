@@ -7,6 +7,7 @@
 #include "comun/Falsos.h"
 #include "core/Contexto.h"
 #include "core/UAplicacion.h"
+#include "core/USesion.h"
 #include "core/UAplicacionBase.h"
 #include "db/BaseDatosInicial.h"
 #include "db/UBDEstadoConexion.h"
@@ -101,7 +102,7 @@ public:
             e.SetTiempoMaximo(0);
             e.SetTipoAsignacion(0);
         });
-        app().Estado = TEstadoAplicacion::eaClienteTrabajando;
+        app().ForzarEstado(TEstadoAplicacion::eaClienteTrabajando);
     }
 };
 
@@ -120,12 +121,14 @@ public:
 void BM_TickUso(benchmark::State& estado) {
     Terminal t;
     t.sesion();
-    std::unique_ptr<TfrmSeleccion> m(TfrmSeleccionBase::Crear<TfrmSeleccion>(t.app()));
+    TfrmSeleccion* m = TfrmSeleccionBase::Crear<TfrmSeleccion>(t.app());
     m->SetLiberarAlCerrar(false);
+    // The session's screen, freed with the context.
+    t.c.seleccion = std::make_unique<TPantallaSeleccionVentana>(m);
     m->show();
     QCoreApplication::processEvents();
     for (auto _ : estado) {
-        m->TickUso();
+        t.app().Sesion().Tick();
         QCoreApplication::processEvents();  // the deferred write of the current program
     }
     if (m->Tiempo() != u"01h15m"_s)

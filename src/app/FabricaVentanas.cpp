@@ -1,6 +1,9 @@
 #include "app/FabricaVentanas.h"
 
 #include "admin/UfrmAyuda.h"
+#include "admin/UfrmCambiarPassword.h"
+#include "admin/UfrmOpcionesAdmin.h"
+#include "comm/UComunicacion.h"
 #include "core/Contexto.h"
 #include "core/ServiciosVentanas.h"
 #include "core/UAplicacion.h"
@@ -57,6 +60,14 @@ void FabricaVentanas::MostrarAyuda(TAplicacion& aplicacion, int tipo) {
         throw;
     }
     aplicacion.SetModoInteractivo(false);
+}
+
+int FabricaVentanas::MostrarOpcionesAdmin(TAplicacion& aplicacion) {
+    return TfrmOpcionesAdmin::MostrarOpciones(aplicacion.contexto().mensajes);
+}
+
+void FabricaVentanas::MostrarCambioPassword(TAplicacion& aplicacion) {
+    TfrmCambiarPassword::MostrarCambioPassword(aplicacion.contexto().comunicacion.get(), aplicacion.contexto().mensajes);
 }
 
 }  // namespace qv

@@ -16,6 +16,8 @@ public:
     bool EjecutarAsistente(TAplicacion& aplicacion) override;
     bool MostrarConfiguracion(TAplicacion& aplicacion) override;
     void MostrarAyuda(TAplicacion& aplicacion, int tipo) override;
+    int MostrarOpcionesAdmin(TAplicacion& aplicacion) override;
+    void MostrarCambioPassword(TAplicacion& aplicacion) override;
 
     // Runs when the hidden main window is closed after all (the full close).
     std::function<void()> alCerrarPrincipal;

@@ -24,12 +24,16 @@ TComunicacion::TComunicacion(TContexto& contexto, int puerto)
     ping_.start();
     socket_->OnComando = [this](const QString& c, const QStringList& p) { ProcesarComando(c, p); };
     socket_->OnRegistro = [this](const QString& m) { registrar(m); };
+    // Lines wait while a long sequence runs and go on once it has finished.
+    socket_->Retenido = [this] { return contexto_.secuencias.EnCurso(); };
+    connect(&contexto_.secuencias, &TSecuencias::libre, this, [this] { socket_->Reanudar(); });
 }
 
 TComunicacion::~TComunicacion() {
     ping_.stop();
     socket_->OnComando = nullptr;
     socket_->OnRegistro = nullptr;
+    socket_->Retenido = nullptr;
 }
 
 void TComunicacion::Iniciar() {

@@ -1,6 +1,7 @@
 // The dispatcher of the server's commands: guards, effects and replies.
 #include "comm/Protocolo.h"
 #include "comm/UComunicacion.h"
+#include "comm/USocket.h"
 #include "core/Contexto.h"
 #include "core/Excepciones.h"
 #include "core/Pantallas.h"
@@ -8,6 +9,7 @@
 #include "core/UAplicacion.h"
 #include "core/UAplicacionBase.h"
 #include "core/UCerrarApp.h"
+#include "core/USesion.h"
 #include "core/Utilidades.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
@@ -17,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QtNumeric>
 
 using namespace Qt::StringLiterals;
 
@@ -41,12 +44,17 @@ qint64 entero(const QStringList& p, int i, const QString& comando, qint64 minimo
     return v;
 }
 
-// Amounts come with the decimal separator of the terminal's locale.
+// Amounts come as the server's machine writes them: a Spanish one writes a
+// decimal comma ("1,5", "1.234,5"), others a point ("1.5"). What the
+// terminal's own locale would say does not matter.
 double real(const QStringList& p, int i, const QString& comando) {
     const QString& t = parametro(p, i, comando);
+    const QString limpio = t.trimmed();
     bool ok = false;
-    const double v = QLocale::system().toDouble(t, &ok);
+    double v = QLocale(QLocale::Spanish, QLocale::Spain).toDouble(limpio, &ok);
     if (!ok)
+        v = QLocale::c().toDouble(limpio, &ok);
+    if (!ok || !qIsFinite(v))
         throw EError(formato(u"'%s' no es un valor numérico válido."_s, {t}));
     return v;
 }
@@ -89,8 +97,10 @@ void TComunicacion::informarError(const QString& mensaje) {
     errorAbierto_ = true;
     struct Fin {
         bool& f;
-        ~Fin() { f = false; }
-    } fin{errorAbierto_};
+        TSocketVB& s;
+        ~Fin() { f = false, s.PermitirAnidar(false); }
+    } fin{errorAbierto_, *socket_};
+    socket_->PermitirAnidar(true);
     contexto_.aplicacion->RegistrarError(mensaje);
 }
 
@@ -98,7 +108,8 @@ void TComunicacion::ejecutarComando(const QString& c, const QStringList& p) {
     TAplicacion& app = *contexto_.aplicacion;
     TBDEstadoConexion& est = app.EstadoConexion();
     const bool acepta = app.AceptaComandos();
-    const bool sesion = app.SesionMostrada && contexto_.seleccion;
+    TSesion& ses = app.Sesion();
+    const bool sesion = ses.Abierta();
     PantallaBloqueo* bloqueo = app.BloqueoCreado ? contexto_.bloqueo.get() : nullptr;
 
     if (c == u"Comunicar_Estado"_s) {
@@ -132,22 +143,20 @@ void TComunicacion::ejecutarComando(const QString& c, const QStringList& p) {
         if (!acepta)
             return;
         est.LimpiarYGuardar();
-        if (sesion) {
-            contexto_.seleccion->FinalizarSesion();
-            contexto_.seleccion.reset();
-        }
-        app.Estado = E::eaLibre;
+        if (sesion)
+            ses.FinalizarSesion();
+        app.TerminalLibre();
         if (app.BloqueoCreado && contexto_.bloqueo)
             contexto_.bloqueo->SetNombreCliente(QString());
         EnviarEstadoTerminal();
     } else if (c == u"Cambiar_Hora_Inicio"_s) {
-        if (app.Estado != E::eaClienteTrabajando && app.Estado != E::eaClienteFinalizado)
+        if (app.Estado() != E::eaClienteTrabajando && app.Estado() != E::eaClienteFinalizado)
             return;
         const QString& campo = parametro(p, 0, c);
         if (!campo.isEmpty()) {
             est.SetHoraInicio(horaLocal(campo));
             if (sesion) {
-                contexto_.seleccion->TickUso();
+                ses.Tick();
             } else if (!est.HoraFin().isEmpty()) {
                 const int m = minutosEntre(est.HoraInicio(), est.HoraFin());
                 if (m >= 0)
@@ -156,7 +165,7 @@ void TComunicacion::ejecutarComando(const QString& c, const QStringList& p) {
         }
         EnviarEstadoTerminal();
     } else if (c == u"Cambiar_Hora_Fin"_s) {
-        if (app.Estado != E::eaClienteFinalizado)
+        if (app.Estado() != E::eaClienteFinalizado)
             return;
         const QString& campo = parametro(p, 0, c);
         if (!campo.isEmpty()) {
@@ -180,34 +189,27 @@ void TComunicacion::ejecutarComando(const QString& c, const QStringList& p) {
             }
         }
         if (sesion)
-            contexto_.seleccion->SetUltimaFechaHoraAhora();
+            ses.SetUltimaFechaHoraAhora();
         EnviarEstadoTerminal();
     } else if (c == u"Iniciar_Sesion_Usuario"_s) {
         app.AbrirSesion(true);
         EnviarEstadoTerminal();
     } else if (c == u"IniciarSesionCambiarHoraInicio"_s) {
-        if (app.Estado != E::eaClienteAsignado && app.Estado != E::eaClienteTrabajando)
+        if (app.Estado() != E::eaClienteAsignado && app.Estado() != E::eaClienteTrabajando)
             return;
         const QString& campo = parametro(p, 0, c);
         if (!campo.isEmpty()) {
             est.SetHoraInicio(horaLocal(campo));
             if (sesion)
-                contexto_.seleccion->TickUso();
+                ses.Tick();
         }
         app.AbrirSesion(true);
         EnviarEstadoTerminal();
     } else if (c == u"Finalizar_Sesion_Usuario"_s) {
         if (!acepta)
             return;
-        if (sesion) {
-            try {
-                contexto_.seleccion->FinalizarSesion();
-            } catch (const EError& e) {
-                contexto_.seleccion.reset();
-                RegistrarEnLog(e.mensaje());
-            }
-            contexto_.seleccion.reset();
-        }
+        if (sesion)
+            ses.FinalizarSesion();
         EnviarEstadoTerminal();
     } else if (c == u"Reanudar_Sesion_Usuario"_s) {
         app.ReanudarSesion();
@@ -227,7 +229,7 @@ void TComunicacion::ejecutarComando(const QString& c, const QStringList& p) {
             return;
         const int minutos = static_cast<int>(entero(p, 0, c));
         const double importe = real(p, 1, c);
-        contexto_.seleccion->SetBono(TextoBono(minutos, importe));
+        ses.SetBono(TextoBono(minutos, importe));
     } else if (c == u"Mensaje_Terminal"_s) {
         if (acepta)
             mensajeTerminal(p);
@@ -247,7 +249,7 @@ void TComunicacion::ejecutarComando(const QString& c, const QStringList& p) {
         pub.TipoLetra = letra;
         pub.Guardar();
         if (sesion)
-            contexto_.seleccion->PublicidadCambiada();
+            ses.PublicidadCambiada();
     } else if (c == u"EnviarRespuesta"_s) {
         if (acepta && contexto_.mensajes)
             contexto_.mensajes->MostrarAviso(u"Mensaje del servidor"_s, parametro(p, 0, c));
@@ -257,7 +259,7 @@ void TComunicacion::ejecutarComando(const QString& c, const QStringList& p) {
     } else if (c == u"HardwareTerminal"_s) {
         EnviarHardwareTerminal();
     } else if (c == u"CambiarClaveTerminal"_s) {
-        if (app.Estado == E::eaConfigurando)
+        if (app.Estado() == E::eaConfigurando)
             respuestaConTerminal(u"El terminal %d está configurándose."_s);
         const QString& clave = parametro(p, 0, c);
         // An empty password would open the administrator's options to anyone;
@@ -275,10 +277,10 @@ void TComunicacion::asignarTerminal(const QStringList& p) {
     TAplicacion& app = *contexto_.aplicacion;
     TBDEstadoConexion& est = app.EstadoConexion();
     PantallaBloqueo* bloqueo = app.BloqueoCreado ? contexto_.bloqueo.get() : nullptr;
-    if (app.Estado != E::eaLibre || est.Estado() != 0) {
+    if (app.Estado() != E::eaLibre || est.Estado() != 0) {
         if (app.SesionAdministrador)
             respuestaConTerminal(u"El terminal %d tiene abierta la sesión del administrador."_s);
-        else if (app.Estado == E::eaConfigurando)
+        else if (app.Estado() == E::eaConfigurando)
             respuestaConTerminal(u"El terminal %d está configurándose."_s);
         else
             respuestaConTerminal(u"El terminal %d ya tiene un cliente asignado."_s);
@@ -304,7 +306,7 @@ void TComunicacion::asignarTerminal(const QStringList& p) {
         if (bloqueo)
             bloqueo->SetNombreCliente(QString());
         est.LimpiarYGuardar();
-        app.Estado = E::eaLibre;
+        app.TerminalLibre();
         EnviarEstadoTerminal();
         return;
     }
@@ -323,7 +325,7 @@ void TComunicacion::asignarTerminal(const QStringList& p) {
     });
     if (bloqueo)
         bloqueo->SetNombreCliente(nombre);
-    app.Estado = E::eaClienteAsignado;
+    app.ClienteAsignado();
 }
 
 void TComunicacion::cerrarPrograma(int accion) {

@@ -222,35 +222,50 @@ void TSocketVB::Entregar(const QStringList& lineas) {
         }
         cola_.push_back(l);
     }
-    // Handlers run from the event loop, not inside readyRead: a handler that
-    // pumps events (a long sequence) then still sees the lines that arrive
-    // meanwhile, as the terminal state is the only guard between them.
-    if (!programado_) {
+    // Handlers run from the event loop, not inside readyRead.
+    Programar();
+}
+
+void TSocketVB::Programar() {
+    if (!programado_ && !cola_.empty()) {
         programado_ = true;
         QMetaObject::invokeMethod(this, &TSocketVB::ProcesarCola, Qt::QueuedConnection);
     }
 }
 
+void TSocketVB::Reanudar() { Programar(); }
+
+void TSocketVB::PermitirAnidar(bool permitir) {
+    anidarPermitido_ = permitir;
+    if (permitir)
+        Programar();
+}
+
+bool TSocketVB::Libre() const {
+    if (Retenido && Retenido())
+        return false;
+    // Each line is handled to its end before the next one starts; only an
+    // error box lets the lines behind it through.
+    return anidamiento_ == 0 || (anidarPermitido_ && anidamiento_ < kMaxAnidamiento);
+}
+
 void TSocketVB::ProcesarCola() {
     programado_ = false;
-    if (anidamiento_ >= kMaxAnidamiento)
+    // Whoever holds the queue (the running handler, a long sequence) hands
+    // it on when done: the handler's loop below goes on, Reanudar follows a sequence.
+    if (!Libre())
         return;
+    const bool permitidoFuera = anidarPermitido_;
+    anidarPermitido_ = false;
     ++anidamiento_;
     QPointer<TSocketVB> vivo(this);
-    // A nested call (from a handler that pumps events) drains the same queue,
-    // so lines keep their arrival order.
     while (!cola_.empty()) {
+        if (Retenido && Retenido())
+            break;
         const QString linea = std::move(cola_.front());
         cola_.pop_front();
         if (!OnComando)
             continue;
-        // Should this handler wait in a loop of its own (an error box, a
-        // long sequence), the lines behind it run in there rather than wait
-        // for someone to close the box.
-        if (!cola_.empty() && !programado_) {
-            programado_ = true;
-            QMetaObject::invokeMethod(this, &TSocketVB::ProcesarCola, Qt::QueuedConnection);
-        }
         const TComando c = CortarLinea(linea);
         try {
             OnComando(c.nombre, c.parametros);
@@ -261,8 +276,10 @@ void TSocketVB::ProcesarCola() {
         }
         if (!vivo)
             return;
+        anidarPermitido_ = false;
     }
     --anidamiento_;
+    anidarPermitido_ = permitidoFuera;
     colaLlenaRegistrada_ = false;
 }
 

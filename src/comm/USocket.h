@@ -69,6 +69,16 @@ public:
     void FijarEsperaResto(int milisegundos) { temporizadorResto_.setInterval(milisegundos); }
     // Bytes of an unterminated line are waiting for the rest of it.
     bool RestoPendiente() const { return buffer_.HayResto(); }
+    // While it answers true, received lines wait in the queue (a long
+    // sequence runs); Reanudar hands them on once it has finished.
+    std::function<bool()> Retenido;
+    void Reanudar();
+    // The running handler waits in an error box: the lines behind it may run
+    // inside it meanwhile. Nowhere else does a line run inside another.
+    void PermitirAnidar(bool permitir);
+    // Lines received and not handled yet.
+    size_t Pendientes() const { return cola_.size(); }
+
     // Where the transport reports what nobody else sees (a port that cannot
     // be opened, a refused peer, a dropped over-long line). The error log
     // when unset.
@@ -82,6 +92,8 @@ private:
     void SoltarPeer();
     void Entregar(const QStringList& lineas);
     void ProcesarCola();
+    void Programar();
+    bool Libre() const;
     void Registrar(const QString& mensaje);
 
     QTcpServer* servidor_;
@@ -95,6 +107,7 @@ private:
     bool colaLlenaRegistrada_ = false;
     bool programado_ = false;
     int anidamiento_ = 0;
+    bool anidarPermitido_ = false;
 };
 
 }  // namespace qv

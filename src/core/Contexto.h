@@ -3,6 +3,8 @@
 // is handed down instead of being reached through global names. The program's
 // main() owns the context; each sequence fills and clears its slots as the
 // objects are created and freed.
+#include "core/Secuencias.h"
+
 #include <memory>
 
 namespace qv {
@@ -37,6 +39,9 @@ struct TContexto {
     std::unique_ptr<PantallaSeleccion> seleccion;
     std::unique_ptr<TEntornoSkin> entornoSkin;
     std::unique_ptr<TSkinBase> skin;
+
+    // Long sequences running now; commands and clicks wait for their end.
+    TSecuencias secuencias;
 
     // Set by the close sequence when the program must leave its event loop.
     bool terminando = false;

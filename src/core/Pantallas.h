@@ -4,43 +4,55 @@
 // dialogs. The window library supplies the real ones; until a screen exists
 // its stand-in (the smallest thing that lets the sequences run) is used.
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qv {
 
 class TAplicacion;
 
-// The process-wide lock screen.
+// The process-wide lock screen. What its buttons do is the application
+// object's business (AceptarBloqueo, CancelarBloqueo); the screen shows.
 class PantallaBloqueo {
 public:
     virtual ~PantallaBloqueo() = default;
-    // Reloads the session record and sets the terminal state from its Estado.
-    virtual void ActualizarEstado() = 0;
-    // What the lock screen does when the assigned customer confirms.
-    virtual void Aceptar() = 0;
     virtual void AplicarSkin() = 0;
     virtual void Mostrar() = 0;
     // Hides the screen and stops its watchdog.
     virtual void Ocultar() = 0;
-    // Lets the screen close, stops its watchdog and frees it.
+    // Lets the screen close, stops its watchdog and closes it.
     virtual void CerrarBloqueo() = 0;
+    virtual QString NombreCliente() const = 0;
+    // Writes the name into both entries (disabled while a name is shown).
     virtual void SetNombreCliente(const QString& nombre) = 0;
     virtual void SetNumTerminal(int numero) = 0;
+    // What is typed in the two entries.
+    virtual QString Usuario() const = 0;
+    virtual QString Password() const = 0;
+    virtual void LimpiarPassword() = 0;
+    virtual void LimpiarEntradas() = 0;
 };
 
-// The process-wide session screen (menu and usage timer).
+// The process-wide session screen (menu, names, times). The session's rules
+// live in TSesion; the screen shows what it is told.
 class PantallaSeleccion {
 public:
     virtual ~PantallaSeleccion() = default;
     virtual void Mostrar() = 0;
     virtual void Maximizar() = 0;
-    // Ends the customer's session and brings back the lock screen.
-    virtual void FinalizarSesion() = 0;
-    // One usage tick right now (after the start time changed).
-    virtual void TickUso() = 0;
-    virtual void SetUltimaFechaHoraAhora() = 0;
+    // First step of the end: the screen no longer answers the customer.
+    virtual void Deshabilitar() = 0;
+    // Lets the screen close and closes it; the window is freed from the event loop.
+    virtual void Cerrar() = 0;
+    virtual void SetNombreCliente(const QString& texto) = 0;
+    virtual void SetNombreEmpresa(const QString& texto) = 0;
+    virtual void SetTiempo(const QString& texto) = 0;
+    virtual void SetTiempoTexto(const QString& texto) = 0;
     virtual void SetBono(const QString& texto) = 0;
     virtual void PublicidadCambiada() = 0;
+    // The warning before the end, in the screen's own message window, which
+    // stays over the customer's programs; alCerrar runs when it closes.
+    virtual void MostrarAviso(const QString& titulo, const QString& texto, std::function<void()> alCerrar) = 0;
 };
 
 // The application's own windows as the system sees them: stacking, focus and
@@ -68,6 +80,10 @@ public:
     virtual bool MostrarConfiguracion(TAplicacion& aplicacion) = 0;
     // Help windows 0..3.
     virtual void MostrarAyuda(TAplicacion& aplicacion, int tipo) = 0;
+    // The administrator's options window (modal): 0 cancelled, 1 to 6 the choice.
+    virtual int MostrarOpcionesAdmin(TAplicacion& aplicacion) = 0;
+    // The customer's password change (modal).
+    virtual void MostrarCambioPassword(TAplicacion& aplicacion) = 0;
 };
 
 }  // namespace qv

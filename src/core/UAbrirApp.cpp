@@ -48,6 +48,9 @@ void TAbrirAppCyber::Abrir(bool reapertura) {
         c.ventana->CursorEspera(true);
     }
     try {
+        // Commands and clicks that arrive meanwhile wait for the end of the
+        // startup: a close run in its middle would free what it still uses.
+        TSecuencias::Guarda secuencia(c.secuencias);
         pasos(reapertura);
     } catch (const EError& e) {
         if (c.aplicacion)
@@ -97,7 +100,14 @@ void TAbrirAppCyber::pasos(bool reapertura) {
         espera.Avanzar(u"Guardando copia de seguridad"_s);
         if (app.EstadoConexion().Estado() == 0) {
             app.BaseDatos().Desconectar();
-            TCopiaSeguridad::ParaBaseDatos(base, app.BaseDatos().RutaArchivo()).HacerCopia();
+            // A failed copy costs only the copy: it is logged, and the
+            // database is connected again all the same.
+            try {
+                TCopiaSeguridad::ParaBaseDatos(base, app.BaseDatos().RutaArchivo()).HacerCopia();
+            } catch (const std::exception& e) {
+                const auto* error = dynamic_cast<const EError*>(&e);
+                RegistrarEnLog(error ? error->mensaje() : QString::fromUtf8(e.what()));
+            }
             app.BaseDatos().Conectar();
         }
     }
@@ -146,12 +156,12 @@ void TAbrirAppCyber::pasos(bool reapertura) {
     if (completo) {
         espera.Avanzar(u"Cargando la pantalla de bloqueo"_s);
         c.bloqueo = c.fabrica->CrearBloqueo(app);
-        c.bloqueo->ActualizarEstado();
+        app.ActualizarEstadoBloqueo();
         app.BloqueoCreado = true;
     } else {
         espera.Avanzar(u"Reabriendo la pantalla de bloqueo"_s);
         c.bloqueo->AplicarSkin();
-        c.bloqueo->ActualizarEstado();
+        app.ActualizarEstadoBloqueo();
     }
     espera.Avanzar(u"Guardando los iconos"_s);
     espera.Avanzar(u"Cerrando ventanas abiertas"_s);
@@ -181,7 +191,7 @@ void TAbrirAppCyber::pasos(bool reapertura) {
     espera.Cerrar();
     c.bloqueo->Mostrar();
     if (app.EstadoConexion().Estado() != 0)
-        c.bloqueo->Aceptar();
+        app.AceptarBloqueo();
     app.SetPrioridad(TPrioridadApp::paNormal);
 }
 

@@ -1,5 +1,6 @@
 #include "core/UAplicacion.h"
 
+#include "comm/UComunicacion.h"
 #include "core/Contexto.h"
 #include "core/Excepciones.h"
 #include "core/Pantallas.h"
@@ -8,6 +9,7 @@
 #include "core/UAbrirApp.h"
 #include "core/UCerrarApp.h"
 #include "core/UFicheroIni.h"
+#include "core/USesion.h"
 #include "core/Utilidades.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBaseDatos.h"
@@ -46,6 +48,7 @@ TAplicacion::TAplicacion(TContexto& contexto) : contexto_(contexto) {
     publicidad_ = std::make_unique<TBDPublicidad>(*baseDatos_);
     restricciones_ = std::make_unique<TRestricciones>(b);
     restricciones_->alCambiarEntrada = [this](bool bloqueada) { EntradaBloqueada = bloqueada; };
+    sesion_ = std::make_unique<TSesion>(*this);
     // Nothing may minimise the client while the lock screen or a session screen exists.
     b.alMinimizar = [this](bool& manejado) { manejado = SesionMostrada || BloqueoCreado; };
 }
@@ -57,6 +60,7 @@ TAplicacion::~TAplicacion() {
         contexto_.mensajes->despuesDeCerrar = nullptr;
     }
     // The database goes last, after everything that may still write to it.
+    sesion_.reset();
     restricciones_.reset();
     publicidad_.reset();
     log_.reset();
@@ -87,14 +91,31 @@ void TAplicacion::RecargarDatos() {
 
 void TAplicacion::AbrirSesion(bool soloAsignado) {
     if (soloAsignado) {
-        if (Estado != TEstadoAplicacion::eaClienteAsignado)
+        if (estado_ != TEstadoAplicacion::eaClienteAsignado)
             return;
-        Estado = TEstadoAplicacion::eaClienteCargando;
+        estado_ = TEstadoAplicacion::eaClienteCargando;
     }
-    if (estadoConexion_->Edad() == 0)
-        estadoConexion_->SetEdad(18);
+    TSecuencias::Guarda secuencia(contexto_.secuencias);
     Espera& espera = *contexto_.espera;
-    espera.Mostrar(0, 11, false, 1);
+    int abiertas = 0;
+    try {
+        if (estadoConexion_->Edad() == 0)
+            estadoConexion_->SetEdad(18);
+        espera.Mostrar(0, 11, false, 1);
+        abiertas = 1;
+        pasosAbrirSesion();
+        abiertas = 0;
+        espera.Cerrar();
+    } catch (const std::exception& e) {
+        if (abiertas)
+            espera.Cerrar();
+        const auto* error = dynamic_cast<const EError*>(&e);
+        bloquearTrasFallo(error ? error->mensaje() : QString::fromUtf8(e.what()));
+    }
+}
+
+void TAplicacion::pasosAbrirSesion() {
+    Espera& espera = *contexto_.espera;
     espera.Avanzar(u"Cerrando ventanas abiertas"_s);
     restricciones_->CerrarVentanasAbiertas(configuracion_->CerrarExes());
     espera.Avanzar(u"Bloqueando ejecutables"_s);
@@ -107,31 +128,184 @@ void TAplicacion::AbrirSesion(bool soloAsignado) {
     espera.Avanzar(u"Activando Alt+Tab"_s);
     restricciones_->ActivarAltTab();
     espera.Avanzar(u"Cargando pantalla de selección"_s);
-    restricciones_->GuardarProcesosIniciales();
-    contexto_.seleccion = contexto_.fabrica->CrearSeleccion(*this, configuracion_->FormatoSeleccion() != 0);
+    sesion_->Crear(configuracion_->FormatoSeleccion() != 0);
     espera.Avanzar(u"Mostrando aplicación"_s);
     MostrarAplicacion();
     SesionMostrada = true;
     base().Esperar(0);
     espera.Avanzar(u"Mostrando pantalla de selección"_s);
-    contexto_.seleccion->Mostrar();
+    sesion_->Mostrar();
     if (contexto_.bloqueo)
         contexto_.bloqueo->Ocultar();
     espera.Avanzar(u"Guardando datos en el log"_s);
     log_->RegistrarInicioSesion(*estadoConexion_);
     espera.Avanzar(u"Cambiando estado"_s);
-    Estado = TEstadoAplicacion::eaClienteTrabajando;
+    estado_ = TEstadoAplicacion::eaClienteTrabajando;
     espera.Avanzar(u"Maximizando ventana"_s);
-    contexto_.seleccion->Maximizar();
-    espera.Cerrar();
+    if (contexto_.seleccion)
+        contexto_.seleccion->Maximizar();
+}
+
+void TAplicacion::bloquearTrasFallo(const QString& mensaje) {
+    // A session that could not be opened or ended (a write refused by a full
+    // disk, a screen that could not be made) must not leave the terminal half
+    // open: the lock comes back as at the end of a session, and the state
+    // follows the record, so the server can try again.
+    RegistrarEnLog(mensaje);
+    TContexto& c = contexto_;
+    auto intentar = [](auto&& paso) {
+        try {
+            paso();
+        } catch (const std::exception&) {
+        }
+    };
+    sesion_->tmrUsoTerminal.stop();
+    sesion_->tmrCerrarExplorer.stop();
+    if (c.seleccion) {
+        intentar([&] { c.seleccion->Cerrar(); });
+        c.seleccion.reset();
+    }
+    SesionMostrada = false;
+    SesionAdministrador = false;
+    intentar([&] { restricciones_->OcultarBarraYEscritorio(true); });
+    intentar([&] { restricciones_->DesactivarAltTab(); });
+    intentar([&] { OcultarAplicacion(); });
+    intentar([&] { c.ventana->SiempreEncima(true); });
+    if (estado_ == TEstadoAplicacion::eaCerrando)
+        return;
+    estado_ = TEstadoAplicacion::eaArrancando;
+    intentar([&] { ActualizarEstadoBloqueo(); });
+    if (estado_ == TEstadoAplicacion::eaArrancando) {
+        // The record could not even be read back: what it holds in memory decides.
+        switch (estadoConexion_->Estado()) {
+        case 1: estado_ = TEstadoAplicacion::eaClienteAsignado; break;
+        case 2: estado_ = TEstadoAplicacion::eaClienteFinalizado; break;
+        default: estado_ = TEstadoAplicacion::eaLibre; break;
+        }
+    }
+    if (BloqueoCreado && c.bloqueo)
+        intentar([&] { c.bloqueo->Mostrar(); });
+    if (c.comunicacion)
+        intentar([&] { c.comunicacion->EnviarEstadoTerminal(); });
+}
+
+void TAplicacion::ActualizarEstadoBloqueo() {
+    TBDEstadoConexion& e = *estadoConexion_;
+    // Also right after the startup made the screen, before BloqueoCreado is set.
+    PantallaBloqueo* bloqueo = contexto_.bloqueo.get();
+    if (e.Estado() == 0)
+        e.LimpiarYGuardar();
+    if (bloqueo)
+        bloqueo->SetNombreCliente(e.NombreCliente());
+    // Once the program is closing it stays so: nothing may accept commands again.
+    if (estado_ != TEstadoAplicacion::eaCerrando) {
+        switch (e.Estado()) {
+        case 0: estado_ = TEstadoAplicacion::eaLibre; break;
+        case 1: estado_ = TEstadoAplicacion::eaClienteAsignado; break;
+        case 2: estado_ = TEstadoAplicacion::eaClienteFinalizado; break;
+        default: break;
+        }
+    }
+    if (bloqueo)
+        bloqueo->SetNumTerminal(configuracion_->Codigo());
+}
+
+void TAplicacion::ClienteAsignado() { estado_ = TEstadoAplicacion::eaClienteAsignado; }
+
+void TAplicacion::TerminalLibre() { estado_ = TEstadoAplicacion::eaLibre; }
+
+void TAplicacion::IniciarCierre() { estado_ = TEstadoAplicacion::eaCerrando; }
+
+void TAplicacion::AceptarBloqueo() {
+    TContexto& c = contexto_;
+    PantallaBloqueo* bloqueo = BloqueoCreado ? c.bloqueo.get() : nullptr;
+    if (!bloqueo || c.terminando)
+        return;
+    auto aviso = [&c](const QString& texto) {
+        if (c.mensajes)
+            c.mensajes->MostrarAviso(QString(), texto);
+    };
+    switch (estadoConexion_->Estado()) {
+    case 0: {
+        const QString usuario = bloqueo->Usuario();
+        const QString password = bloqueo->Password();
+        // The fields are emptied first: nothing typed stays on the screen
+        // while the administrator's choice runs.
+        bloqueo->SetNombreCliente(QString());
+        bloqueo->LimpiarPassword();
+        if (password.isEmpty()) {
+            aviso(u"Deberá introducir la contraseña."_s);
+        } else if (!usuario.isEmpty()) {
+            if (!c.comunicacion || !c.comunicacion->EnviarLogin(usuario, password))
+                aviso(u"No hay comunicación con el servidor.\nEspere unos instantes..."_s);
+        } else if (ComprobarPassword(password)) {
+            SetModoInteractivo(true);
+            int opcion = 0;
+            try {
+                opcion = c.fabrica->MostrarOpcionesAdmin(*this);
+            } catch (...) {
+                SetModoInteractivo(false);
+                throw;
+            }
+            SetModoInteractivo(false);
+            // The program may have been closed, or the lock screen freed,
+            // while the window was open: the choice then has nothing to act on.
+            if (c.terminando || !BloqueoCreado || !c.bloqueo)
+                return;
+            OpcionAdministrador(opcion);
+        }
+        break;
+    }
+    case 1: AbrirSesion(true); break;
+    case 2: aviso(u"Espere unos instantes..."_s); break;
+    default: break;
+    }
+}
+
+void TAplicacion::CancelarBloqueo() {
+    PantallaBloqueo* bloqueo = BloqueoCreado ? contexto_.bloqueo.get() : nullptr;
+    if (bloqueo && bloqueo->NombreCliente().isEmpty())
+        bloqueo->LimpiarEntradas();
+}
+
+void TAplicacion::OpcionAdministrador(int opcion) {
+    TContexto& c = contexto_;
+    if (c.terminando || !BloqueoCreado || !c.bloqueo)
+        return;
+    switch (opcion) {
+    case 1:
+    case 2:
+        // Offered on the lock screen of a free terminal: when the server
+        // assigned or started a customer while the window was open, entering
+        // or reconfiguring would take that customer's terminal over.
+        if (estado_ != TEstadoAplicacion::eaLibre || SesionMostrada)
+            return;
+        if (opcion == 1) {
+            SesionAdministrador = true;
+            AbrirSesion(false);
+        } else {
+            Configurar(false);
+        }
+        break;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        AccionSalir = static_cast<TAccionSalir>(opcion - 2);
+        c.bloqueo->CerrarBloqueo();
+        BloqueoCreado = false;
+        TCerrarApp(c).Ejecutar(false);
+        break;
+    default: break;
+    }
 }
 
 void TAplicacion::ReanudarSesion() {
-    if (Estado != TEstadoAplicacion::eaClienteFinalizado)
+    if (estado_ != TEstadoAplicacion::eaClienteFinalizado)
         return;
     estadoConexion_->SetHoraFin(QString());
     estadoConexion_->SetEstado(1);
-    Estado = TEstadoAplicacion::eaClienteAsignado;
+    estado_ = TEstadoAplicacion::eaClienteAsignado;
     AbrirSesion(true);
 }
 
@@ -148,17 +322,27 @@ void TAplicacion::MostrarAplicacion() {
 void TAplicacion::Configurar(bool pedirPassword) {
     if (pedirPassword && !contexto_.contrasena->PedirPassword(u"Configurar el equipo"_s, configuracion_->Password()))
         return;
-    AccionSalir = TAccionSalir::asDesbloquear;
-    TCerrarApp(contexto_).Ejecutar(true);
-    AccionSalir = TAccionSalir::asNinguna;
-    const TEstadoAplicacion previo = Estado;
-    ConfiguracionAbierta = true;
-    Estado = TEstadoAplicacion::eaConfigurando;
-    const bool aceptado = contexto_.fabrica->MostrarConfiguracion(*this);
-    ConfiguracionAbierta = false;
-    Estado = previo;
-    if (aceptado)
-        RecargarDatos();
+    const TEstadoAplicacion previo = estado_;
+    try {
+        AccionSalir = TAccionSalir::asDesbloquear;
+        TCerrarApp(contexto_).Ejecutar(true);
+        AccionSalir = TAccionSalir::asNinguna;
+        ConfiguracionAbierta = true;
+        estado_ = TEstadoAplicacion::eaConfigurando;
+        const bool aceptado = contexto_.fabrica->MostrarConfiguracion(*this);
+        ConfiguracionAbierta = false;
+        estado_ = previo;
+        if (aceptado)
+            RecargarDatos();
+    } catch (const std::exception& e) {
+        // Whatever failed between the close and the re-open, the terminal is
+        // locked again below and takes commands again: never left open.
+        AccionSalir = TAccionSalir::asNinguna;
+        ConfiguracionAbierta = false;
+        estado_ = previo;
+        const auto* error = dynamic_cast<const EError*>(&e);
+        RegistrarEnLog(error ? error->mensaje() : QString::fromUtf8(e.what()));
+    }
     TAbrirAppCyber(contexto_).Abrir(true);
     // A failed re-open would leave the terminal half locked: unlock and end
     // the program as after a failed start.
@@ -203,7 +387,7 @@ void TAplicacion::SetErrorArranque(bool activo) {
 bool TAplicacion::ComprobarPassword(const QString& texto) const { return texto == configuracion_->Password(); }
 
 bool TAplicacion::AceptaComandos() const {
-    switch (Estado) {
+    switch (estado_) {
     case TEstadoAplicacion::eaLibre:
     case TEstadoAplicacion::eaClienteAsignado:
     case TEstadoAplicacion::eaClienteTrabajando:

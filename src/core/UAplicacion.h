@@ -21,6 +21,7 @@ class TBDEstadoConexion;
 class TBDLog;
 class TBDPublicidad;
 class TRestricciones;
+class TSesion;
 
 class TAplicacion {
 public:
@@ -45,12 +46,12 @@ public:
     TBDLog& Log() const { return *log_; }
     TBDPublicidad& Publicidad() const { return *publicidad_; }
     TRestricciones& Restricciones() const { return *restricciones_; }
+    TSesion& Sesion() const { return *sesion_; }
 
     // Fields.
     TAccionSalir AccionSalir = TAccionSalir::asNinguna;
     bool EntradaBloqueada = false;
     bool BloqueoPrevio = false;
-    TEstadoAplicacion Estado = TEstadoAplicacion::eaArrancando;
     bool TeclasArranque = false;
     QString NombreEmpresa;
     TPrioridadApp Prioridad = TPrioridadApp::paNormal;
@@ -62,6 +63,28 @@ public:
     bool ConfiguracionAbierta = false;
     bool SesionMostrada = false;
     bool ErrorArranque() const { return errorArranque_; }
+
+    // The terminal state. Only this object and the session change it, each
+    // through the transition that the terminal goes through.
+    TEstadoAplicacion Estado() const { return estado_; }
+    // The lock screen's rule: the stored session state gives the terminal
+    // state (0 free, after emptying the record; 1 assigned; 2 finished); the
+    // lock screen shows the stored name and the terminal number.
+    void ActualizarEstadoBloqueo();
+    // The server assigned a customer to the free terminal.
+    void ClienteAsignado();
+    // The server freed the terminal (or sent an assignment that does not read).
+    void TerminalLibre();
+    // The full close sequence has begun.
+    void IniciarCierre();
+    // Puts the terminal in a state without the path there; for tests only.
+    void ForzarEstado(TEstadoAplicacion estado) { estado_ = estado; }
+
+    // The lock screen's "Aceptar" and "Cancelar" (the screen forwards them).
+    void AceptarBloqueo();
+    void CancelarBloqueo();
+    // The administrator's choice from the options window (0..6).
+    void OpcionAdministrador(int opcion);
 
     // Operations.
     void LeerBaseDatos();
@@ -89,7 +112,13 @@ public:
     void BloquearEntrada(bool bloquear);
 
 private:
+    friend class TSesion;
+    void CambiarEstado(TEstadoAplicacion estado) { estado_ = estado; }
+    void pasosAbrirSesion();
+    void bloquearTrasFallo(const QString& mensaje);
+
     TContexto& contexto_;
+    TEstadoAplicacion estado_ = TEstadoAplicacion::eaArrancando;
     // Receiver of the work this object hands to the event loop.
     QObject eventos_;
     bool errorArranque_ = false;
@@ -102,6 +131,7 @@ private:
     std::unique_ptr<TBDLog> log_;
     std::unique_ptr<TBDPublicidad> publicidad_;
     std::unique_ptr<TRestricciones> restricciones_;
+    std::unique_ptr<TSesion> sesion_;
 };
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "core/UAplicacion.h"
 #include "core/UAplicacionBase.h"
 #include "core/UFicheroIni.h"
+#include "core/USesion.h"
 #include "db/UBaseDatos.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDLog.h"
@@ -26,6 +27,7 @@ void TCerrarApp::Ejecutar(bool reconfigurar) {
     TAplicacion& app = *c.aplicacion;
     Espera& espera = *c.espera;
     const bool completo = !reconfigurar;
+    TSecuencias::Guarda secuencia(c.secuencias);
 
     espera.Mostrar(3, completo ? 13 : 8, true, 1);
     if (reconfigurar) {
@@ -33,7 +35,7 @@ void TCerrarApp::Ejecutar(bool reconfigurar) {
         app.MostrarAplicacion();
     } else {
         espera.Avanzar(u"Cambiando el estado"_s);
-        app.Estado = TEstadoAplicacion::eaCerrando;
+        app.IniciarCierre();
     }
     if (c.skin)
         espera.AsignarFondoSplash(c.skin->ImagenCarga());
@@ -41,9 +43,9 @@ void TCerrarApp::Ejecutar(bool reconfigurar) {
     c.skin.reset();
     if (completo) {
         espera.Avanzar(u"Cerrando la pantalla de selección"_s);
-        if (app.SesionMostrada && c.seleccion) {
+        if (app.Sesion().Abierta()) {
             try {
-                c.seleccion->FinalizarSesion();
+                app.Sesion().FinalizarSesion();
             } catch (...) {
                 // The session screen is forgotten and the close goes on.
                 c.seleccion.reset();

@@ -1,12 +1,9 @@
 #include "screens/UfrmBloqueo.h"
 
-#include "admin/UfrmOpcionesAdmin.h"
-#include "comm/UComunicacion.h"
 #include "core/Contexto.h"
 #include "core/ServiciosVentanas.h"
 #include "core/UAplicacion.h"
 #include "core/UAplicacionBase.h"
-#include "core/UCerrarApp.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "lockdown/URestricciones.h"
@@ -60,21 +57,6 @@ void TfrmBloqueo::AplicarSkin() {
         frameSkinBloqueo->AlturasEntradas(aplicacion_->base().altoPantalla(), pw->height, us->height);
 }
 
-void TfrmBloqueo::ActualizarEstado() {
-    TAplicacion& app = *aplicacion_;
-    TBDEstadoConexion& e = app.EstadoConexion();
-    if (e.Estado() == 0)
-        e.LimpiarYGuardar();
-    SetNombreCliente(e.NombreCliente());
-    switch (e.Estado()) {
-    case 0: app.Estado = TEstadoAplicacion::eaLibre; break;
-    case 1: app.Estado = TEstadoAplicacion::eaClienteAsignado; break;
-    case 2: app.Estado = TEstadoAplicacion::eaClienteFinalizado; break;
-    default: break;
-    }
-    SetNumTerminal(app.Configuracion().Codigo());
-}
-
 void TfrmBloqueo::SetNombreCliente(const QString& nombre) {
     nombreCliente_ = nombre;
     frameSkinBloqueo->edtIntroducirUsuario()->setText(nombre);
@@ -87,65 +69,14 @@ void TfrmBloqueo::SetNumTerminal(int numero) {
     frameSkinBloqueo->jvlblNumTerminal()->setText(u"Terminal "_s + QString::number(numero));
 }
 
-void TfrmBloqueo::aviso(const QString& texto) {
-    if (Mensajes* m = aplicacion_->contexto().mensajes)
-        m->MostrarAviso(QString(), texto);
-}
-
 void TfrmBloqueo::Aceptar() {
-    TAplicacion& app = *aplicacion_;
-    switch (app.EstadoConexion().Estado()) {
-    case 0: {
-        const QString usuario = frameSkinBloqueo->edtIntroducirUsuario()->text();
-        const QString password = frameSkinBloqueo->edtIntroducirPassword()->text();
-        // The fields are emptied first: nothing typed stays on the screen
-        // while the administrator's choice runs.
-        SetNombreCliente(QString());
-        frameSkinBloqueo->edtIntroducirPassword()->clear();
-        if (password.isEmpty()) {
-            aviso(u"Deberá introducir la contraseña."_s);
-        } else if (!usuario.isEmpty()) {
-            TComunicacion* com = app.contexto().comunicacion.get();
-            if (!com || !com->EnviarLogin(usuario, password))
-                aviso(u"No hay comunicación con el servidor.\nEspere unos instantes..."_s);
-        } else if (app.ComprobarPassword(password)) {
-            app.SetModoInteractivo(true);
-            const int opcion = TfrmOpcionesAdmin::MostrarOpciones(app.contexto().mensajes);
-            app.SetModoInteractivo(false);
-            opcionAdministrador(opcion);
-        }
-        break;
-    }
-    case 1: app.AbrirSesion(true); break;
-    case 2: aviso(u"Espere unos instantes..."_s); break;
-    default: break;
-    }
-}
-
-void TfrmBloqueo::opcionAdministrador(int opcion) {
-    TAplicacion& app = *aplicacion_;
-    switch (opcion) {
-    case 1:
-        app.SesionAdministrador = true;
-        app.AbrirSesion(false);
-        break;
-    case 2: app.Configurar(false); break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-        app.AccionSalir = static_cast<TAccionSalir>(opcion - 2);
-        CerrarBloqueo(true);
-        break;
-    default: break;
-    }
+    TAplicacion* app = aplicacion_;
+    app->contexto().secuencias.CuandoLibre([app] { app->AceptarBloqueo(); });
 }
 
 void TfrmBloqueo::Cancelar() {
-    if (!nombreCliente_.isEmpty())
-        return;
-    frameSkinBloqueo->edtIntroducirUsuario()->clear();
-    frameSkinBloqueo->edtIntroducirPassword()->clear();
+    TAplicacion* app = aplicacion_;
+    app->contexto().secuencias.CuandoLibre([app] { app->CancelarBloqueo(); });
 }
 
 void TfrmBloqueo::showEvent(QShowEvent* evento) {
@@ -178,14 +109,10 @@ void TfrmBloqueo::Ocultar() {
     PararVigilancia();
 }
 
-void TfrmBloqueo::CerrarBloqueo(bool ejecutarCierre) {
-    TAplicacion& app = *aplicacion_;
+void TfrmBloqueo::CerrarBloqueo() {
     puedeCerrar_ = true;
     PararVigilancia();
     close();
-    app.BloqueoCreado = false;
-    if (ejecutarCierre)
-        TCerrarApp(app.contexto()).Ejecutar(false);
 }
 
 void TfrmBloqueo::closeEvent(QCloseEvent* evento) {
@@ -215,16 +142,6 @@ TPantallaBloqueoVentana::~TPantallaBloqueoVentana() {
         ventana_->deleteLater();
 }
 
-void TPantallaBloqueoVentana::ActualizarEstado() {
-    if (ventana_)
-        ventana_->ActualizarEstado();
-}
-
-void TPantallaBloqueoVentana::Aceptar() {
-    if (ventana_)
-        ventana_->Aceptar();
-}
-
 void TPantallaBloqueoVentana::AplicarSkin() {
     if (ventana_)
         ventana_->AplicarSkin();
@@ -242,8 +159,10 @@ void TPantallaBloqueoVentana::Ocultar() {
 
 void TPantallaBloqueoVentana::CerrarBloqueo() {
     if (ventana_)
-        ventana_->CerrarBloqueo(false);
+        ventana_->CerrarBloqueo();
 }
+
+QString TPantallaBloqueoVentana::NombreCliente() const { return ventana_ ? ventana_->NombreCliente() : QString(); }
 
 void TPantallaBloqueoVentana::SetNombreCliente(const QString& nombre) {
     if (ventana_)
@@ -253,6 +172,26 @@ void TPantallaBloqueoVentana::SetNombreCliente(const QString& nombre) {
 void TPantallaBloqueoVentana::SetNumTerminal(int numero) {
     if (ventana_)
         ventana_->SetNumTerminal(numero);
+}
+
+QString TPantallaBloqueoVentana::Usuario() const {
+    return ventana_ ? ventana_->frameSkinBloqueo->edtIntroducirUsuario()->text() : QString();
+}
+
+QString TPantallaBloqueoVentana::Password() const {
+    return ventana_ ? ventana_->frameSkinBloqueo->edtIntroducirPassword()->text() : QString();
+}
+
+void TPantallaBloqueoVentana::LimpiarPassword() {
+    if (ventana_)
+        ventana_->frameSkinBloqueo->edtIntroducirPassword()->clear();
+}
+
+void TPantallaBloqueoVentana::LimpiarEntradas() {
+    if (ventana_) {
+        ventana_->frameSkinBloqueo->edtIntroducirUsuario()->clear();
+        ventana_->frameSkinBloqueo->edtIntroducirPassword()->clear();
+    }
 }
 
 }  // namespace qv

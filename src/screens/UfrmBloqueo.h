@@ -34,15 +34,16 @@ public:
     void SetNumTerminal(int numero);
 
     void AplicarSkin();
-    void ActualizarEstado();
+    // "Aceptar" and "Cancelar" go to the application object, from the event
+    // loop: the administrator's options open a loop of their own, in which a
+    // close command may free this window.
     void Aceptar();
     void Cancelar();
     // Hides the window and stops the watchdog.
     void Ocultar();
     void PararVigilancia();
-    // Closes the window for good; with ejecutarCierre the program's close
-    // sequence follows with the exit action chosen before.
-    void CerrarBloqueo(bool ejecutarCierre);
+    // Closes the window for good.
+    void CerrarBloqueo();
     bool PuedeCerrar() const { return puedeCerrar_; }
 
     // One watchdog pass (every 2 s while shown).
@@ -56,9 +57,6 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
-    void opcionAdministrador(int opcion);
-    void aviso(const QString& texto);
-
     TAplicacion* aplicacion_;
     QString nombreCliente_;
     int numTerminal_ = 0;
@@ -70,14 +68,17 @@ class TPantallaBloqueoVentana : public PantallaBloqueo {
 public:
     explicit TPantallaBloqueoVentana(TfrmBloqueo* ventana) : ventana_(ventana) {}
     ~TPantallaBloqueoVentana() override;
-    void ActualizarEstado() override;
-    void Aceptar() override;
     void AplicarSkin() override;
     void Mostrar() override;
     void Ocultar() override;
     void CerrarBloqueo() override;
+    QString NombreCliente() const override;
     void SetNombreCliente(const QString& nombre) override;
     void SetNumTerminal(int numero) override;
+    QString Usuario() const override;
+    QString Password() const override;
+    void LimpiarPassword() override;
+    void LimpiarEntradas() override;
 
     TfrmBloqueo* ventana() const { return ventana_; }
 

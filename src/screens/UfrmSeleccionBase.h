@@ -1,9 +1,7 @@
 #pragma once
-// The common base of the session screens: counts the session's time every
-// 3 seconds from the start time in the session record, shows used or
-// remaining time and the bonus, gives the two warnings before the end, ends
-// the session when the time is used up, guards the count against the clock
-// being turned back, and runs the end-of-session sequence.
+// The common base of the session screens: shows the names, the used or
+// remaining time and the bonus that the session (TSesion) gives it, the
+// warning before the end, and forwards the customer's clicks to the session.
 //
 // Create a concrete screen with TfrmSeleccionBase::Crear<T>(aplicacion, ...):
 // it builds the window, runs the base creation (which reaches the concrete
@@ -13,10 +11,8 @@
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmTiempo.h"
 
-#include <QDateTime>
 #include <QPointer>
-
-class QTimer;
+#include <functional>
 
 namespace qv {
 
@@ -41,18 +37,12 @@ public:
     TAplicacion& Aplicacion() const { return *aplicacion_; }
     void SetAplicacion(TAplicacion& aplicacion) { aplicacion_ = &aplicacion; }
 
-    QTimer* tmrUsoTerminal;
-    QTimer* tmrCerrarExplorer;
-
     const QString& Bono() const { return bono_; }
     const QString& BonoTexto() const { return bonoTexto_; }
     const QString& NombreCliente() const { return nombreCliente_; }
     const QString& NombreEmpresa() const { return nombreEmpresa_; }
     const QString& Tiempo() const { return tiempo_; }
     const QString& TiempoTexto() const { return tiempoTexto_; }
-    QDateTime UltimaFechaHora() const { return ultimaFechaHora_; }
-    void SetUltimaFechaHora(const QDateTime& valor) { ultimaFechaHora_ = valor; }
-    qint64 UltimoTiempoUsado() const { return ultimoTiempoUsado_; }
 
     // Each concrete screen also writes the value into its own labels.
     virtual void SetBono(const QString& valor);
@@ -71,29 +61,24 @@ public:
     // Gives the screen its working size; last step of the session start.
     virtual void Maximizar() {}
 
-    // The usage tick; the server's time changes also run it directly.
-    void TickUso();
-    void TickExplorer();
-    // The end-of-session sequence; a call while one runs only disables the screen.
-    void FinalizarSesion();
+    // The warning before the end, in the screen's own message window.
+    void MostrarAviso(const QString& titulo, const QString& texto, std::function<void()> alCerrar);
+    // Lets the screen close and closes it.
+    void Cerrar();
 
-    // The customer's actions, bound to buttons by the concrete screens.
+    // The customer's actions, bound to buttons by the concrete screens. Those
+    // that the session decides run from the event loop, after the click.
     void MostrarTiempo();
     void CambiarPassword();
     void Volumen();
     void Carpetas();
     void Salir();
 
-    // A question, dialog or the time warning of this screen is open: the
+    // A question, dialog or the time warning of the session is open: the
     // floating windows do not force themselves over it meanwhile.
-    bool DialogoAbierto() const { return dialogoAbierto_; }
+    bool DialogoAbierto() const;
     TfrmTiempo* VentanaTiempo() const { return tiempo_w_; }
     TfrmMensaje* MensajeAviso() const { return aviso_; }
-
-    // Minutes as "01h15m", or "1d01h00m" with whole days.
-    static QString TextoTiempo(int minutos);
-    // The visual warning's text for a lead of that many minutes.
-    static QString TextoAvisoVisual(int antelacion);
 
 protected:
     // The concrete screen's own creation steps, after the base creation.
@@ -101,38 +86,34 @@ protected:
     // The volume window (created on first use and owned by the screen).
     virtual void MostrarVolumen() {}
 
-    void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
 private:
     void CrearBase();
-    void avisoVisual(int usado, int maximo);
-    void avisoSonoro(int usado, int maximo);
-    QDateTime ahora() const;
 
     TAplicacion* aplicacion_;
     QString bono_, bonoTexto_, nombreCliente_, nombreEmpresa_, tiempo_, tiempoTexto_;
-    QDateTime ultimaFechaHora_;
-    qint64 ultimoTiempoUsado_ = 0;
     bool puedeCerrar_ = false;
-    bool dialogoAbierto_ = false;
     QPointer<TfrmTiempo> tiempo_w_;
     QPointer<TfrmMensaje> aviso_;
 };
 
-// The session screen as the core sees it. Freeing it frees the window later
-// (the end may have been asked from inside the window itself).
+// The session screen as the core sees it. Freeing it frees the window later.
 class TPantallaSeleccionVentana : public PantallaSeleccion {
 public:
     explicit TPantallaSeleccionVentana(TfrmSeleccionBase* ventana) : ventana_(ventana) {}
     ~TPantallaSeleccionVentana() override;
     void Mostrar() override;
     void Maximizar() override;
-    void FinalizarSesion() override;
-    void TickUso() override;
-    void SetUltimaFechaHoraAhora() override;
+    void Deshabilitar() override;
+    void Cerrar() override;
+    void SetNombreCliente(const QString& texto) override;
+    void SetNombreEmpresa(const QString& texto) override;
+    void SetTiempo(const QString& texto) override;
+    void SetTiempoTexto(const QString& texto) override;
     void SetBono(const QString& texto) override;
     void PublicidadCambiada() override;
+    void MostrarAviso(const QString& titulo, const QString& texto, std::function<void()> alCerrar) override;
 
     TfrmSeleccionBase* ventana() const { return ventana_; }
 

@@ -138,7 +138,6 @@ void TfrmSeleccionEscritorio::AlCrear() {
     tlbBotones->setGeometry(1, alto - altoBarra - 1, ancho - 2, altoBarra + 1);
     shpLine->setGeometry(0, alto - altoBarra - 3, ancho, 1);
     move((TfrmBase::RectPantalla().width() - ancho) / 2, (TfrmBase::RectPantalla().height() - alto) / 2);
-    Aplicacion().Estado = TEstadoAplicacion::eaClienteTrabajando;
 }
 
 void TfrmSeleccionEscritorio::SetNombreCliente(const QString& v) {

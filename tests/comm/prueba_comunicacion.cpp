@@ -1,9 +1,7 @@
 // The communication controller and its dispatcher, in a terminal started for
 // real on the simulated platform (database, lockdown stand-in, recording
 // windows), with a loopback client in the server's place.
-#include "comun/CarpetaPrueba.h"
-#include "comun/Falsos.h"
-#include "PuertoLibre.h"
+#include "comun/TerminalPrueba.h"
 #include "comm/BufferLineas.h"
 #include "comm/Protocolo.h"
 #include "comm/UComunicacion.h"
@@ -34,85 +32,15 @@ constexpr int kEspera = 30000;  // only a hung terminal takes this long
 using E = TEstadoAplicacion;
 
 // One terminal started on the simulated platform, and the server's socket.
-struct Terminal {
-    CarpetaPrueba carpeta;
-    std::unique_ptr<Plataforma> plataforma;
-    std::unique_ptr<TAplicacionBase> base;
-    EsperaFalsa espera;
-    MensajesFalsos mensajes;
-    ContrasenaFalsa contrasena;
-    VentanaFalsa ventana;
-    FabricaFalsa fabrica;
-    TContexto c;
-    QTcpSocket servidor;
-    TBufferLineas recibido;
-    QStringList pendientes;
-
-    Terminal() {
-        qputenv("QV_PLATAFORMA", "simulada");
-        OpcionesBaseDatosInicial o;
-        o.codigo = 7;
-        o.puerto = puertoLibreTerminal();
-        o.password = u"clave"_s;
-        o.directorioDescargas = carpeta.archivo(u"Descargas"_s);
-        CrearBaseDatosInicial(carpeta.archivo(u"QVTerminales"_s), o);
-        FijarArchivoErrores(carpeta.archivo(u"qvterminales.error.log"_s));
-        QFile(carpeta.archivo(u"qvterminales"_s)).open(QIODevice::WriteOnly);
-        plataforma = crearPlataforma(carpeta.ruta());
-        base = std::make_unique<TAplicacionBase>(*plataforma, carpeta.archivo(u"qvterminales"_s));
-        c.plataforma = plataforma.get();
-        c.base = base.get();
-        c.espera = &espera;
-        c.mensajes = &mensajes;
-        c.contrasena = &contrasena;
-        c.ventana = &ventana;
-        c.fabrica = &fabrica;
-        TAbrirAppCyber(c).Abrir(false);
+struct Terminal : TerminalPrueba {
+    Terminal() : TerminalPrueba(opciones()) {
         if (!mensajes.errores.isEmpty())
             qWarning() << "arranque:" << mensajes.errores;
-        // What the lock screen does when it shows a free terminal.
-        c.aplicacion->Estado = TEstadoAplicacion::eaLibre;
-        servidor.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(o.puerto));
-        servidor.waitForConnected(kEspera);
-        QTRY_VERIFY_WITH_TIMEOUT(com().Conectado(), kEspera);
-        fabrica.registro.clear();
     }
-    TAplicacion& app() { return *c.aplicacion; }
-    TComunicacion& com() { return *c.comunicacion; }
-    TBDEstadoConexion& est() { return app().EstadoConexion(); }
-
-    // Runs one line as the dispatcher receives it and returns the lines sent
-    // back (pings left out).
-    QStringList orden(const QString& linea) {
-        const TComando cmd = CortarLinea(linea);
-        com().ProcesarComando(cmd.nombre, cmd.parametros);
-        return respuestas();
-    }
-    QStringList respuestas() {
-        com().EnviarMensaje(u"Fin_Prueba"_s);
-        QStringList r;
-        for (;;) {
-            while (!pendientes.isEmpty()) {
-                const QString l = pendientes.takeFirst();
-                if (l == u"Fin_Prueba|@"_s)
-                    return r;
-                if (l != u"Ping|@"_s)
-                    r << l;
-            }
-            if (!servidor.waitForReadyRead(kEspera))
-                return r << u"(sin respuesta)"_s;
-            pendientes += recibido.Anadir(servidor.readAll());
-        }
-    }
-    // A session as the server opens it: assigned, then started.
-    void abrirSesion() {
-        orden(u"AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@"_s);
-        orden(u"Iniciar_Sesion_Usuario|@"_s);
-    }
-    QStringList diario() const { return carpeta.lineasDiario(); }
-    QString errorLog() const {
-        QFile f(carpeta.archivo(u"qvterminales.error.log"_s));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    static OpcionesTerminal opciones() {
+        OpcionesTerminal o;
+        o.conServidor = true;
+        return o;
     }
 };
 
@@ -199,9 +127,9 @@ void PruebaComunicacion::guardas() {
     QFETCH(QString, linea);
     QFETCH(QStringList, respuesta);
     Terminal t;
-    t.app().Estado = static_cast<E>(estado);
+    t.app().ForzarEstado(static_cast<E>(estado));
     QCOMPARE(t.orden(linea), respuesta);
-    QCOMPARE(t.app().Estado, static_cast<E>(estado));
+    QCOMPARE(t.app().Estado(), static_cast<E>(estado));
     QCOMPARE(t.est().IDCliente(), -1);
     QCOMPARE(t.app().Configuracion().Codigo(), 7);
     QVERIFY(t.fabrica.registro.isEmpty());
@@ -212,7 +140,7 @@ void PruebaComunicacion::guardas() {
 void PruebaComunicacion::asignar() {
     Terminal t;
     QCOMPARE(t.orden(u"AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@"_s), QStringList{});
-    QCOMPARE(t.app().Estado, E::eaClienteAsignado);
+    QCOMPARE(t.app().Estado(), E::eaClienteAsignado);
     QCOMPARE(t.app().NombreEmpresa, u"Cafe"_s);
     QVERIFY(t.fabrica.registro.contains(u"bloqueo NombreCliente Ana"_s));
     // Written once, as a whole: a fresh reader sees every field.
@@ -246,11 +174,11 @@ void PruebaComunicacion::asignarRechazada() {
     QFETCH(bool, administrador);
     QFETCH(QString, texto);
     Terminal t;
-    t.app().Estado = static_cast<E>(estado);
+    t.app().ForzarEstado(static_cast<E>(estado));
     t.app().SesionAdministrador = administrador;
     QCOMPARE(t.orden(u"AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@"_s),
              QStringList{u"EnviarRespuestaServidor|@"_s + texto + u"|@"_s});
-    QCOMPARE(t.app().Estado, static_cast<E>(estado));
+    QCOMPARE(t.app().Estado(), static_cast<E>(estado));
     QCOMPARE(t.est().IDCliente(), -1);
     QVERIFY(t.app().NombreEmpresa.isEmpty());
 }
@@ -269,7 +197,7 @@ void PruebaComunicacion::asignarMalformada() {
     // A stale record (as after a crash) is reset as well.
     t.est().SetNombreCliente(u"Viejo"_s);
     QCOMPARE(t.orden(linea), QStringList{estadoLibre()});
-    QCOMPARE(t.app().Estado, E::eaLibre);
+    QCOMPARE(t.app().Estado(), E::eaLibre);
     QVERIFY(t.fabrica.registro.contains(u"bloqueo NombreCliente "_s));
     TBDEstadoConexion e(t.app().BaseDatos());
     e.Cargar();
@@ -281,7 +209,7 @@ void PruebaComunicacion::asignarMalformada() {
 void PruebaComunicacion::sesion() {
     Terminal t;
     t.abrirSesion();
-    QCOMPARE(t.app().Estado, E::eaClienteTrabajando);
+    QCOMPARE(t.app().Estado(), E::eaClienteTrabajando);
     QVERIFY(t.fabrica.registro.contains(u"crear seleccion"_s));
     QVERIFY(t.app().SesionMostrada);
 
@@ -291,23 +219,26 @@ void PruebaComunicacion::sesion() {
     QCOMPARE(t.mensajes.avisos, QStringList{u"Hola"_s});
 
     // Started again while working: the new start time, a tick, no second session.
-    const QStringList r = t.orden(u"IniciarSesionCambiarHoraInicio|@2008|$5|$17|$9|$5|$0|$|@"_s);
-    QCOMPARE(r.size(), 1);
-    QVERIFY(r.first().startsWith(u"Estado_Terminal|@12|@Ana|@1|@2008|$5|$17|$9|$5|$0|$|@"_s));
-    QVERIFY(t.fabrica.registro.contains(u"seleccion TickUso"_s));
+    const QDateTime inicio = QDateTime::currentDateTime().addSecs(-5 * 60 - 30);
+    const QString campo = FechaHoraATexto(inicio);
+    const QStringList r = t.orden(u"IniciarSesionCambiarHoraInicio|@"_s + campo + u"|@"_s);
+    // The tick asks for the bonus, then the state goes back.
+    QCOMPARE(r.size(), 2);
+    QCOMPARE(r.first(), u"Estado_Bono|@"_s);
+    QVERIFY(r.last().startsWith(u"Estado_Terminal|@12|@Ana|@1|@"_s + campo + u"|@"_s));
+    QCOMPARE(t.est().TiempoUsado(), 5);
     QCOMPARE(t.fabrica.registro.count(u"crear seleccion"_s), 1);
 
-    // The server ends it; the screen's end sequence runs and the screen is let go.
+    // The server ends it: the end sequence runs and the screen is let go.
     t.fabrica.registro.clear();
-    QCOMPARE(t.orden(u"Finalizar_Sesion_Usuario|@"_s).size(), 1);
-    QCOMPARE(t.fabrica.registro, QStringList{u"seleccion FinalizarSesion"_s});
-    QVERIFY(!t.c.seleccion);
+    QCOMPARE(t.orden(u"Finalizar_Sesion_Usuario|@"_s).size(), 2);
+    QCOMPARE(t.fabrica.registro.first(), u"seleccion Deshabilitar"_s);
+    QCOMPARE(t.fabrica.registro.last(), u"seleccion Cerrar"_s);
+    QVERIFY(!t.c->seleccion);
+    QCOMPARE(t.app().Estado(), E::eaClienteFinalizado);
 
-    // The (fake) screen left the state alone: Inicializar_Terminal frees the terminal.
-    t.app().SesionMostrada = false;
-    t.app().Estado = E::eaClienteFinalizado;
     QCOMPARE(t.orden(u"Inicializar_Terminal|@"_s), QStringList{estadoLibre()});
-    QCOMPARE(t.app().Estado, E::eaLibre);
+    QCOMPARE(t.app().Estado(), E::eaLibre);
     QVERIFY(t.fabrica.registro.contains(u"bloqueo NombreCliente "_s));
 }
 
@@ -327,7 +258,7 @@ void PruebaComunicacion::tiempoMaximo() {
 
 void PruebaComunicacion::horas() {
     Terminal t;
-    t.app().Estado = E::eaClienteFinalizado;
+    t.app().ForzarEstado(E::eaClienteFinalizado);
     t.est().SetHoraInicio(TAplicacionBase::TextoFechaHora(QDateTime(QDate(2008, 5, 17), QTime(9, 5, 0))));
     QStringList r = t.orden(u"Cambiar_Hora_Fin|@2008|$5|$17|$10|$45|$59|$|@"_s);
     QCOMPARE(r.size(), 1);
@@ -337,7 +268,7 @@ void PruebaComunicacion::horas() {
     // An empty field changes nothing but is still answered.
     QCOMPARE(t.orden(u"Cambiar_Hora_Fin|@|@"_s), r);
     // While working the end time cannot be changed.
-    t.app().Estado = E::eaClienteTrabajando;
+    t.app().ForzarEstado(E::eaClienteTrabajando);
     QCOMPARE(t.orden(u"Cambiar_Hora_Fin|@2009|$1|$1|$0|$0|$0|$|@"_s), QStringList{});
 }
 
@@ -370,7 +301,7 @@ void PruebaComunicacion::errores() {
     QFETCH(QString, linea);
     QFETCH(QString, mensaje);
     Terminal t;
-    t.app().Estado = E::eaClienteFinalizado;
+    t.app().ForzarEstado(E::eaClienteFinalizado);
     QCOMPARE(t.orden(linea), QStringList{});
     QCOMPARE(t.mensajes.cajas, QStringList{mensaje});
     QVERIFY(t.errorLog().contains(u" : "_s + mensaje));
@@ -397,7 +328,7 @@ void PruebaComunicacion::cambiarClave() {
     Terminal t;
     QCOMPARE(t.orden(u"CambiarClaveTerminal|@nueva1|@"_s), QStringList{});
     QCOMPARE(t.base->LeerPassword(), u"nueva1"_s);
-    t.app().Estado = E::eaConfigurando;
+    t.app().ForzarEstado(E::eaConfigurando);
     QCOMPARE(t.orden(u"CambiarClaveTerminal|@otra22|@"_s),
              QStringList{u"EnviarRespuestaServidor|@El terminal 7 está configurándose.|@"_s});
     TBDConfiguracion leida(t.app().BaseDatos(), *t.base);
@@ -405,7 +336,7 @@ void PruebaComunicacion::cambiarClave() {
     QCOMPARE(leida.Password(), u"otra22"_s);
     QCOMPARE(t.base->LeerPassword(), u"otra22"_s);
     // An empty password is refused: it would open the administrator's options.
-    t.app().Estado = E::eaLibre;
+    t.app().ForzarEstado(E::eaLibre);
     t.orden(u"CambiarClaveTerminal|@|@"_s);
     QCOMPARE(t.app().Configuracion().Password(), u"otra22"_s);
     QCOMPARE(t.mensajes.cajas.size(), 1);
@@ -590,9 +521,9 @@ void PruebaComunicacion::apagado() {
     const TComando c = CortarLinea(orden + u"|@"_s);
     t.com().ProcesarComando(c.nombre, c.parametros);
     QCOMPARE(int(t.app().AccionSalir), accion);
-    QCOMPARE(t.app().Estado, E::eaCerrando);
-    QVERIFY(t.c.terminando);
-    QVERIFY(t.fabrica.registro.contains(u"seleccion FinalizarSesion"_s));
+    QCOMPARE(t.app().Estado(), E::eaCerrando);
+    QVERIFY(t.c->terminando);
+    QVERIFY(t.fabrica.registro.contains(u"seleccion Cerrar"_s));
     QCOMPARE(t.diario().filter(u"energia"_s), energia.isEmpty() ? QStringList{} : QStringList{energia});
     // The link is closed: the server sees the end, nothing else is run.
     QTRY_COMPARE_WITH_TIMEOUT(t.servidor.state(), QAbstractSocket::UnconnectedState, kEspera);
@@ -618,8 +549,9 @@ void PruebaComunicacion::mensajesSalientes() {
                                  u"Estado_Bono|@"_s,
                              }));
     // The keep-alive reaches the server on its own.
+    TBufferLineas ping;
     QTRY_VERIFY_WITH_TIMEOUT(t.servidor.bytesAvailable() > 0 || t.servidor.waitForReadyRead(100), kEspera);
-    QVERIFY(t.recibido.Anadir(t.servidor.readAll()).contains(u"Ping|@"_s));
+    QVERIFY(ping.Anadir(t.servidor.readAll()).contains(u"Ping|@"_s));
     QCOMPARE(t.com().IntervaloPing(), 500);
     // Without a server every sender says so.
     t.servidor.disconnectFromHost();

@@ -1,6 +1,6 @@
 // The transport over loopback: one server at a time, back to listening,
 // lines split across reads, the peer list, and the reports nobody else sees.
-#include "PuertoLibre.h"
+#include "comun/PuertoLibre.h"
 #include "comm/Protocolo.h"
 #include "comm/USocket.h"
 
@@ -145,9 +145,9 @@ private slots:
         QCOMPARE(t.registro.size(), 1);  // once per connection
     }
 
-    // Handlers run from the event loop: one that waits in a loop of its own
-    // (an error box, a long sequence) sees the lines behind it handled in
-    // there, those of its own read and those that arrive later, in order.
+    // Each line is handled to its end before the next one starts, even when
+    // its handler pumps events (a long sequence): the lines of its own read
+    // and those that arrive meanwhile wait, and then run in order.
     void ordenConManejadorQueBombea() {
         Terminal t;
         t.socket.Abrir();
@@ -157,15 +157,55 @@ private slots:
         t.socket.OnComando = [&](const QString& c, const QStringList&) {
             orden << c;
             if (c == u"Largo"_s) {
-                QTRY_VERIFY_WITH_TIMEOUT(orden.contains(u"Segundo"_s), kEspera);
                 enviar(*a, "Dentro|@\r\n");
-                QTRY_VERIFY_WITH_TIMEOUT(orden.contains(u"Dentro"_s), kEspera);
+                QTRY_COMPARE_WITH_TIMEOUT(t.socket.Pendientes(), size_t(2), kEspera);
+                QTest::qWait(50);
                 orden << u"fin Largo"_s;
             }
         };
         enviar(*a, "Largo|@\r\nSegundo|@\r\n");
         QTRY_COMPARE_WITH_TIMEOUT(orden.size(), 4, kEspera);
-        QCOMPARE(orden, (QStringList{u"Largo"_s, u"Segundo"_s, u"Dentro"_s, u"fin Largo"_s}));
+        QCOMPARE(orden, (QStringList{u"Largo"_s, u"fin Largo"_s, u"Segundo"_s, u"Dentro"_s}));
+    }
+
+    // Only a handler waiting in an error box lets the lines behind it run
+    // inside it, so a server's next commands are not stuck behind the box.
+    void lineasDentroDeLaCajaDeError() {
+        Terminal t;
+        t.socket.Abrir();
+        auto a = conectar(t);
+        QVERIFY(a);
+        QStringList orden;
+        t.socket.OnComando = [&](const QString& c, const QStringList&) {
+            orden << c;
+            if (c == u"Caja"_s) {
+                t.socket.PermitirAnidar(true);
+                QTRY_VERIFY_WITH_TIMEOUT(orden.contains(u"Segundo"_s), kEspera);
+                t.socket.PermitirAnidar(false);
+                orden << u"fin Caja"_s;
+            }
+        };
+        enviar(*a, "Caja|@\r\nSegundo|@\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(orden.size(), 3, kEspera);
+        QCOMPARE(orden, (QStringList{u"Caja"_s, u"Segundo"_s, u"fin Caja"_s}));
+    }
+
+    // While held (a long sequence runs), lines wait; Reanudar hands them on in order.
+    void retenidas() {
+        Terminal t;
+        bool retenido = true;
+        t.socket.Retenido = [&] { return retenido; };
+        t.socket.Abrir();
+        auto a = conectar(t);
+        QVERIFY(a);
+        enviar(*a, "Uno|@\r\nDos|@\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(t.socket.Pendientes(), size_t(2), kEspera);
+        QTest::qWait(50);
+        QVERIFY(t.comandos.isEmpty());
+        retenido = false;
+        t.socket.Reanudar();
+        QTRY_COMPARE_WITH_TIMEOUT(t.comandos.size(), 2, kEspera);
+        QCOMPARE(t.comandos, (QList<TComando>{cmd(u"Uno"_s), cmd(u"Dos"_s)}));
     }
 
     void servidoresPermitidos_data() {

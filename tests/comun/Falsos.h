@@ -2,6 +2,7 @@
 // Recording fakes of the windows the core drives, for tests that run the
 // sequences without widgets.
 #include "core/Pantallas.h"
+#include "core/Excepciones.h"
 #include "core/ServiciosVentanas.h"
 
 #include <QList>
@@ -19,7 +20,11 @@ public:
     void Avanzar(const QString& t) override {
         if (!t.isEmpty())
             textos << t;
+        if (alAvanzar)
+            alAvanzar(t);
     }
+    // Runs at every step, as the real window pumps events there.
+    std::function<void(const QString&)> alAvanzar;
     void CambiarTexto(const QString& t) override { textos << t; }
     void AnadirTexto(const QString& t) override { textos << t; }
     void AvanzarDetalle(const QString& a, const QString& o) override { textos << a + QStringLiteral(" [") + o + QStringLiteral("]"); }
@@ -84,15 +89,22 @@ public:
 class BloqueoFalso : public PantallaBloqueo {
 public:
     explicit BloqueoFalso(QStringList& registro) : r_(registro) {}
-    void ActualizarEstado() override { r_ << QStringLiteral("bloqueo ActualizarEstado"); if (alActualizar) alActualizar(); }
-    void Aceptar() override { r_ << QStringLiteral("bloqueo Aceptar"); }
     void AplicarSkin() override { r_ << QStringLiteral("bloqueo AplicarSkin"); }
     void Mostrar() override { r_ << QStringLiteral("bloqueo Mostrar"); }
     void Ocultar() override { r_ << QStringLiteral("bloqueo Ocultar"); }
     void CerrarBloqueo() override { r_ << QStringLiteral("bloqueo CerrarBloqueo"); }
-    void SetNombreCliente(const QString& n) override { r_ << QStringLiteral("bloqueo NombreCliente ") + n; }
+    QString NombreCliente() const override { return nombre; }
+    void SetNombreCliente(const QString& n) override {
+        r_ << QStringLiteral("bloqueo NombreCliente ") + n;
+        nombre = usuario = password = n;
+    }
     void SetNumTerminal(int n) override { r_ << QStringLiteral("bloqueo NumTerminal ") + QString::number(n); }
-    std::function<void()> alActualizar;
+    QString Usuario() const override { return usuario; }
+    QString Password() const override { return password; }
+    void LimpiarPassword() override { password.clear(); }
+    void LimpiarEntradas() override { usuario.clear(), password.clear(); }
+    // What the entries hold, as the person typed it.
+    QString nombre, usuario, password;
 
 private:
     QStringList& r_;
@@ -103,12 +115,21 @@ public:
     explicit SeleccionFalsa(QStringList& registro) : r_(registro) {}
     void Mostrar() override { r_ << QStringLiteral("seleccion Mostrar"); }
     void Maximizar() override { r_ << QStringLiteral("seleccion Maximizar"); }
-    void FinalizarSesion() override { r_ << QStringLiteral("seleccion FinalizarSesion"); if (alFinalizar) alFinalizar(); }
-    void TickUso() override { r_ << QStringLiteral("seleccion TickUso"); }
-    void SetUltimaFechaHoraAhora() override { r_ << QStringLiteral("seleccion UltimaFechaHora"); }
+    void Deshabilitar() override { r_ << QStringLiteral("seleccion Deshabilitar"); }
+    void Cerrar() override { r_ << QStringLiteral("seleccion Cerrar"); }
+    void SetNombreCliente(const QString& t) override { nombreCliente = t; }
+    void SetNombreEmpresa(const QString& t) override { nombreEmpresa = t; }
+    void SetTiempo(const QString& t) override { tiempo = t; }
+    void SetTiempoTexto(const QString& t) override { tiempoTexto = t; }
     void SetBono(const QString& t) override { r_ << QStringLiteral("seleccion Bono ") + t; }
     void PublicidadCambiada() override { r_ << QStringLiteral("seleccion PublicidadCambiada"); }
-    std::function<void()> alFinalizar;
+    void MostrarAviso(const QString&, const QString& t, std::function<void()> alCerrar) override {
+        avisos << t;
+        cerrarAviso = std::move(alCerrar);
+    }
+    QString nombreCliente, nombreEmpresa, tiempo, tiempoTexto;
+    QStringList avisos;
+    std::function<void()> cerrarAviso;  // the customer closes the warning
 
 private:
     QStringList& r_;
@@ -129,11 +150,37 @@ public:
     }
     std::unique_ptr<PantallaSeleccion> CrearSeleccion(TAplicacion&, bool escritorio) override {
         registro << (escritorio ? QStringLiteral("crear seleccion escritorio") : QStringLiteral("crear seleccion"));
-        return std::make_unique<SeleccionFalsa>(registro);
+        if (fallarSeleccion)
+            throw EError(QStringLiteral("No se pudo crear la pantalla de selección."));
+        auto s = std::make_unique<SeleccionFalsa>(registro);
+        seleccion = s.get();
+        return s;
     }
     bool EjecutarAsistente(TAplicacion&) override { return registro << QStringLiteral("asistente"), asistenteAceptado; }
-    bool MostrarConfiguracion(TAplicacion&) override { return registro << QStringLiteral("configuracion"), false; }
+    bool MostrarConfiguracion(TAplicacion&) override {
+        registro << QStringLiteral("configuracion");
+        if (fallarConfiguracion)
+            throw EError(QStringLiteral("La configuración falló."));
+        return false;
+    }
+    bool fallarSeleccion = false, fallarConfiguracion = false;
     void MostrarAyuda(TAplicacion&, int tipo) override { registro << QStringLiteral("ayuda ") + QString::number(tipo); }
+    int MostrarOpcionesAdmin(TAplicacion&) override {
+        registro << QStringLiteral("opciones");
+        if (alMostrarOpciones)
+            alMostrarOpciones();
+        return opcionAdmin;
+    }
+    void MostrarCambioPassword(TAplicacion&) override {
+        registro << QStringLiteral("cambio password");
+        if (alCambiarPassword)
+            alCambiarPassword();
+    }
+    // The last session screen made (freed with the session).
+    SeleccionFalsa* seleccion = nullptr;
+    int opcionAdmin = 0;
+    // Run while the modal window "is open".
+    std::function<void()> alMostrarOpciones, alCambiarPassword;
 };
 
 }  // namespace qv::prueba

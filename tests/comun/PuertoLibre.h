@@ -1,6 +1,7 @@
 #pragma once
 // A free TCP port the terminal can listen on: its transport takes ports
 // 1..32767 only, and the system hands out ephemeral ports above that.
+// The one place every test and benchmark takes its ports from.
 #include <QRandomGenerator>
 #include <QTcpServer>
 

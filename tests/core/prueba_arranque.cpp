@@ -1,8 +1,7 @@
 // The startup and close sequences and the application object, run on the
 // simulated platform with a real database and recording fakes for the windows.
-#include "comm/PuertoLibre.h"
-#include "comun/CarpetaPrueba.h"
-#include "comun/Falsos.h"
+#include "comun/Orden.h"
+#include "comun/TerminalPrueba.h"
 #include "comm/UComunicacion.h"
 #include "core/Contexto.h"
 #include "core/UAbrirApp.h"
@@ -27,61 +26,17 @@ using namespace qv::prueba;
 namespace {
 
 
-// One terminal: its program folder, platform, windows and context.
-struct Terminal {
-    CarpetaPrueba carpeta;
-    std::unique_ptr<Plataforma> plataforma;
-    std::unique_ptr<TAplicacionBase> base;
-    EsperaFalsa espera;
-    MensajesFalsos mensajes;
-    ContrasenaFalsa contrasena;
-    VentanaFalsa ventana;
-    FabricaFalsa fabrica;
-    std::unique_ptr<TContexto> c;
-
-    explicit Terminal(bool conBaseDatos = true, const QString& programa = u"qvterminales"_s) {
-        qputenv("QV_PLATAFORMA", "simulada");
-        if (conBaseDatos) {
-            OpcionesBaseDatosInicial o;
-            o.codigo = 7;
-            o.puerto = puertoLibreTerminal();
-            o.password = u"clave"_s;
-            o.directorioDescargas = carpeta.archivo(u"Descargas"_s);
-            CrearBaseDatosInicial(carpeta.archivo(u"QVTerminales"_s), o);
-        }
-        // The program file itself, as an installed folder has it.
-        QFile ejecutable(carpeta.archivo(u"qvterminales"_s));
-        ejecutable.open(QIODevice::WriteOnly);
-        // The lock screen sets the terminal state from the session record.
-        fabrica.alCrearBloqueo = [this](BloqueoFalso& b) {
-            b.alActualizar = [this] {
-                TAplicacion& app = *c->aplicacion;
-                app.EstadoConexion().Cargar();
-                const int e = app.EstadoConexion().Estado();
-                app.Estado = e == 1   ? TEstadoAplicacion::eaClienteAsignado
-                             : e == 2 ? TEstadoAplicacion::eaClienteFinalizado
-                                      : TEstadoAplicacion::eaLibre;
-            };
-        };
-        reiniciar(programa);
+// One terminal, not started: each test runs the sequences itself.
+struct Terminal : TerminalPrueba {
+    explicit Terminal(bool conBaseDatos = true, const QString& programa = u"qvterminales"_s)
+        : TerminalPrueba(opciones(conBaseDatos, programa)) {}
+    static OpcionesTerminal opciones(bool conBaseDatos, const QString& programa) {
+        OpcionesTerminal o;
+        o.conBaseDatos = conBaseDatos;
+        o.programa = programa;
+        o.arrancar = false;
+        return o;
     }
-    // A new process on the same folder.
-    void reiniciar(const QString& programa = u"qvterminales"_s) {
-        c.reset();
-        base.reset();
-        plataforma = crearPlataforma(carpeta.ruta());
-        const QString ruta = programa.startsWith(u'/') ? programa : carpeta.archivo(programa);
-        base = std::make_unique<TAplicacionBase>(*plataforma, ruta);
-        c = std::make_unique<TContexto>();
-        c->plataforma = plataforma.get();
-        c->base = base.get();
-        c->espera = &espera;
-        c->mensajes = &mensajes;
-        c->contrasena = &contrasena;
-        c->ventana = &ventana;
-        c->fabrica = &fabrica;
-    }
-    QStringList diario() const { return carpeta.lineasDiario(); }
 };
 
 // Index of the first journal line starting with the given fields, from a position on.
@@ -181,7 +136,7 @@ void PruebaArranque::arranqueCompleto() {
     QVERIFY2(t.mensajes.errores.isEmpty(), qPrintable(t.mensajes.errores.join(u'\n')));
     TAplicacion& app = *t.c->aplicacion;
     QVERIFY(!app.ErrorArranque());
-    QCOMPARE(app.Estado, TEstadoAplicacion::eaLibre);
+    QCOMPARE(app.Estado(), TEstadoAplicacion::eaLibre);
     QVERIFY(app.BloqueoCreado);
     QVERIFY(!app.EntradaBloqueada);
     QCOMPARE(app.Prioridad, TPrioridadApp::paNormal);
@@ -206,13 +161,12 @@ void PruebaArranque::arranqueCompleto() {
     QCOMPARE(reg.leerEntero(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(), u"Inicios"_s).value_or(9), 0u);
 
     // Step texts in their order, a few that matter.
-    const QStringList& x = t.espera.textos;
-    QVERIFY(x.indexOf(u"Creando la aplicación"_s) < x.indexOf(u"Ejecutando restricciones básicas"_s));
-    QVERIFY(x.indexOf(u"Abriendo la base de datos"_s) < x.indexOf(u"Actualizando la versión"_s));
-    QVERIFY(x.indexOf(u"Comunicando"_s) < x.indexOf(u"Cargando la pantalla de bloqueo"_s));
-    QVERIFY(x.indexOf(u"Bloqueando el equipo"_s) < x.indexOf(u"Reinciando los inicios"_s));
+    QVERIFY(EnOrden(t.espera.textos, {u"Creando la aplicación"_s, u"Ejecutando restricciones básicas"_s,
+                                      u"Abriendo la base de datos"_s, u"Actualizando la versión"_s, u"Comunicando"_s,
+                                      u"Cargando la pantalla de bloqueo"_s, u"Bloqueando el equipo"_s,
+                                      u"Reinciando los inicios"_s}));
     QVERIFY(t.fabrica.registro.contains(u"bloqueo Mostrar"_s));
-    QVERIFY(!t.fabrica.registro.contains(u"bloqueo Aceptar"_s));
+    QVERIFY(!t.fabrica.registro.contains(u"crear seleccion"_s));
 }
 
 void PruebaArranque::arranqueSinBaseDatos() {
@@ -282,7 +236,7 @@ void PruebaArranque::cierreCompleto() {
     TCerrarApp(*t.c).Ejecutar(false);
 
     QVERIFY(t.c->terminando);
-    QCOMPARE(app.Estado, TEstadoAplicacion::eaCerrando);
+    QCOMPARE(app.Estado(), TEstadoAplicacion::eaCerrando);
     QVERIFY(!app.BaseDatos().Conectado());
     QVERIFY(!app.BloqueoCreado);
     QVERIFY(t.fabrica.registro.contains(u"bloqueo CerrarBloqueo"_s));
@@ -308,12 +262,12 @@ void PruebaArranque::cierreReconfigurar() {
     Terminal t;
     TAbrirAppCyber(*t.c).Abrir(false);
     TAplicacion& app = *t.c->aplicacion;
-    const TEstadoAplicacion estado = app.Estado;
+    const TEstadoAplicacion estado = app.Estado();
     const int textos = t.espera.textos.size();
     app.AccionSalir = TAccionSalir::asDesbloquear;
     TCerrarApp(*t.c).Ejecutar(true);
     QVERIFY(!t.c->terminando);
-    QCOMPARE(app.Estado, estado);
+    QCOMPARE(app.Estado(), estado);
     QVERIFY(app.BaseDatos().Conectado());
     QVERIFY(app.BloqueoCreado);
     QVERIFY(t.fabrica.registro.contains(u"bloqueo Ocultar"_s));
@@ -333,18 +287,18 @@ void PruebaArranque::abrirSesionSoloAsignado() {
     const int mostradas = t.espera.mostradas;
     app.AbrirSesion(true);  // free terminal: nothing happens, no wait window
     QCOMPARE(t.espera.mostradas, mostradas);
-    QCOMPARE(app.Estado, TEstadoAplicacion::eaLibre);
+    QCOMPARE(app.Estado(), TEstadoAplicacion::eaLibre);
 
     // An assigned customer without an age counts as 18 before the session opens.
     app.EstadoConexion().SetEstado(1);
     app.EstadoConexion().SetEdad(0);
-    app.Estado = TEstadoAplicacion::eaClienteAsignado;
+    app.ForzarEstado(TEstadoAplicacion::eaClienteAsignado);
     app.AbrirSesion(true);
-    QCOMPARE(app.Estado, TEstadoAplicacion::eaClienteTrabajando);
+    QCOMPARE(app.Estado(), TEstadoAplicacion::eaClienteTrabajando);
     QCOMPARE(int(app.EstadoConexion().Edad()), 18);
     QVERIFY(app.SesionMostrada);
     QVERIFY(t.fabrica.registro.contains(u"crear seleccion"_s));
-    QVERIFY(t.fabrica.registro.indexOf(u"seleccion Mostrar"_s) < t.fabrica.registro.indexOf(u"bloqueo Ocultar"_s));
+    QVERIFY(EnOrden(t.fabrica.registro, {u"seleccion Mostrar"_s, u"bloqueo Ocultar"_s}));
 }
 
 QTEST_GUILESS_MAIN(PruebaArranque)

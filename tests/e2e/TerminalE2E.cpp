@@ -1,6 +1,6 @@
 #include "e2e/TerminalE2E.h"
 
-#include "comm/PuertoLibre.h"
+#include "comun/PuertoLibre.h"
 
 #include "core/Win1252.h"
 

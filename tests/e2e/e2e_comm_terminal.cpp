@@ -1,6 +1,6 @@
 #include "e2e/e2e_comm_terminal.h"
 
-#include "comm/PuertoLibre.h"
+#include "comun/PuertoLibre.h"
 #include "core/IniMemoria.h"
 #include "db/Consulta.h"
 #include "db/Motor.h"

@@ -102,7 +102,7 @@ class PruebaMenuCatalogo : public QObject {
             .Ejecutar();
         // As at start-up: the catalogue and the settings come from the database.
         app().LeerBaseDatos();
-        app().Estado = TEstadoAplicacion::eaLibre;
+        app().ForzarEstado(TEstadoAplicacion::eaLibre);
     }
     void comando(const QString& linea) {
         const TComando c = CortarLinea(linea);
@@ -187,7 +187,7 @@ private slots:
         auto* m = qobject_cast<TfrmSeleccion*>(abrirSesion());
         QVERIFY2(m, qPrintable(mensajes_.errores.join(u'\n')));
         QCOMPARE(int(app().EstadoConexion().Edad()), 12);
-        QCOMPARE(app().Estado, TEstadoAplicacion::eaClienteTrabajando);
+        QCOMPARE(app().Estado(), TEstadoAplicacion::eaClienteTrabajando);
         QCOMPARE(m->NombreCliente(), u"Ana"_s);
 
         auto* lista = m->frameSkinSeleccion->lvwApps();

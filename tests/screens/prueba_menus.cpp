@@ -145,7 +145,7 @@ private slots:
         c_->aplicacion = std::make_unique<TAplicacion>(*c_);
         app().BaseDatos().Conectar();
         app().LeerBaseDatos();
-        app().Estado = TEstadoAplicacion::eaClienteTrabajando;
+        app().ForzarEstado(TEstadoAplicacion::eaClienteTrabajando);
         iconos_ = std::make_unique<TdmIconos>();
     }
     void cleanup() {

@@ -1,6 +1,7 @@
 // Texts of the session screen and the administrator's options window.
 #include "admin/UfrmOpcionesAdmin.h"
 #include "comun/Falsos.h"
+#include "core/USesion.h"
 #include "screens/UfrmSeleccionBase.h"
 
 #include <QPushButton>
@@ -33,13 +34,13 @@ void PruebaSeleccion::textoTiempo_data() {
 void PruebaSeleccion::textoTiempo() {
     QFETCH(int, minutos);
     QFETCH(QString, texto);
-    QCOMPARE(TfrmSeleccionBase::TextoTiempo(minutos), texto);
+    QCOMPARE(TSesion::TextoTiempo(minutos), texto);
 }
 
 void PruebaSeleccion::avisoVisual() {
-    QVERIFY(TfrmSeleccionBase::TextoAvisoVisual(1).startsWith(u"  Queda 1 minuto para que"_s));
-    QVERIFY(TfrmSeleccionBase::TextoAvisoVisual(5).startsWith(u"  Quedan 5 minutos para que"_s));
-    QVERIFY(TfrmSeleccionBase::TextoAvisoVisual(5).endsWith(u"comuníqueselo a la persona encargada."_s));
+    QVERIFY(TSesion::TextoAvisoVisual(1).startsWith(u"  Queda 1 minuto para que"_s));
+    QVERIFY(TSesion::TextoAvisoVisual(5).startsWith(u"  Quedan 5 minutos para que"_s));
+    QVERIFY(TSesion::TextoAvisoVisual(5).endsWith(u"comuníqueselo a la persona encargada."_s));
 }
 
 void PruebaSeleccion::opcionesConfirmadas_data() {

@@ -16,7 +16,7 @@ public:
     explicit PlataformaSimulada(const QString& archivoDiario);
 
     Registro& registro() override { return registro_; }
-    Reloj& reloj() override { return reloj_; }
+    Reloj& reloj() override { return relojPropio_ ? *relojPropio_ : reloj_; }
     Procesos& procesos() override { return procesos_; }
     Ventanas& ventanas() override { return ventanas_; }
     Entrada& entrada() override { return entrada_; }
@@ -34,11 +34,15 @@ public:
     ProcesosSimulados& procesosSimulados() { return procesos_; }
     VentanasSimuladas& ventanasSimuladas() { return ventanas_; }
     ArchivosSimulados& archivosSimulados() { return archivos_; }
+    // Another clock in place of the simulated one (tests drive time by hand);
+    // nullptr gives the simulated one back.
+    void usarReloj(Reloj* reloj) { relojPropio_ = reloj; }
 
 private:
     Diario diario_;
     RegistroArchivo registro_;
     RelojSimulado reloj_;
+    Reloj* relojPropio_ = nullptr;
     ProcesosSimulados procesos_;
     ShellSimulado shell_;
     VentanasSimuladas ventanas_;

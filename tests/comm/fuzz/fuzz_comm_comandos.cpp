@@ -63,7 +63,7 @@ struct Terminal {
     void reiniciar() {
         TAplicacion& app = *c.aplicacion;
         app.EstadoConexion().LimpiarYGuardar();
-        app.Estado = TEstadoAplicacion::eaLibre;
+        app.ForzarEstado(TEstadoAplicacion::eaLibre);
         app.SesionMostrada = false;
         app.SesionAdministrador = false;
         c.seleccion.reset();
