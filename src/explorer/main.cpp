@@ -14,6 +14,7 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
+    const qv::ModoMostrar modo = qv::TomarModoMostrar();
     QApplication app(argc, argv);
     QApplication::setApplicationName(qv::explorador::TfrmPrincipal::Titulo());
 
@@ -39,7 +40,12 @@ int main(int argc, char* argv[]) {
     QObject::connect(&instancia, &qv::InstanciaUnica::traerAlFrente, ventana,
                      &qv::explorador::TfrmPrincipal::TraerAlFrente);
     QObject::connect(ventana, &QDialog::finished, &app, &QCoreApplication::quit);
-    ventana->show();
+    if (modo == qv::ModoMostrar::Minimizado)
+        ventana->showMinimized();
+    else if (modo == qv::ModoMostrar::Maximizado)
+        ventana->showMaximized();
+    else
+        ventana->show();
     const int r = app.exec();
     return r;
 }

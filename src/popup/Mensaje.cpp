@@ -4,8 +4,10 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +19,7 @@ Mensaje::Mensaje(const QString& texto, Ventanas* ventanas, QWidget* padre)
       ventanas_(ventanas) {
     setObjectName(u"Mensaje"_s);
     setWindowTitle(u"Mensaje del Administrador"_s);
+    setWindowIcon(QIcon(u":/popup/dozazazezu.xpm"_s));
     setFixedSize(332, 213);
     txt_ = new QPlainTextEdit(this);
     txt_->setObjectName(u"txt_Mensaje"_s);
@@ -90,10 +93,18 @@ void Mensaje::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-QString MensajeDeArgumentos(const QStringList& argumentos, const std::optional<QString>& lineaOrdenes) {
-    if (lineaOrdenes)
-        return *lineaOrdenes;
-    return argumentos.join(u' ');
+void Mensaje::Mostrar(ModoMostrar modo) {
+    if (modo == ModoMostrar::Minimizado)
+        showMinimized();
+    else
+        show();
+}
+
+QString MensajeDeArgumentos(int argc, const char* const* argv) {
+    QStringList partes;
+    for (int i = 1; i < argc; ++i)
+        partes << QString::fromLocal8Bit(argv[i]);
+    return partes.join(u' ');
 }
 
 }  // namespace qv

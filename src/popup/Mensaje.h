@@ -2,12 +2,12 @@
 // The administrator's message: one window that shows the text the terminal
 // was sent, stays above all other windows and asks for attention until the
 // customer closes it (Escape, or the window's close button).
+#include "platform/ModoMostrar.h"
+
 #include <QPlainTextEdit>
 #include <QString>
-#include <QStringList>
 #include <QTimer>
 #include <QWidget>
-#include <optional>
 
 namespace qv {
 
@@ -18,6 +18,11 @@ class Mensaje : public QWidget {
 public:
     // ventanas: the platform's window service (attention, topmost); may be null.
     explicit Mensaje(const QString& texto, Ventanas* ventanas = nullptr, QWidget* padre = nullptr);
+
+    // Shows the window in the mode the terminal asked for: minimised, it
+    // flashes in the taskbar until the customer opens it; any other mode
+    // opens it normally, since a message that cannot be seen has no use.
+    void Mostrar(ModoMostrar modo);
 
     QPlainTextEdit* txt_Mensaje() const { return txt_; }
     QTimer& tmrFlashWindow() { return tmrFlashWindow_; }
@@ -42,10 +47,9 @@ private:
     bool cargado_ = false;
 };
 
-// The message from the command line. On Windows the program gets the whole
-// argument string as it was given; Linux hands over a list, so the platform's
-// shell also puts the string, unchanged, in QV_LINEA_ORDENES. Without it (a
-// person starting the program by hand) the arguments are joined by blanks.
-QString MensajeDeArgumentos(const QStringList& argumentos, const std::optional<QString>& lineaOrdenes);
+// The message as the program was started with it. The terminal passes the
+// whole text as one argument; a person typing several gets them joined by
+// single blanks. Qt never parses these (see main.cpp).
+QString MensajeDeArgumentos(int argc, const char* const* argv);
 
 }  // namespace qv

@@ -1,7 +1,8 @@
 // The Linux platform's pieces that need no X display: mount table, /proc,
 // the guard of the forced end (against a stand-in for kill, so that a fault
-// never signals a real process), routes, os-release, the autostart entry, and
-// the X services' behaviour when there is no display at all.
+// never signals a real process), routes, os-release, the autostart entry, the
+// shell's argument lists, and the X services' behaviour when there is no
+// display at all.
 #include "comun/CarpetaPrueba.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
@@ -63,6 +64,8 @@ private slots:
     void guardaDeTerminar();
     void noTerminaUnHiloPropio();
     void procesosReales();
+    void argumentosDelShell_data();
+    void argumentosDelShell();
     void rutaPorDefecto_data();
     void rutaPorDefecto();
     void nombreDelSistema_data();
@@ -231,6 +234,54 @@ void PruebaLinux::procesosReales() {
     QVERIFY(procesos.terminar(hijo.processId()));  // only the child this test started
     QVERIFY(hijo.waitForFinished());
     QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);
+}
+
+void PruebaLinux::argumentosDelShell_data() {
+    QTest::addColumn<QString>("parametros");
+    QTest::addColumn<FormaParametros>("forma");
+    QTest::addColumn<ModoMostrar>("modo");
+    QTest::addColumn<QStringList>("recibidos");
+    const QString mensaje = QStringLiteral("-platform x  \"gracias\"   'amigos' $HOME `id`; ñ ");
+    QTest::newRow("mensaje: un argumento tal cual")
+        << mensaje << FormaParametros::ArgumentoUnico << ModoMostrar::Minimizado << QStringList{mensaje};
+    QTest::newRow("mensaje vacío: ningún argumento")
+        << QString() << FormaParametros::ArgumentoUnico << ModoMostrar::Normal << QStringList{};
+    QTest::newRow("línea de órdenes de un menú")
+        << QStringLiteral("-n  \"Mis Partidas\" \"dice \"\"\"hola\"\"\"\"") << FormaParametros::LineaDeOrdenes
+        << ModoMostrar::Normal
+        << QStringList{QStringLiteral("-n"), QStringLiteral("Mis Partidas"), QStringLiteral("dice \"hola\"")};
+}
+
+// A script of the test's own, started through the real shell, writes down
+// what it was given; the test waits for it and ends nothing.
+void PruebaLinux::argumentosDelShell() {
+    QFETCH(QString, parametros);
+    QFETCH(FormaParametros, forma);
+    QFETCH(ModoMostrar, modo);
+    QFETCH(QStringList, recibidos);
+    prueba::CarpetaPrueba carpeta;
+    const QString script = carpeta.archivo(QStringLiteral("eco.sh"));
+    QFile f(script);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n"
+            "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done;\n"
+            "  printf '%s\\n' \"$QV_MOSTRAR\" \"$(pwd -P)\"; } > salida.tmp && mv salida.tmp salida\n");
+    f.close();
+    QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv(kVariableModoMostrar, "oculto");  // this program's own mode never reaches the child
+
+    ShellLinux shell;
+    QVERIFY(shell.ejecutar(script, parametros, carpeta.ruta(), modo, forma) > 0);
+    qunsetenv(kVariableModoMostrar);
+    const QString salida = carpeta.archivo(QStringLiteral("salida"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(salida), 20000);
+    QFile s(salida);
+    QVERIFY(s.open(QIODevice::ReadOnly));
+    QStringList esperado{QString::number(recibidos.size())};
+    for (const QString& r : recibidos)
+        esperado << QLatin1Char('[') + r + QLatin1Char(']');
+    esperado << nombreModo(modo) << QFileInfo(carpeta.ruta()).canonicalFilePath();
+    QCOMPARE(QString::fromUtf8(s.readAll()), esperado.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void PruebaLinux::rutaPorDefecto_data() {

@@ -57,23 +57,39 @@ bool EnergiaLinux::apagar() { return ejecutarEnergia(QStringLiteral("apagar")); 
 bool EnergiaLinux::reiniciar() { return ejecutarEnergia(QStringLiteral("reiniciar")); }
 bool EnergiaLinux::cerrarSesion() { return ejecutarEnergia(QStringLiteral("cerrar-sesion")); }
 
-qint64 ShellLinux::ejecutar(const QString& programa, const QString& parametros, const QString& carpeta,
-                            ModoMostrar) {
+QStringList ShellLinux::argumentos(const QString& parametros, FormaParametros forma) {
+    if (forma == FormaParametros::ArgumentoUnico)
+        return parametros.isEmpty() ? QStringList() : QStringList{parametros};
+    // Same quoting as the Windows command line our callers build.
+    return QProcess::splitCommand(parametros);
+}
+
+qint64 ShellLinux::iniciar(const QString& programa, const QString& parametros, const QString& carpeta,
+                           ModoMostrar modo, FormaParametros forma) {
     if (programa.isEmpty())
         return 0;
     QString ejecutable = programa;
     if (!programa.contains(u'/'))  // a bare name is looked up in PATH, as the shell does
         ejecutable = QStandardPaths::findExecutable(programa);
     const QFileInfo info(ejecutable);
-    QStringList argumentos = QProcess::splitCommand(parametros);
+    QStringList lista = argumentos(parametros, forma);
     if (ejecutable.isEmpty() || !(info.isFile() && info.isExecutable())) {
         ejecutable = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (ejecutable.isEmpty())
             return 0;
-        argumentos = {programa};
+        lista = {programa};
     }
+    QProcess proceso;
+    proceso.setProgram(ejecutable);
+    proceso.setArguments(lista);
+    proceso.setWorkingDirectory(carpeta);
+    // Always set, so that a mode this program was itself started with never
+    // reaches a child.
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(kVariableModoMostrar), nombreModo(modo));
+    proceso.setProcessEnvironment(entorno);
     qint64 pid = 0;
-    return QProcess::startDetached(ejecutable, argumentos, carpeta, &pid) ? pid : 0;
+    return proceso.startDetached(&pid) ? pid : 0;
 }
 
 bool ArchivosLinux::enRed(const QString& ruta) { return rutaEnRed(ruta); }

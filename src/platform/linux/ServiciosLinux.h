@@ -28,13 +28,19 @@ public:
     static QStringList argumentos(const QString& accion, const QString& sesion);
 };
 
-// Programs start detached; anything that is not an executable file (a
-// document, a web address) is opened with xdg-open. The show mode cannot be
-// imposed on another program under X and is left to it.
+// Programs start detached and without a shell in between, so nothing in
+// the parameters is ever interpreted; anything that is not an executable
+// file (a document, a web address) is opened with xdg-open. X has no way to
+// impose the show mode on another program: the child finds it in
+// QV_MOSTRAR, which our own programs follow and others ignore.
 class ShellLinux : public Shell {
 public:
-    qint64 ejecutar(const QString& programa, const QString& parametros, const QString& carpeta,
-                    ModoMostrar modo) override;
+    // The argument list the program gets for the parameters.
+    static QStringList argumentos(const QString& parametros, FormaParametros forma);
+
+protected:
+    qint64 iniciar(const QString& programa, const QString& parametros, const QString& carpeta, ModoMostrar modo,
+                   FormaParametros forma) override;
 };
 
 // Read-only is the owner's write permission. Linux has no hidden attribute

@@ -18,16 +18,6 @@ namespace {
 QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 QString id(IdVentana v) { return QString::number(v); }
 
-QString nombreModo(ModoMostrar modo) {
-    switch (modo) {
-    case ModoMostrar::Normal: return QStringLiteral("normal");
-    case ModoMostrar::Minimizado: return QStringLiteral("minimizado");
-    case ModoMostrar::Maximizado: return QStringLiteral("maximizado");
-    case ModoMostrar::Oculto: return QStringLiteral("oculto");
-    }
-    return {};
-}
-
 bool hayGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 QList<InfoVentana> ventanasPropias() {
@@ -91,8 +81,8 @@ qint64 ProcesosSimulados::anadir(const QString& ruta) {
     return pid;
 }
 
-qint64 ShellSimulado::ejecutar(const QString& programa, const QString& parametros, const QString& carpeta,
-                               ModoMostrar modo) {
+qint64 ShellSimulado::iniciar(const QString& programa, const QString& parametros, const QString& carpeta,
+                              ModoMostrar modo, FormaParametros) {
     if (programa.isEmpty())
         return 0;
     diario_.anotar(QStringLiteral("shell"), QStringLiteral("ejecutar"),

@@ -54,8 +54,11 @@ private:
 class ShellSimulado : public Shell {
 public:
     ShellSimulado(Diario& d, ProcesosSimulados& p) : diario_(d), procesos_(p) {}
-    qint64 ejecutar(const QString& programa, const QString& parametros, const QString& carpeta,
-                    ModoMostrar modo) override;
+
+protected:
+    // The journal keeps the parameters as the caller gave them, in either form.
+    qint64 iniciar(const QString& programa, const QString& parametros, const QString& carpeta, ModoMostrar modo,
+                   FormaParametros forma) override;
 
 private:
     Diario& diario_;
