@@ -123,8 +123,33 @@ private slots:
         QCOMPARE(v->Raiz(), fuera_);  // unchanged
     }
 
+    // Inside means the root or below it, by whole path parts: a sibling whose
+    // name begins with the root's is outside.
+    void dentroDeRaiz_data() {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<bool>("dentro");
+        QTest::newRow("la raíz") << u"Descargas"_s << true;
+        QTest::newRow("la raíz con barra") << u"Descargas/"_s << true;
+        QTest::newRow("debajo") << u"Descargas/Juegos/Partidas"_s << true;
+        QTest::newRow("hermana con el mismo principio") << u"DescargasX"_s << false;
+        QTest::newRow("debajo de la hermana") << u"DescargasX/Juegos"_s << false;
+        QTest::newRow("a la hermana desde dentro") << u"Descargas/../DescargasX"_s << false;
+        QTest::newRow("archivo con el mismo principio") << u"Descargas.txt"_s << false;
+        QTest::newRow("la carpeta de encima") << u"."_s << false;
+    }
+    void dentroDeRaiz() {
+        QFETCH(QString, ruta);
+        QFETCH(bool, dentro);
+        QDir d(carpeta_->ruta());
+        QVERIFY(d.mkpath(u"DescargasX/Juegos"_s));
+        QFile f(d.filePath(u"Descargas.txt"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(explorador::DentroDeRaiz(raiz_, d.filePath(ruta)), dentro);
+    }
+
     void noSaleDeLaRaiz() {
         QVERIFY(QFile::link(fuera_, raiz_ + u"/atajo"_s));
+        QVERIFY(QDir(carpeta_->ruta()).mkpath(u"DescargasX"_s));
         auto v = crear(raiz_);
         // Neither tree nor list can show anything above the root.
         auto* mc = static_cast<QFileSystemModel*>(v->stvwDirectorios->model());
@@ -138,7 +163,7 @@ private slots:
 
         const QString antes = ma->filePath(v->slvwIconos->rootIndex());
         for (const QString& ruta : {carpeta_->ruta(), fuera_, raiz_ + u"/Juegos/../.."_s, raiz_ + u"/atajo"_s,
-                                    raiz_ + u"/leeme.txt"_s, u"/"_s}) {
+                                    raiz_ + u"/leeme.txt"_s, u"/"_s, raiz_ + u"X"_s}) {
             QVERIFY2(!v->IrA(ruta), qPrintable(ruta));
             QCOMPARE(ma->filePath(v->slvwIconos->rootIndex()), antes);
         }
