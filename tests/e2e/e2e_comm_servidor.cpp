@@ -257,7 +257,7 @@ void E2EServidor::consola() {
     QVERIFY(s.error.contains(u"cerró la conexión"_s));
     QVERIFY(t.esperarFin());
     s = t.consola({u"--puerto"_s, p, u"Comunicar_Estado"_s, u"7"_s});
-    QCOMPARE(s.codigo, 2);
+    QCOMPARE(s.codigo, 1);
     QVERIFY(s.error.contains(u"no se puede conectar con 127.0.0.1:"_s + p));
 }
 

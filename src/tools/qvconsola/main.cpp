@@ -4,6 +4,9 @@
 //   qvconsola --puerto 130 Comunicar_Estado 7          one command, plain fields
 //   qvconsola 'Comunicar_Estado|@7|@' 'HardwareTerminal|@'   wire lines
 //   printf 'Comunicar_Estado 7\nHardwareTerminal\n' | qvconsola --puerto 130
+//
+// Exit status: 0 done, 1 no connection, 2 a port that is no port, 3 the
+// terminal closed the link before the input was over.
 #include "comm/ClienteTerminal.h"
 #include "comm/Protocolo.h"
 
@@ -143,7 +146,7 @@ int main(int argc, char* argv[]) {
         imprimir(stderr, u"qvconsola: no se puede conectar con %1:%2: %3"_s.arg(p.value(host))
                              .arg(numeroPuerto)
                              .arg(cliente.Error()));
-        return 2;
+        return 1;
     }
     Consola consola(cliente, qMax(0, p.value(espera).toInt()));
     const QStringList ordenes = p.positionalArguments();
