@@ -28,6 +28,7 @@ class E2EServidor : public QObject {
 private slots:
     void estadoByteAByte();
     void asignacion();
+    void textoEnElCable();
     void sesionCompleta();
     void horasYLimites();
     void claveYRed();
@@ -69,6 +70,34 @@ void E2EServidor::asignacion() {
              u"Estado_Terminal|@12|@Ana|@1|@|@|@|@60|@0|@3|@4|@5.0.0|@127.0.0.1|@-1|@18|@"_s);
     QCOMPARE(t.orden(kAsignar, u"EnviarRespuestaServidor"_s),
              u"EnviarRespuestaServidor|@El terminal 7 ya tiene un cliente asignado.|@"_s);
+}
+
+// Raw bytes both ways, written out by hand: the test helpers encode and
+// decode with the program's own Windows-1252 table, so a fault in it would
+// cancel out there. The database and the journal hold UTF-8.
+void E2EServidor::textoEnElCable() {
+    TerminalComm t;
+    QVERIFY(t.arrancar());
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(t.puerto()));
+    QVERIFY(s.waitForConnected(kEsperaE2E));
+    const QByteArray nombre = "\xD1o\xF1o \x80 \x93x\x94 \x8C\x9F\x8A\x9E";
+    s.write("AsignarTerminal500|@Caf\xE9|@12|@" + nombre + "|@60|@3|@4|@18|@\r\n");
+    s.write("Mensaje_Terminal|@1|@\x84" "Cerramos\x85\x94 \x96 \x99|@\r\n");
+    s.write("Comunicar_Estado|@7|@\r\n");
+    const QByteArray esperado =
+        "Estado_Terminal|@12|@" + nombre + "|@1|@|@|@|@60|@0|@3|@4|@5.0.0|@127.0.0.1|@-1|@18|@\r\n";
+    QByteArray recibido;
+    QDeadlineTimer plazo(kEsperaE2E);
+    while (!recibido.contains(esperado) && !plazo.hasExpired() && s.waitForReadyRead(1000))
+        recibido += s.readAll();
+    recibido.replace("Ping|@\r\n", "");
+    QCOMPARE(recibido, esperado);
+    QCOMPARE(t.leerBaseDatos(u"select NombreCliente from EstadoConexion"_s), u"Ñoño € “x” ŒŸŠž"_s);
+    const QString bin = t.archivo(u"Bin"_s);
+    QCOMPARE(t.diario().filter(u"shell\tejecutar"_s),
+             QStringList{u"shell\tejecutar\t"_s + QDir(bin).filePath(u"dozazazezu"_s) + u"\t„Cerramos…” – ™\t"_s +
+                         bin + u"\tnormal"_s});
 }
 
 void E2EServidor::sesionCompleta() {
