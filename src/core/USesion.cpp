@@ -131,8 +131,12 @@ void TSesion::Tick() {
         if (!inicio.isValid())
             throw EError(formato(u"'%s' no es una fecha y hora válida"_s, {e.HoraInicio()}));
         const QDateTime actual = ahora();
-        const qint64 transcurrido = qAbs(inicio.msecsTo(actual)) / 1000;
-        if (transcurrido < ultimoTiempoUsado_) {
+        // The clock went back when it reads earlier than the last trusted
+        // time: the same as the elapsed time shrinking while the clock is past
+        // the start, and also right when it was turned back to before the
+        // start (an absolute difference would count that as time used) or
+        // when the server's start lies a little ahead of this clock.
+        if (actual.secsTo(ultimaFechaHora_) > 0) {
             // The clock went back: put it forward to the last trusted time,
             // so the used time never shrinks.
             QDateTime fiable = ultimaFechaHora_;
@@ -141,7 +145,7 @@ void TSesion::Tick() {
         } else {
             ultimaFechaHora_ = actual;
         }
-        ultimoTiempoUsado_ = qAbs(inicio.msecsTo(ultimaFechaHora_)) / 1000;
+        ultimoTiempoUsado_ = qMax<qint64>(0, inicio.msecsTo(ultimaFechaHora_) / 1000);
         usado = static_cast<int>(ultimoTiempoUsado_ / 60);
     } else {
         e.SetHoraInicio(TAplicacionBase::TextoFechaHora(ultimaFechaHora_));

@@ -113,6 +113,9 @@ void TerminalPrueba::leer(int milisegundos) {
 }
 
 QStringList TerminalPrueba::respuestas() {
+    // Without a server nothing is sent back.
+    if (servidor.state() != QAbstractSocket::ConnectedState)
+        return {};
     com().EnviarMensaje(u"Fin_Prueba"_s);
     QStringList r;
     QDeadlineTimer limite(kEspera);
