@@ -126,7 +126,10 @@ void TfrmBloqueo::closeEvent(QCloseEvent* evento) {
 void TfrmBloqueo::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_F1) {
         evento->accept();
-        aplicacion_->MostrarAyuda(0);
+        // The help window is modal: shown from the event loop, not from inside
+        // this window's key handler, which a close command may free meanwhile.
+        TAplicacion* app = aplicacion_;
+        app->contexto().secuencias.CuandoLibre([app] { app->MostrarAyuda(0); });
         return;
     }
     TfrmBase::keyPressEvent(evento);
