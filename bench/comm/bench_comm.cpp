@@ -9,8 +9,7 @@
 //   bench_comm [--benchmark_repetitions=...]
 #include "comm/ClienteTerminal.h"
 #include "comm/UComunicacion.h"
-#include "comun/CarpetaPrueba.h"
-#include "comun/Falsos.h"
+#include "comun/TerminalPrueba.h"
 #include "core/Contexto.h"
 #include "core/UAbrirApp.h"
 #include "core/UAplicacion.h"
@@ -37,50 +36,9 @@ namespace {
 
 constexpr int kPeticiones = 10000;
 
-int puertoLibre() {
-    for (int p = 23000; p < 32767; ++p) {
-        QTcpServer s;
-        if (s.listen(QHostAddress::AnyIPv4, static_cast<quint16>(p)))
-            return p;
-    }
-    return 0;
-}
-
 // A terminal started on the simulated platform, in this process.
-struct Terminal {
-    CarpetaPrueba carpeta;
-    std::unique_ptr<Plataforma> plataforma;
-    std::unique_ptr<TAplicacionBase> base;
-    EsperaFalsa espera;
-    MensajesFalsos mensajes;
-    ContrasenaFalsa contrasena;
-    VentanaFalsa ventana;
-    FabricaFalsa fabrica;
-    TContexto c;
-    int puerto = puertoLibre();
-
-    Terminal() {
-        qputenv("QV_PLATAFORMA", "simulada");
-        OpcionesBaseDatosInicial o;
-        o.codigo = 7;
-        o.puerto = puerto;
-        o.password = u"clave"_s;
-        o.directorioDescargas = carpeta.archivo(u"Descargas"_s);
-        CrearBaseDatosInicial(carpeta.archivo(u"QVTerminales"_s), o);
-        FijarArchivoErrores(carpeta.archivo(u"qvterminales.error.log"_s));
-        QFile(carpeta.archivo(u"qvterminales"_s)).open(QIODevice::WriteOnly);
-        plataforma = crearPlataforma(carpeta.ruta());
-        base = std::make_unique<TAplicacionBase>(*plataforma, carpeta.archivo(u"qvterminales"_s));
-        c.plataforma = plataforma.get();
-        c.base = base.get();
-        c.espera = &espera;
-        c.mensajes = &mensajes;
-        c.contrasena = &contrasena;
-        c.ventana = &ventana;
-        c.fabrica = &fabrica;
-        TAbrirAppCyber(c).Abrir(false);
-        QCoreApplication::processEvents();  // what waited for the end of the startup
-    }
+struct Terminal : TerminalPrueba {
+    const int puerto = opciones.puerto;
 };
 
 // The smallest line server Qt makes: every byte received goes straight back.
