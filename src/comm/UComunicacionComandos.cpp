@@ -339,8 +339,10 @@ void TComunicacion::mensajeTerminal(const QStringList& p) {
     const QString programa = UnirRuta(contexto_.base->CarpetaBin(), u"dozazazezu"_s);
     if (!QFileInfo::exists(programa))
         return;
+    // The administrator's words are the popup's one argument, blanks and quotes as sent.
     contexto_.aplicacion->Restricciones().Ejecutar(programa, mensaje,
-                                                   modo == u"1"_s ? ModoMostrar::Normal : ModoMostrar::Minimizado);
+                                                   modo == u"1"_s ? ModoMostrar::Normal : ModoMostrar::Minimizado,
+                                                   FormaParametros::ArgumentoUnico);
 }
 
 void TComunicacion::cambiarConfigAccesoInternet(const QStringList& p) {

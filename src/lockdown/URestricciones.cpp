@@ -122,10 +122,11 @@ void TRestricciones::ApagarWindows() { base_.plataforma().energia().apagar(); }
 void TRestricciones::CerrarSesionWindows() { base_.plataforma().energia().cerrarSesion(); }
 void TRestricciones::ReiniciarWindows() { base_.plataforma().energia().reiniciar(); }
 
-void TRestricciones::Ejecutar(const QString& archivo, const QString& parametros, ModoMostrar modo) {
+void TRestricciones::Ejecutar(const QString& archivo, const QString& parametros, ModoMostrar modo,
+                              FormaParametros forma) {
     if (archivo.isEmpty() || !QFileInfo::exists(archivo))
         return;
-    base_.plataforma().shell().ejecutar(archivo, parametros, QFileInfo(archivo).absolutePath(), modo);
+    base_.plataforma().shell().ejecutar(archivo, parametros, QFileInfo(archivo).absolutePath(), modo, forma);
 }
 
 }  // namespace qv

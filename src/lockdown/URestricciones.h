@@ -55,8 +55,10 @@ public:
     void ApagarWindows();
     void CerrarSesionWindows();
     void ReiniciarWindows();
-    // Starts a file through the shell when it exists; never waits.
-    void Ejecutar(const QString& archivo, const QString& parametros, ModoMostrar modo);
+    // Starts a file through the shell when it exists; never waits. forma says
+    // whether parametros is a command line or one argument to pass as it is.
+    void Ejecutar(const QString& archivo, const QString& parametros, ModoMostrar modo,
+                  FormaParametros forma = FormaParametros::LineaDeOrdenes);
 
     static QString ClaveRun();  // "\Software\Microsoft\Windows\Currentversion\Run\"
 
