@@ -4,7 +4,8 @@
 // the lock screen takes to appear, new or shown again, painted once.
 // Everything runs in-process, offscreen, on the simulated platform over a
 // real database in a temporary folder, with the default skin loaded.
-#include "comun/Falsos.h"
+#include "comm/UComunicacion.h"
+#include "comun/TerminalPrueba.h"
 #include "core/Contexto.h"
 #include "core/UAplicacion.h"
 #include "core/USesion.h"
@@ -34,45 +35,16 @@ using namespace qv::prueba;
 
 namespace {
 
-// A terminal's objects as the program builds them, with fake dialogs.
-class Terminal {
+// A terminal's objects as the program builds them, with fake dialogs, the
+// default skin and the icons.
+class Terminal : public TerminalPrueba {
 public:
-    QTemporaryDir dir;
-    std::unique_ptr<Plataforma> plataforma;
-    std::unique_ptr<TAplicacionBase> base;
-    MensajesFalsos mensajes;
-    EsperaFalsa espera;
-    ContrasenaFalsa contrasena;
-    VentanaFalsa ventana;
-    FabricaFalsa fabrica;
-    TContexto c;
+    TContexto& c;
     std::unique_ptr<TdmIconos> iconos;
 
-    Terminal() {
-        const QString carpeta = dir.path();
-        qputenv("QV_PLATAFORMA", "simulada");
-        QDir(carpeta).mkpath(u"registro"_s);
-        qputenv("QV_REGISTRO", QFile::encodeName(QDir(carpeta).filePath(u"registro"_s)));
-        qputenv("QV_DIARIO", QFile::encodeName(QDir(carpeta).filePath(u"diario.txt"_s)));
-        OpcionesBaseDatosInicial o;
-        o.password = u"clave"_s;
-        o.directorioDescargas = QDir(carpeta).filePath(u"Descargas"_s);
-        CrearBaseDatosInicial(QDir(carpeta).filePath(u"QVTerminales"_s), o);
-        QFile(QDir(carpeta).filePath(u"qvterminales"_s)).open(QIODevice::WriteOnly);
-        plataforma = crearPlataforma(carpeta);
-        base = std::make_unique<TAplicacionBase>(*plataforma, QDir(carpeta).filePath(u"qvterminales"_s));
+    Terminal() : TerminalPrueba(opciones()), c(*TerminalPrueba::c) {
         base->fijarGeometria(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
         TfrmBase::FijarAppBase(base.get());
-        c.plataforma = plataforma.get();
-        c.base = base.get();
-        c.espera = &espera;
-        c.mensajes = &mensajes;
-        c.contrasena = &contrasena;
-        c.fabrica = &fabrica;
-        c.ventana = &ventana;
-        c.aplicacion = std::make_unique<TAplicacion>(c);
-        app().BaseDatos().Conectar();
-        app().LeerBaseDatos();
         iconos = std::make_unique<TdmIconos>();
         c.entornoSkin = std::make_unique<TEntornoSkinAplicacion>(*base, &mensajes);
         auto skin = CrearSkin(*c.entornoSkin, QString());
@@ -82,11 +54,18 @@ public:
     ~Terminal() {
         c.skin.reset();
         c.entornoSkin.reset();
+        c.seleccion.reset();
+        c.comunicacion.reset();
+        QCoreApplication::sendPostedEvents();
         c.aplicacion.reset();
         TfrmBase::FijarAppBase(nullptr);
         iconos.reset();
-        base.reset();
-        plataforma.reset();
+    }
+    static OpcionesTerminal opciones() {
+        OpcionesTerminal o;
+        o.arrancar = false;
+        o.soloAplicacion = true;
+        return o;
     }
     TAplicacion& app() { return *c.aplicacion; }
 

@@ -8,6 +8,7 @@
 #include "core/UAplicacionBase.h"
 #include "core/Utilidades.h"
 #include "db/BaseDatosInicial.h"
+#include "db/UBaseDatos.h"
 #include "db/UBDEstadoConexion.h"
 #include "platform/Plataforma.h"
 #include "platform/simulada/PlataformaSimulada.h"
@@ -34,7 +35,7 @@ TerminalPrueba::TerminalPrueba(OpcionesTerminal o) : opciones(std::move(o)) {
         bd.codigo = opciones.codigo;
         bd.puerto = opciones.puerto;
         bd.password = opciones.password;
-        bd.directorioDescargas = carpeta.archivo(u"Descargas"_s);
+        bd.directorioDescargas = carpeta.archivo(opciones.descargas);
         CrearBaseDatosInicial(archivoBaseDatos(), bd);
     }
     FijarArchivoErrores(carpeta.archivo(u"qvterminales.error.log"_s));
@@ -45,11 +46,27 @@ TerminalPrueba::TerminalPrueba(OpcionesTerminal o) : opciones(std::move(o)) {
         arrancar();
         if (opciones.conServidor)
             conectarServidor();
+    } else if (opciones.soloAplicacion) {
+        prepararAplicacion();
     }
+}
+
+void TerminalPrueba::prepararAplicacion() {
+    c->aplicacion = std::make_unique<TAplicacion>(*c);
+    app().BaseDatos().Conectar();
+    app().LeerBaseDatos();
+    c->comunicacion = std::make_unique<TComunicacion>(*c, 0);  // never listens
 }
 
 TerminalPrueba::~TerminalPrueba() {
     servidor.abort();
+    if (c) {
+        // The screens and the link still reach the application while they go;
+        // work a tick handed to the event loop runs while it exists.
+        c->seleccion.reset();
+        c->comunicacion.reset();
+        QCoreApplication::sendPostedEvents();
+    }
     c.reset();
 }
 

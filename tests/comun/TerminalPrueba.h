@@ -34,6 +34,12 @@ struct OpcionesTerminal {
     QString password = QStringLiteral("clave");
     // Runs the startup in the constructor.
     bool arrancar = true;
+    // Without the startup: the application object as the program builds it,
+    // its database open and read, and a link that never listens (screen
+    // tests and benchmarks that need no lock).
+    bool soloAplicacion = false;
+    // The customers' downloads folder, inside the program folder.
+    QString descargas = QStringLiteral("Descargas");
     // Connects a loopback client as the server (needs the startup).
     bool conServidor = false;
     // Time stands still until the test moves it (reloj).
@@ -53,6 +59,8 @@ public:
     void reiniciar();
     // The startup sequence; errors reach mensajes.errores.
     void arrancar();
+    // The application object without the startup (see soloAplicacion).
+    void prepararAplicacion();
     // Connects the server's socket and waits for the terminal to take it.
     void conectarServidor();
 

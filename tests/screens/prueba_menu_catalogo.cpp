@@ -5,8 +5,7 @@
 // starts is read from its widgets and from the journal.
 #include "comm/Protocolo.h"
 #include "comm/UComunicacion.h"
-#include "comun/CarpetaPrueba.h"
-#include "comun/Falsos.h"
+#include "comun/TerminalPrueba.h"
 #include "core/Contexto.h"
 #include "core/UAplicacion.h"
 #include "core/UAplicacionBase.h"
@@ -62,22 +61,15 @@ const QList<EntradaCatalogo> kCatalogo = {{u"Pintar"_s, 0, 0}, {u"Aventura"_s, 9
 class PruebaMenuCatalogo : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<CarpetaPrueba> carpeta_;
-    std::unique_ptr<Plataforma> plataforma_;
-    std::unique_ptr<TAplicacionBase> base_;
-    MensajesFalsos mensajes_;
-    EsperaFalsa espera_;
-    ContrasenaFalsa contrasena_;
-    VentanaFalsa ventana_;
+    std::unique_ptr<TerminalPrueba> t_;
     FabricaSeleccionReal fabrica_;
-    std::unique_ptr<TContexto> c_;
     std::unique_ptr<TdmIconos> iconos_;
 
-    TAplicacion& app() { return *c_->aplicacion; }
-    QString programa(const QString& nombre) const { return carpeta_->archivo(u"Apps/"_s + nombre.toLower() + u".sh"_s); }
+    TAplicacion& app() { return *t_->c->aplicacion; }
+    QString programa(const QString& nombre) const { return t_->carpeta.archivo(u"Apps/"_s + nombre.toLower() + u".sh"_s); }
 
     void preparar(int formato) {
-        QDir().mkpath(carpeta_->archivo(u"Apps"_s));
+        QDir().mkpath(t_->carpeta.archivo(u"Apps"_s));
         int slot = 1;
         for (const EntradaCatalogo& e : kCatalogo) {
             QFile f(programa(e.nombre));
@@ -85,7 +77,7 @@ class PruebaMenuCatalogo : public QObject {
             f.write("#!/bin/sh\nexit 0\n");
             f.close();
             f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-            TAppPermitida a(app().BaseDatos(), *base_);
+            TAppPermitida a(app().BaseDatos(), *t_->base);
             a.Nombre = e.nombre;
             a.Descrip = u"Descripción de "_s + e.nombre;
             a.AccesoDirectoMostrar = true;
@@ -106,18 +98,18 @@ class PruebaMenuCatalogo : public QObject {
     }
     void comando(const QString& linea) {
         const TComando c = CortarLinea(linea);
-        c_->comunicacion->ProcesarComando(c.nombre, c.parametros);
+        t_->c->comunicacion->ProcesarComando(c.nombre, c.parametros);
     }
     // Assigns the customer and opens the session as the server would.
     TfrmSeleccionBase* abrirSesion() {
         comando(u"AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@12|@"_s);
         comando(u"Iniciar_Sesion_Usuario|@"_s);
-        auto* s = dynamic_cast<TPantallaSeleccionVentana*>(c_->seleccion.get());
+        auto* s = dynamic_cast<TPantallaSeleccionVentana*>(t_->c->seleccion.get());
         return s ? s->ventana() : nullptr;
     }
     QList<QStringList> arranques() const {
         QList<QStringList> r;
-        for (const QStringList& l : Diario::leer(carpeta_->diario()))
+        for (const QStringList& l : Diario::leer(t_->carpeta.diario()))
             if (l.size() == 6 && l[0] == u"shell"_s && l[1] == u"ejecutar"_s)
                 r << l.mid(2);
         return r;
@@ -134,50 +126,27 @@ class PruebaMenuCatalogo : public QObject {
 
 private slots:
     void init() {
-        qputenv("QV_PLATAFORMA", "simulada");
-        carpeta_ = std::make_unique<CarpetaPrueba>();
-        OpcionesBaseDatosInicial o;
-        o.password = u"clave"_s;
-        o.directorioDescargas = carpeta_->archivo(u"Descargas"_s);
-        CrearBaseDatosInicial(carpeta_->archivo(u"QVTerminales"_s), o);
-        QFile(carpeta_->archivo(u"qvterminales"_s)).open(QIODevice::WriteOnly);
-        plataforma_ = crearPlataforma(carpeta_->ruta());
-        base_ = std::make_unique<TAplicacionBase>(*plataforma_, carpeta_->archivo(u"qvterminales"_s));
-        base_->fijarGeometria(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
-        TfrmBase::FijarAppBase(base_.get());
-        mensajes_ = {};
         fabrica_.registro.clear();
-        c_ = std::make_unique<TContexto>();
-        c_->plataforma = plataforma_.get();
-        c_->base = base_.get();
-        c_->espera = &espera_;
-        c_->mensajes = &mensajes_;
-        c_->contrasena = &contrasena_;
-        c_->fabrica = &fabrica_;
-        c_->ventana = &ventana_;
-        c_->aplicacion = std::make_unique<TAplicacion>(*c_);
-        c_->comunicacion = std::make_unique<TComunicacion>(*c_, 0);  // never listens
-        app().BaseDatos().Conectar();
+        OpcionesTerminal o;
+        o.arrancar = false;
+        o.soloAplicacion = true;
+        o.fabricaPropia = &fabrica_;
+        t_ = std::make_unique<TerminalPrueba>(o);
+        t_->base->fijarGeometria(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
+        TfrmBase::FijarAppBase(t_->base.get());
         iconos_ = std::make_unique<TdmIconos>();
     }
     void cleanup() {
-        if (c_) {
+        if (t_) {
             QPointer<TfrmSeleccionBase> v;
-            if (auto* s = dynamic_cast<TPantallaSeleccionVentana*>(c_->seleccion.get()))
+            if (auto* s = dynamic_cast<TPantallaSeleccionVentana*>(t_->c->seleccion.get()))
                 v = s->ventana();
-            c_->seleccion.reset();
+            t_->c->seleccion.reset();
             delete v.data();  // the screen frees itself later; the test ends now
-            c_->comunicacion.reset();
-            // A tick hands work that reaches the application to the event
-            // loop: let it run while the application still exists.
-            QCoreApplication::sendPostedEvents();
         }
-        c_.reset();
+        t_.reset();
         TfrmBase::FijarAppBase(nullptr);
         iconos_.reset();
-        base_.reset();
-        plataforma_.reset();
-        carpeta_.reset();
     }
 
     // The skinned menu: games and programs for 12, the quick accesses of
@@ -185,7 +154,7 @@ private slots:
     void menu() {
         preparar(0);
         auto* m = qobject_cast<TfrmSeleccion*>(abrirSesion());
-        QVERIFY2(m, qPrintable(mensajes_.errores.join(u'\n')));
+        QVERIFY2(m, qPrintable(t_->mensajes.errores.join(u'\n')));
         QCOMPARE(int(app().EstadoConexion().Edad()), 12);
         QCOMPARE(app().Estado(), TEstadoAplicacion::eaClienteTrabajando);
         QCOMPARE(m->NombreCliente(), u"Ana"_s);
@@ -208,14 +177,14 @@ private slots:
         for (int i : {3, 1})
             m->frameSkinSeleccion->boton(u"btnApp%1"_s.arg(i))->clic();
         QCOMPARE(arranques(), (QList<QStringList>{arranque(u"Aventura"_s), arranque(u"Pintar"_s)}));
-        QVERIFY(mensajes_.errores.isEmpty());
+        QVERIFY(t_->mensajes.errores.isEmpty());
     }
 
     // The desktop-style window has no filter: both allowed kinds, in entry order.
     void escritorio() {
         preparar(1);
         auto* e = qobject_cast<TfrmSeleccionEscritorio*>(abrirSesion());
-        QVERIFY2(e, qPrintable(mensajes_.errores.join(u'\n')));
+        QVERIFY2(e, qPrintable(t_->mensajes.errores.join(u'\n')));
         QStringList ofrecidas;
         for (int i = 0; i < e->cbApps->count(); ++i)
             ofrecidas << e->cbApps->itemText(i);

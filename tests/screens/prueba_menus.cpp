@@ -1,8 +1,7 @@
 // The two session menus over a real terminal database and the simulated
 // platform: what the customer is offered (age, order, filter, quick access)
 // and what each way of launching starts (read from the journal).
-#include "comun/CarpetaPrueba.h"
-#include "comun/Falsos.h"
+#include "comun/TerminalPrueba.h"
 #include "core/Contexto.h"
 #include "core/UAplicacion.h"
 #include "core/UAplicacionBase.h"
@@ -53,17 +52,11 @@ struct EntradaCatalogo {
 class PruebaMenus : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<CarpetaPrueba> carpeta_;
-    std::unique_ptr<Plataforma> plataforma_;
-    std::unique_ptr<TAplicacionBase> base_;
-    MensajesFalsos mensajes_;
-    EsperaFalsa espera_;
-    FabricaFalsa fabrica_;
-    std::unique_ptr<TContexto> c_;
+    std::unique_ptr<TerminalPrueba> t_;
     std::unique_ptr<TdmIconos> iconos_;
 
-    TAplicacion& app() { return *c_->aplicacion; }
-    QString programa(const QString& nombre) const { return carpeta_->archivo(u"Apps/"_s + nombre + u"/"_s + nombre.toLower()); }
+    TAplicacion& app() { return *t_->c->aplicacion; }
+    QString programa(const QString& nombre) const { return t_->carpeta.archivo(u"Apps/"_s + nombre + u"/"_s + nombre.toLower()); }
 
     void catalogo(const QList<EntradaCatalogo>& entradas, int orden = 1) {
         for (const EntradaCatalogo& e : entradas) {
@@ -71,7 +64,7 @@ class PruebaMenus : public QObject {
             QDir().mkpath(QFileInfo(ruta).absolutePath());
             QFile f(ruta);
             f.open(QIODevice::WriteOnly);
-            TAppPermitida a(app().BaseDatos(), *base_);
+            TAppPermitida a(app().BaseDatos(), *t_->base);
             a.Nombre = e.nombre;
             a.Descrip = u"Descripción de "_s + e.nombre;
             a.AccesoDirectoIdx = e.acceso;
@@ -84,7 +77,7 @@ class PruebaMenus : public QObject {
             a.Nuevo();
         }
         app().Aplicaciones().Vaciar();
-        app().Aplicaciones().Cargar(*base_, orden);
+        app().Aplicaciones().Cargar(*t_->base, orden);
     }
     void cliente(int edad) { app().EstadoConexion().SetEdad(quint8(edad)); }
 
@@ -113,7 +106,7 @@ class PruebaMenus : public QObject {
     }
     QList<QStringList> arranques() const {
         QList<QStringList> r;
-        for (const QStringList& l : Diario::leer(carpeta_->diario()))
+        for (const QStringList& l : Diario::leer(t_->carpeta.diario()))
             if (l.size() == 6 && l[0] == u"shell"_s && l[1] == u"ejecutar"_s)
                 r << l.mid(2);
         return r;
@@ -124,37 +117,20 @@ class PruebaMenus : public QObject {
 
 private slots:
     void init() {
-        qputenv("QV_PLATAFORMA", "simulada");
-        carpeta_ = std::make_unique<CarpetaPrueba>();
-        OpcionesBaseDatosInicial o;
-        o.password = u"clave"_s;
-        o.directorioDescargas = carpeta_->archivo(u"Mis Descargas"_s);
-        CrearBaseDatosInicial(carpeta_->archivo(u"QVTerminales"_s), o);
-        QFile(carpeta_->archivo(u"qvterminales"_s)).open(QIODevice::WriteOnly);
-        plataforma_ = crearPlataforma(carpeta_->ruta());
-        base_ = std::make_unique<TAplicacionBase>(*plataforma_, carpeta_->archivo(u"qvterminales"_s));
-        base_->fijarGeometria(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
-        TfrmBase::FijarAppBase(base_.get());
-        mensajes_ = {};
-        c_ = std::make_unique<TContexto>();
-        c_->plataforma = plataforma_.get();
-        c_->base = base_.get();
-        c_->espera = &espera_;
-        c_->mensajes = &mensajes_;
-        c_->fabrica = &fabrica_;
-        c_->aplicacion = std::make_unique<TAplicacion>(*c_);
-        app().BaseDatos().Conectar();
-        app().LeerBaseDatos();
+        OpcionesTerminal o;
+        o.arrancar = false;
+        o.soloAplicacion = true;
+        o.descargas = u"Mis Descargas"_s;
+        t_ = std::make_unique<TerminalPrueba>(o);
+        t_->base->fijarGeometria(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
+        TfrmBase::FijarAppBase(t_->base.get());
         app().ForzarEstado(TEstadoAplicacion::eaClienteTrabajando);
         iconos_ = std::make_unique<TdmIconos>();
     }
     void cleanup() {
-        c_.reset();
+        t_.reset();
         TfrmBase::FijarAppBase(nullptr);
         iconos_.reset();
-        base_.reset();
-        plataforma_.reset();
-        carpeta_.reset();
     }
 
     void edad_data() {
@@ -279,13 +255,13 @@ private slots:
         cliente(18);
         auto m = menu();
         m->IniciarAcceso(3);
-        QCOMPARE(mensajes_.errores, QStringList{u"El archivo \"%1\" no existe."_s.arg(programa(u"Borrado"_s))});
+        QCOMPARE(t_->mensajes.errores, QStringList{u"El archivo \"%1\" no existe."_s.arg(programa(u"Borrado"_s))});
         QVERIFY(arranques().isEmpty());
     }
 
     void carpetasYOpciones() {
         catalogo({});
-        QFile bin(QDir(base_->CarpetaBin()).filePath(u"qvexplorador"_s));
+        QFile bin(QDir(t_->base->CarpetaBin()).filePath(u"qvexplorador"_s));
         bin.open(QIODevice::WriteOnly);
         app().Configuracion().SetSkinMostrarDescargas(true);
         app().Configuracion().SetSkinMostrarSonido(false);
@@ -295,13 +271,13 @@ private slots:
         const auto a = arranques();
         QCOMPARE(a.size(), 1);
         QCOMPARE(a[0][0], bin.fileName());
-        QCOMPARE(QProcess::splitCommand(a[0][1]), QStringList{carpeta_->archivo(u"Mis Descargas"_s)});
-        QCOMPARE(plataforma_->registro().leerEntero(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(),
+        QCOMPARE(QProcess::splitCommand(a[0][1]), QStringList{t_->carpeta.archivo(u"Mis Descargas"_s)});
+        QCOMPARE(t_->plataforma->registro().leerEntero(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(),
                                                     u"CarpetasCount"_s),
                  std::optional<quint32>(1));
         // The volume slider answers with the notice when sound is off.
         m->frameSkinSeleccion->tbrVolumen()->setValue(10);
-        QCOMPARE(mensajes_.avisos, QStringList{u"Esta opción no está disponible."_s});
+        QCOMPARE(t_->mensajes.avisos, QStringList{u"Esta opción no está disponible."_s});
 
         auto e = escritorio();
         QVERIFY(!e->actVolumen->isVisible() && e->actDescargas->isVisible() && e->sepOpciones->isVisible());
@@ -321,10 +297,10 @@ private slots:
     }
 
     void capturas() {
-        c_->entornoSkin = std::make_unique<TEntornoSkinAplicacion>(*base_, &mensajes_);
-        auto skin = CrearSkin(*c_->entornoSkin, QString());
+        t_->c->entornoSkin = std::make_unique<TEntornoSkinAplicacion>(*t_->base, &t_->mensajes);
+        auto skin = CrearSkin(*t_->c->entornoSkin, QString());
         skin->Cargar();
-        c_->skin = std::move(skin);
+        t_->c->skin = std::move(skin);
         catalogo({{u"Navegador"_s, 0, 0, true, 1}, {u"Editor"_s, 0, 0, true, 2}, {u"Ajedrez"_s, 0, 1, true, 3},
                   {u"Hoja de cálculo"_s, 0, 0, true, 4}});
         cliente(18);

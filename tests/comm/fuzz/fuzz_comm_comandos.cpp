@@ -4,10 +4,9 @@
 #include "comm/BufferLineas.h"
 #include "comm/Protocolo.h"
 #include "comm/UComunicacion.h"
-#include "comun/CarpetaPrueba.h"
-#include "comun/Falsos.h"
+#include "comun/TerminalPrueba.h"
 #include "core/Contexto.h"
-#include "core/UAbrirApp.h"
+#include "core/USesion.h"
 #include "core/UAplicacion.h"
 #include "core/UAplicacionBase.h"
 #include "core/Utilidades.h"
@@ -25,48 +24,22 @@ using namespace qv::prueba;
 
 namespace {
 
-struct Terminal {
-    CarpetaPrueba carpeta;
-    std::unique_ptr<Plataforma> plataforma;
-    std::unique_ptr<TAplicacionBase> base;
-    EsperaFalsa espera;
-    MensajesFalsos mensajes;
-    ContrasenaFalsa contrasena;
-    VentanaFalsa ventana;
-    FabricaFalsa fabrica;
-    TContexto c;
-
+struct Terminal : TerminalPrueba {
     Terminal() {
-        qputenv("QV_PLATAFORMA", "simulada");
-        qputenv("QV_DIARIO", "/dev/null");  // the journal would grow without end
-        OpcionesBaseDatosInicial o;
-        o.codigo = 7;
-        o.puerto = 32000;
-        o.password = u"clave"_s;
-        o.directorioDescargas = carpeta.archivo(u"Descargas"_s);
-        CrearBaseDatosInicial(carpeta.archivo(u"QVTerminales"_s), o);
-        FijarArchivoErrores(u"/dev/null"_s);
-        QFile(carpeta.archivo(u"qvterminales"_s)).open(QIODevice::WriteOnly);
+        // The popup must exist for Mensaje_Terminal to start it.
         QFile(carpeta.archivo(u"Bin/dozazazezu"_s)).open(QIODevice::WriteOnly);
-        plataforma = crearPlataforma(carpeta.ruta());
-        base = std::make_unique<TAplicacionBase>(*plataforma, carpeta.archivo(u"qvterminales"_s));
-        c.plataforma = plataforma.get();
-        c.base = base.get();
-        c.espera = &espera;
-        c.mensajes = &mensajes;
-        c.contrasena = &contrasena;
-        c.ventana = &ventana;
-        c.fabrica = &fabrica;
-        TAbrirAppCyber(c).Abrir(false);
+        FijarArchivoErrores(u"/dev/null"_s);  // the error log would grow without end
     }
     // Back to a free terminal between inputs, so each input starts alike.
     void reiniciar() {
-        TAplicacion& app = *c.aplicacion;
+        TAplicacion& app = *c->aplicacion;
         app.EstadoConexion().LimpiarYGuardar();
         app.ForzarEstado(TEstadoAplicacion::eaLibre);
         app.SesionMostrada = false;
         app.SesionAdministrador = false;
-        c.seleccion.reset();
+        app.Sesion().tmrUsoTerminal.stop();
+        app.Sesion().tmrCerrarExplorer.stop();
+        c->seleccion.reset();
         fabrica.registro.clear();
         mensajes.cajas.clear();
         mensajes.avisos.clear();
@@ -81,6 +54,7 @@ Terminal* terminal = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
+    qputenv("QV_DIARIO", "/dev/null");  // the journal would grow without end
     terminal = new Terminal;
     return 0;
 }
@@ -97,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
         const TComando c = CortarLinea(l);
         if (cierre.contains(c.nombre))
             continue;
-        t.c.comunicacion->ProcesarComando(c.nombre, c.parametros);
+        t.c->comunicacion->ProcesarComando(c.nombre, c.parametros);
         // Whatever the command left in the record must still make a state report.
-        t.c.comunicacion->CamposEstadoTerminal();
+        t.c->comunicacion->CamposEstadoTerminal();
     }
     return 0;
 }
