@@ -152,21 +152,6 @@ IdVentana VentanasSimuladas::anadir(InfoVentana ventana) {
     return ventana.id;
 }
 
-bool EntradaSimulada::bloquear(bool bloquear) {
-    diario_.anotar(QStringLiteral("entrada"), QStringLiteral("bloquear"), {bit(bloquear)});
-    return true;
-}
-
-bool EntradaSimulada::controlYMayusculasPulsadas() { return qEnvironmentVariableIntValue("QV_SIM_CTRL_MAYUS") == 1; }
-
-void EntradaSimulada::desactivarTeclasSistema(bool desactivar) {
-    diario_.anotar(QStringLiteral("entrada"), QStringLiteral("teclas-sistema"), {bit(!desactivar)});
-}
-
-void EntradaSimulada::activarAltTab(bool activar) {
-    diario_.anotar(QStringLiteral("entrada"), QStringLiteral("alt-tab"), {bit(activar)});
-}
-
 bool EnergiaSimulada::apagar() {
     diario_.anotar(QStringLiteral("energia"), QStringLiteral("apagar"));
     return true;

@@ -13,6 +13,7 @@
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
 #include "platform/Ventanas.h"
+#include "platform/simulada/EntradaSimulada.h"
 
 #include <QHash>
 #include <QList>
@@ -88,19 +89,6 @@ private:
     QList<InfoVentana> ajenas_;
     IdVentana activa_ = 0;
     IdVentana siguienteId_ = 0x7000000;
-};
-
-// QV_SIM_CTRL_MAYUS=1: Control and Shift are held.
-class EntradaSimulada : public Entrada {
-public:
-    explicit EntradaSimulada(Diario& d) : diario_(d) {}
-    bool bloquear(bool bloquear) override;
-    bool controlYMayusculasPulsadas() override;
-    void desactivarTeclasSistema(bool desactivar) override;
-    void activarAltTab(bool activar) override;
-
-private:
-    Diario& diario_;
 };
 
 class EnergiaSimulada : public Energia {

@@ -1,0 +1,28 @@
+#include "platform/simulada/EntradaSimulada.h"
+
+#include "platform/simulada/Diario.h"
+
+#include <QString>
+
+namespace qv {
+
+namespace {
+QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+}  // namespace
+
+bool EntradaSimulada::bloquear(bool bloquear) {
+    diario_.anotar(QStringLiteral("entrada"), QStringLiteral("bloquear"), {bit(bloquear)});
+    return true;
+}
+
+bool EntradaSimulada::controlYMayusculasPulsadas() { return qEnvironmentVariableIntValue("QV_SIM_CTRL_MAYUS") == 1; }
+
+void EntradaSimulada::desactivarTeclasSistema(bool desactivar) {
+    diario_.anotar(QStringLiteral("entrada"), QStringLiteral("teclas-sistema"), {bit(!desactivar)});
+}
+
+void EntradaSimulada::activarAltTab(bool activar) {
+    diario_.anotar(QStringLiteral("entrada"), QStringLiteral("alt-tab"), {bit(activar)});
+}
+
+}  // namespace qv

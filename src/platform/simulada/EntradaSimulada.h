@@ -1,0 +1,22 @@
+#pragma once
+// Input of the simulated platform: every request becomes a journal line.
+#include "platform/Entrada.h"
+
+namespace qv {
+
+class Diario;
+
+// QV_SIM_CTRL_MAYUS=1: Control and Shift are held.
+class EntradaSimulada : public Entrada {
+public:
+    explicit EntradaSimulada(Diario& d) : diario_(d) {}
+    bool bloquear(bool bloquear) override;
+    bool controlYMayusculasPulsadas() override;
+    void desactivarTeclasSistema(bool desactivar) override;
+    void activarAltTab(bool activar) override;
+
+private:
+    Diario& diario_;
+};
+
+}  // namespace qv
