@@ -4,6 +4,8 @@
 #include "screens/UfrmBase.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace qv {
@@ -17,6 +19,27 @@ void paraCadaVentana(F&& f) {
     }
 }
 }  // namespace
+
+VentanaAplicacionQt::VentanaAplicacionQt(Plataforma& plataforma) : plataforma_(plataforma) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool VentanaAplicacionQt::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Show && encima_ && objeto->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(objeto);
+        if (w->isWindow()) {
+            // The window manager takes the state once the window is mapped,
+            // which follows this event.
+            QPointer<QWidget> ventana(w);
+            QTimer::singleShot(0, this, [this, ventana] {
+                if (ventana && ventana->isVisible() && encima_)
+                    plataforma_.ventanas().fijarSiempreEncima(static_cast<IdVentana>(ventana->winId()), true);
+            });
+        }
+    }
+    return QObject::eventFilter(objeto, evento);
+}
 
 void VentanaAplicacionQt::SiempreEncima(bool encima) {
     encima_ = encima;

@@ -4,17 +4,24 @@
 // the platform's window service.
 #include "core/Pantallas.h"
 
+#include <QObject>
+
 namespace qv {
 
 class Plataforma;
 
-class VentanaAplicacionQt : public VentanaAplicacion {
+class VentanaAplicacionQt : public QObject, public VentanaAplicacion {
 public:
-    explicit VentanaAplicacionQt(Plataforma& plataforma) : plataforma_(plataforma) {}
+    // Windows shown after SiempreEncima(true) are put on top as well: the
+    // dialogs and windows opened over the lock screen belong there too.
+    explicit VentanaAplicacionQt(Plataforma& plataforma);
     void SiempreEncima(bool encima) override;
     void TraerAlFrente() override;
     void BotonTareas(bool visible) override;
     void CursorEspera(bool espera) override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     Plataforma& plataforma_;

@@ -1,8 +1,12 @@
 #pragma once
+#include "platform/Tipos.h"
+
+#include <QString>
 
 namespace qv {
 
-// Keyboard and pointer: blocking all input, swallowing system keys.
+// Keyboard and pointer: blocking all input, swallowing system keys, holding
+// the lock screen.
 class Entrada {
 public:
     virtual ~Entrada() = default;
@@ -14,6 +18,17 @@ public:
     // System key combinations (Alt+Tab, Ctrl+Esc, the Windows keys...).
     virtual void desactivarTeclasSistema(bool desactivar) = 0;
     virtual void activarAltTab(bool activar) = 0;
+    // The lock screen calls this as it shows: from then on the window covers
+    // the whole screen above every other program's window, keys and clicks
+    // reach only our own windows, and console switching is off, until
+    // soltarBloqueo (called as it hides or closes). A grab that another
+    // program holds is waited for, never given up. While input is blocked
+    // that block stands, and the lock's hold comes back when it is released.
+    virtual void sostenerBloqueo(IdVentana ventana) = 0;
+    virtual void soltarBloqueo() = 0;
+    // Why the lock cannot hold on this desktop (told to whoever starts the
+    // terminal), or empty when it can.
+    virtual QString motivoSinBloqueo() const { return {}; }
 };
 
 }  // namespace qv

@@ -15,6 +15,7 @@
 #include "skins/UframeSkinBloqueo.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -92,6 +93,18 @@ void TfrmBloqueo::showEvent(QShowEvent* evento) {
         pantalla.fijarModo(modo);
     }
     tmrMostrarPorEncima->start();
+    // On top of everything, with keyboard and pointer, from the very first
+    // showing until it hides; held before it maps, which follows this event.
+    base.plataforma().entrada().sostenerBloqueo(static_cast<IdVentana>(winId()));
+}
+
+void TfrmBloqueo::hideEvent(QHideEvent* evento) {
+    // Whatever hides it (a session, the close) gives the
+    // keyboard, the pointer and the desktop back. A hide the system reports
+    // (a minimising) is not ours to act on.
+    if (!evento->spontaneous())
+        aplicacion_->base().plataforma().entrada().soltarBloqueo();
+    TfrmBase::hideEvent(evento);
 }
 
 void TfrmBloqueo::TickVigilancia() {
@@ -105,12 +118,14 @@ void TfrmBloqueo::PararVigilancia() {
 }
 
 void TfrmBloqueo::Ocultar() {
+    aplicacion_->base().plataforma().entrada().soltarBloqueo();
     hide();
     PararVigilancia();
 }
 
 void TfrmBloqueo::CerrarBloqueo() {
     puedeCerrar_ = true;
+    aplicacion_->base().plataforma().entrada().soltarBloqueo();
     PararVigilancia();
     close();
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/ConexionX.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -39,13 +40,23 @@ void ConexionX::abrir(const QByteArray& pantalla) {
     }
     conexion_ = c;
     propia_ = true;
+    nombre_ = pantalla;
     if (QCoreApplication::instance()) {
-        // Nobody else reads this connection: drop what the server sends.
+        // Nobody else reads this connection: what the server sends goes to
+        // whoever asked for it, or is dropped.
         lector_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
-        QObject::connect(lector_.get(), &QSocketNotifier::activated, lector_.get(), [c] {
-            while (xcb_generic_event_t* e = xcb_poll_for_event(c))
-                std::free(e);
-        });
+        QObject::connect(lector_.get(), &QSocketNotifier::activated, lector_.get(), [this] { atenderEventos(); });
+        // Waiting for a reply reads the events that came before it into
+        // the queue, and the socket then has nothing to report: the queue
+        // is emptied whenever the event loop is about to wait.
+        if (auto* despachador = QAbstractEventDispatcher::instance())
+            QObject::connect(despachador, &QAbstractEventDispatcher::aboutToBlock, lector_.get(), [this] {
+                while (xcb_generic_event_t* e = xcb_poll_for_queued_event(conexion_)) {
+                    if (alEvento_)
+                        alEvento_(e);
+                    std::free(e);
+                }
+            });
     }
 #else
     Q_UNUSED(pantalla);
@@ -183,6 +194,20 @@ QList<quint32> ConexionX::lista32(const QByteArray& datos) {
     }
     return r;
 }
+
+void ConexionX::atenderEventos() {
+#if defined(QV_CON_XCB)
+    if (!propia_ || !conexion_)
+        return;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(conexion_)) {
+        if (alEvento_)
+            alEvento_(e);
+        std::free(e);
+    }
+#endif
+}
+
+QByteArray ConexionX::nombrePantalla() const { return propia_ ? nombre_ : qgetenv("DISPLAY"); }
 
 void ConexionX::enviar() {
 #if defined(QV_CON_XCB)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 struct xcb_connection_t;
@@ -42,6 +43,18 @@ public:
     }
     static QList<quint32> lista32(const QByteArray& datos);
 
+    // The display this connection goes to: the name it was opened with, or
+    // $DISPLAY for Qt's (which Qt opened from it).
+    QByteArray nombrePantalla() const;
+    // Whether the connection is this object's own (not Qt's).
+    bool propia() const { return propia_; }
+    // What the server sends on an own connection goes here (each an
+    // xcb_generic_event_t, freed after the call) instead of being dropped.
+    // Qt reads and handles its own connection.
+    void fijarAlEvento(std::function<void(const void*)> alEvento) { alEvento_ = std::move(alEvento); }
+    // Hands over the events the server has sent (an own connection only).
+    void atenderEventos();
+
 private:
     void abrir(const QByteArray& pantalla);
     bool probada_ = false;
@@ -49,7 +62,9 @@ private:
     bool propia_ = false;
     int pantalla_ = 0;
     quint32 raiz_ = 0;
+    QByteArray nombre_;
     QHash<QByteArray, quint32> atomos_;
+    std::function<void(const void*)> alEvento_;
     std::unique_ptr<QSocketNotifier> lector_;
 };
 

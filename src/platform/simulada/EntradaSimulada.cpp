@@ -25,4 +25,18 @@ void EntradaSimulada::activarAltTab(bool activar) {
     diario_.anotar(QStringLiteral("entrada"), QStringLiteral("alt-tab"), {bit(activar)});
 }
 
+void EntradaSimulada::sostenerBloqueo(IdVentana ventana) {
+    if (!ventana || ventana == sostenida_)
+        return;
+    sostenida_ = ventana;
+    diario_.anotar(QStringLiteral("entrada"), QStringLiteral("sostener"), {QString::number(ventana)});
+}
+
+void EntradaSimulada::soltarBloqueo() {
+    if (!sostenida_)
+        return;
+    sostenida_ = 0;
+    diario_.anotar(QStringLiteral("entrada"), QStringLiteral("soltar"));
+}
+
 }  // namespace qv

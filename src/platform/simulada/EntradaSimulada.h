@@ -14,9 +14,12 @@ public:
     bool controlYMayusculasPulsadas() override;
     void desactivarTeclasSistema(bool desactivar) override;
     void activarAltTab(bool activar) override;
+    void sostenerBloqueo(IdVentana ventana) override;
+    void soltarBloqueo() override;
 
 private:
     Diario& diario_;
+    IdVentana sostenida_ = 0;  // the lock screen held now; one line per change
 };
 
 }  // namespace qv
