@@ -133,6 +133,8 @@ private slots:
 private:
     bool mostrar();
     xcb_window_t buscar(const QStringList& argumentos);
+    // tint2 makes its panel anew when the screen changes size: looked up each time.
+    xcb_window_t panel() { return buscar({QStringLiteral("--class"), QStringLiteral("tint2")}); }
     void pulsar(const QList<quint32>& keysyms);
     QByteArray xdotool(const QStringList& argumentos) {
         return servidor_.ejecutar(QStringLiteral("xdotool"), argumentos);
@@ -145,7 +147,6 @@ private:
     std::unique_ptr<EntradaX> entrada_;
     std::unique_ptr<Bloqueo> bloqueo_;
     xcb_window_t xterm_ = 0;
-    xcb_window_t panel_ = 0;
 };
 
 void PruebaBloqueoX11::initTestCase() {
@@ -164,8 +165,8 @@ void PruebaBloqueoX11::initTestCase() {
                              servidor_.carpeta()));
     QTRY_VERIFY_WITH_TIMEOUT((xterm_ = buscar({QStringLiteral("--name"), QStringLiteral("^PruebaXterm$")})) != 0,
                              kEsperaX);
-    QTRY_VERIFY_WITH_TIMEOUT((panel_ = buscar({QStringLiteral("--class"), QStringLiteral("tint2")})) != 0, kEsperaX);
-    QTRY_VERIFY_WITH_TIMEOUT(mapeada(otro_->conexion(), xterm_) && mapeada(otro_->conexion(), panel_), kEsperaX);
+    QTRY_VERIFY_WITH_TIMEOUT(panel() != 0, kEsperaX);
+    QTRY_VERIFY_WITH_TIMEOUT(mapeada(otro_->conexion(), xterm_) && mapeada(otro_->conexion(), panel()), kEsperaX);
 }
 
 void PruebaBloqueoX11::init() {
@@ -198,7 +199,7 @@ bool PruebaBloqueoX11::mostrar() {
     QDeadlineTimer limite(kEsperaX);
     // Held: over the terminal and the panel, and the keyboard taken.
     while (!limite.hasExpired()) {
-        if (mapeada(c, id) && encima(c, otro_->raiz(), id, xterm_) && encima(c, otro_->raiz(), id, panel_) &&
+        if (mapeada(c, id) && encima(c, otro_->raiz(), id, xterm_) && encima(c, otro_->raiz(), id, panel()) &&
             agarrarTeclado(c, otro_->raiz()) == XCB_GRAB_STATUS_ALREADY_GRABBED)
             return true;
         QTest::qWait(20);
@@ -475,14 +476,16 @@ void PruebaBloqueoX11::alSoltarVuelvenPanelYTeclas() {
     xcb_connection_t* c = otro_->conexion();
     QCOMPARE(agarrarTeclado(c, otro_->raiz()), int(XCB_GRAB_STATUS_SUCCESS));
     // The panel is the window under the pointer again.
-    const QRect p = geometria(c, deLaRaiz(c, panel_, otro_->raiz()));
+    QTRY_VERIFY_WITH_TIMEOUT(panel() != 0, kEsperaX);
+    const xcb_window_t barra = panel();
+    const QRect p = geometria(c, deLaRaiz(c, barra, otro_->raiz()));
     xdotool({QStringLiteral("mousemove"), QString::number(p.center().x()), QString::number(p.center().y())});
     auto bajoElPuntero = [&] {
         const QByteArray salida = xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
         const qsizetype i = salida.indexOf("WINDOW=");
         return i < 0 ? 0 : deLaRaiz(c, salida.mid(i + 7).split('\n').value(0).toUInt(), otro_->raiz());
     };
-    QTRY_COMPARE_WITH_TIMEOUT(bajoElPuntero(), deLaRaiz(c, panel_, otro_->raiz()), kEsperaX);
+    QTRY_COMPARE_WITH_TIMEOUT(bajoElPuntero(), deLaRaiz(c, barra, otro_->raiz()), kEsperaX);
     // And the terminal gets what is typed into it.
     xdotool({QStringLiteral("windowactivate"), QString::number(xterm_)});
     const QRect t = geometria(c, deLaRaiz(c, xterm_, otro_->raiz()));
