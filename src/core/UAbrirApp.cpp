@@ -18,6 +18,7 @@
 #include "db/UBDVersion.h"
 #include "db/UCopiaSeguridad.h"
 #include "lockdown/URestricciones.h"
+#include "platform/Plataforma.h"
 #include "skins/EntornoSkinAplicacion.h"
 #include "skins/USkin.h"
 
@@ -292,6 +293,13 @@ void DesbloquearTrasFallo(TContexto& c) {
 }
 
 int EjecutarCuerpoPrograma(TContexto& c) {
+    // Where no program can hold keyboard and mouse (a Wayland session) the
+    // terminal would only look locked: it says why and locks nothing.
+    if (const QString motivo = c.plataforma->entrada().motivoSinBloqueo(); !motivo.isEmpty()) {
+        RegistrarEnLog(motivo);
+        c.mensajes->MostrarError(QString(), motivo);
+        return 1;
+    }
     {
         TAbrirAppCyber abrir(c);
         abrir.Abrir(false);
