@@ -1,8 +1,6 @@
 // The client as a whole: startup on a folder laid out by the installer, the
 // single instance, a start without a database, and a power command.
-#include "core/UAplicacionBase.h"
 #include "db/Consulta.h"
-#include "db/UBaseDatos.h"
 #include "e2e/TerminalE2E.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
@@ -51,8 +49,7 @@ void E2EArranque::arrancaBloqueadoYEscuchando() {
     QVERIFY(indice(d, u"ventanas\tbarra-escritorio\t0"_s) > 0);
 
     // Started with the system: the Run value names the installed program.
-    auto plataforma = crearPlataforma(t.carpeta());
-    QCOMPARE(plataforma->registro()
+    QCOMPARE(t.registro()
                  .leerTexto(RaizRegistro::UsuarioActual, TRestricciones::ClaveRun(), u"QuelvoCyber"_s)
                  .value_or(QString()),
              t.archivo(u"qvterminales"_s));
@@ -104,8 +101,7 @@ void E2EArranque::apagarPorComando() {
     QVERIFY(indice(d, u"entrada\tbloquear\t0"_s) < apaga);
 
     // The log ends with the close entry of the power-off (exit action 4).
-    TBaseDatos bd(t.archivo(u"QVTerminales"_s), TBaseDatos::PasswordPrincipal());
-    bd.Conectar();
+    const BaseDatosE2E bd = t.baseDatos();
     TConsulta q(bd, u"select Tipo, Notas from Log order by ID desc"_s);
     QVERIFY(q.Siguiente());
     QCOMPARE(q.Entero(u"Tipo"_s), 3);

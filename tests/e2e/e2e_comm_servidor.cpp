@@ -3,7 +3,7 @@
 #include "comm/Protocolo.h"
 #include "core/CifradoPassword.h"
 #include "core/UAplicacionBase.h"
-#include "e2e/e2e_comm_terminal.h"
+#include "e2e/TerminalE2E.h"
 
 #include <QDir>
 #include <QTcpSocket>
@@ -42,8 +42,8 @@ private slots:
 };
 
 void E2EServidor::estadoByteAByte() {
-    TerminalComm t;
-    QVERIFY(t.arrancar());
+    TerminalE2E t;
+    QVERIFY(t.arrancarYEsperar());
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(t.puerto()));
     QVERIFY(s.waitForConnected(kEsperaE2E));
@@ -58,9 +58,9 @@ void E2EServidor::estadoByteAByte() {
 }
 
 void E2EServidor::asignacion() {
-    TerminalComm t;
-    QVERIFY(t.arrancar());
-    QVERIFY(t.conectar());
+    TerminalE2E t;
+    QVERIFY(t.arrancarYEsperar());
+    QVERIFY(t.conectarAtendido());
     // A foreign version and a malformed one.
     QVERIFY(t.sinRespuesta(u"AsignarTerminal450|@Cafe|@12|@Ana|@60|@3|@4|@18|@"_s));
     QCOMPARE(t.orden(u"AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@"_s), kLibre);
@@ -76,8 +76,8 @@ void E2EServidor::asignacion() {
 // decode with the program's own Windows-1252 table, so a fault in it would
 // cancel out there. The database and the journal hold UTF-8.
 void E2EServidor::textoEnElCable() {
-    TerminalComm t;
-    QVERIFY(t.arrancar());
+    TerminalE2E t;
+    QVERIFY(t.arrancarYEsperar());
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(t.puerto()));
     QVERIFY(s.waitForConnected(kEsperaE2E));
@@ -101,9 +101,9 @@ void E2EServidor::textoEnElCable() {
 }
 
 void E2EServidor::sesionCompleta() {
-    TerminalComm t;
-    QVERIFY(t.arrancar());
-    QVERIFY(t.conectar());
+    TerminalE2E t;
+    QVERIFY(t.arrancarYEsperar());
+    QVERIFY(t.conectarAtendido());
     QVERIFY(t.sinRespuesta(kAsignar));
     QStringList e = campos(t.orden(u"Iniciar_Sesion_Usuario|@"_s, u"Estado_Terminal"_s, 2));
     QCOMPARE(e.value(2), u"1"_s);
@@ -127,9 +127,9 @@ void E2EServidor::sesionCompleta() {
 }
 
 void E2EServidor::horasYLimites() {
-    TerminalComm t;
-    QVERIFY(t.arrancar());
-    QVERIFY(t.conectar());
+    TerminalE2E t;
+    QVERIFY(t.arrancarYEsperar());
+    QVERIFY(t.conectarAtendido());
     QVERIFY(t.sinRespuesta(kAsignar));
     t.orden(u"Iniciar_Sesion_Usuario|@"_s, u"Estado_Terminal"_s, 2);
     QCOMPARE(campos(t.orden(u"Modificar_Tiempo_Maximo|@90|@"_s)).value(6), u"90"_s);
@@ -147,12 +147,12 @@ void E2EServidor::horasYLimites() {
 }
 
 void E2EServidor::claveYRed() {
-    TerminalComm t;
+    TerminalE2E t;
     const auto HKLM = RaizRegistro::MaquinaLocal;
     const QString interfaces = u"\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\"_s;
     t.registro().crearClave(HKLM, interfaces + u"{A1}"_s);
-    QVERIFY(t.arrancar());
-    QVERIFY(t.conectar());
+    QVERIFY(t.arrancarYEsperar());
+    QVERIFY(t.conectarAtendido());
     QVERIFY(t.sinRespuesta(u"CambiarClaveTerminal|@nueva1|@"_s));
     QCOMPARE(t.leerBaseDatos(u"select Password from Configuracion"_s), u"nueva1"_s);
     const auto copia = t.registro().leerTexto(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(),
@@ -167,7 +167,7 @@ void E2EServidor::claveYRed() {
 }
 
 void E2EServidor::hardware() {
-    TerminalComm t;
+    TerminalE2E t;
     const auto HKLM = RaizRegistro::MaquinaLocal;
     Registro& r = t.registro();
     r.escribirTexto(HKLM, u"\\SYSTEM\\CurrentControlSet\\Services\\e1000\\Enum"_s, u"0"_s, u"PCI\\VEN_8086\\1"_s);
@@ -176,17 +176,17 @@ void E2EServidor::hardware() {
                     u"Intel(R) PRO/1000 Ethernet"_s);
     r.escribirTexto(HKLM, u"\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0"_s, u"ProcessorNameString"_s,
                     u"Athlon"_s);
-    QVERIFY(t.arrancar());
-    QVERIFY(t.conectar());
+    QVERIFY(t.arrancarYEsperar());
+    QVERIFY(t.conectarAtendido());
     const QString l = t.orden(u"HardwareTerminal|@"_s, u"EnviarHardwareTerminal"_s);
     QCOMPARE(DesdeHexadecimal(campos(l).value(0)),
              u"NET = Intel(R) PRO/1000 Ethernet\r\nPROCESSOR =  Athlon\r\nWINDOWS =    Versión    Build "_s);
 }
 
 void E2EServidor::mensajeYReloj() {
-    TerminalComm t;
-    QVERIFY(t.arrancar());
-    QVERIFY(t.conectar());
+    TerminalE2E t;
+    QVERIFY(t.arrancarYEsperar());
+    QVERIFY(t.conectarAtendido());
     const QString mensaje = u"Cerramos a las 22:00, \"gracias\"  'amigos' ñ"_s;
     QVERIFY(t.sinRespuesta(u"Mensaje_Terminal|@1|@"_s + mensaje + u"|@"_s));
     QVERIFY(t.sinRespuesta(u"Mensaje_Terminal|@0|@Otro|@"_s));
@@ -214,9 +214,9 @@ void E2EServidor::apagado() {
     QFETCH(QString, orden);
     QFETCH(QString, energia);
     QFETCH(int, accion);
-    TerminalComm t;
-    QVERIFY(t.arrancar());
-    QVERIFY(t.conectar());
+    TerminalE2E t;
+    QVERIFY(t.arrancarYEsperar());
+    QVERIFY(t.conectarAtendido());
     QVERIFY(t.servidor().EnviarLinea(orden + u"|@"_s));
     QVERIFY(t.esperarFin());
     QCOMPARE(t.codigoSalida(), 0);
@@ -227,9 +227,9 @@ void E2EServidor::apagado() {
 }
 
 void E2EServidor::segundaConexion() {
-    TerminalComm t;
-    QVERIFY(t.arrancar());
-    QVERIFY(t.conectar());
+    TerminalE2E t;
+    QVERIFY(t.arrancarYEsperar());
+    QVERIFY(t.conectarAtendido());
     TClienteTerminal segundo;
     QVERIFY(segundo.Conectar(u"127.0.0.1"_s, static_cast<quint16>(t.puerto()), kEsperaE2E));
     segundo.Enviar(u"Comunicar_Estado"_s, {u"9"_s});
@@ -251,9 +251,9 @@ void E2EServidor::segundaConexion() {
 }
 
 void E2EServidor::servidoresPermitidos() {
-    TerminalComm t;
+    TerminalE2E t;
     t.escribirConfigIni(u"ServidoresPermitidos"_s, u"10.0.0.0/8"_s);
-    QVERIFY(t.arrancar());
+    QVERIFY(t.arrancarYEsperar());
     TClienteTerminal c;
     if (c.Conectar(u"127.0.0.1"_s, static_cast<quint16>(t.puerto()), kEsperaE2E)) {
         c.Enviar(u"Desbloquear_Terminal"_s);
@@ -265,8 +265,8 @@ void E2EServidor::servidoresPermitidos() {
 }
 
 void E2EServidor::consola() {
-    TerminalComm t;
-    QVERIFY(t.arrancar());
+    TerminalE2E t;
+    QVERIFY(t.arrancarYEsperar());
     const QString p = QString::number(t.puerto());
     SalidaConsola s = t.consola({u"--puerto"_s, p, u"Comunicar_Estado"_s, u"7"_s});
     QCOMPARE(s.codigo, 0);

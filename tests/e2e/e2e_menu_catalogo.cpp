@@ -7,10 +7,8 @@
 // itself. What the menu offers and starts is checked in-process by
 // prueba_menu_catalogo, on the same catalogue and customer.
 #include "db/Consulta.h"
-#include "db/UBaseDatos.h"
 #include "e2e/TerminalE2E.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -30,23 +28,16 @@ struct EntradaCatalogo {
 // 3+, 12+ (just reached by the customer) and 16+.
 const QList<EntradaCatalogo> kCatalogo = {{u"Pintar"_s, 0, 0}, {u"Aventura"_s, 9, 1}, {u"Carreras"_s, 13, 1}};
 
-QStringList campos(const QString& linea) { return linea.split(u"|@"_s); }
-
 class Terminal {
 public:
     TerminalE2E t;
 
     QString programa(const QString& nombre) const { return t.archivo(u"Apps/"_s + nombre.toLower() + u".sh"_s); }
-    std::unique_ptr<TBaseDatos> bd() const {
-        auto b = std::make_unique<TBaseDatos>(t.archivo(u"QVTerminales"_s), TBaseDatos::PasswordPrincipal());
-        b->Conectar();
-        return b;
-    }
 
     void preparar() {
         QDir().mkpath(t.archivo(u"Apps"_s));
-        auto b = bd();
-        TConsulta(*b, u"update Configuracion set EsNecesarioConfigurar = 0"_s).Ejecutar();
+        const BaseDatosE2E b = t.baseDatos();
+        TConsulta(b, u"update Configuracion set EsNecesarioConfigurar = 0"_s).Ejecutar();
         int id = 1;
         for (const EntradaCatalogo& e : kCatalogo) {
             QFile f(programa(e.nombre));
@@ -54,13 +45,13 @@ public:
             f.write("#!/bin/sh\nexit 0\n");
             f.close();
             f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-            TConsulta(*b, u"insert into Aplicacion (ID, Nombre, Descrip, ImagenRuta, AccesoDirectoMostrar, "
+            TConsulta(b, u"insert into Aplicacion (ID, Nombre, Descrip, ImagenRuta, AccesoDirectoMostrar, "
                           "AccesoDirectoIdx, AccesoDirectoTexto) values (:id, :n, :d, '', -1, :id, :n)"_s)
                 .Parametro(u"id"_s, id)
                 .Parametro(u"n"_s, e.nombre)
                 .Parametro(u"d"_s, u"Descripción de "_s + e.nombre)
                 .Ejecutar();
-            TConsulta(*b, u"insert into AplicacionAux (ID, IDAplicacion, NombreVentana, RutaExe, TipoCierre, "
+            TConsulta(b, u"insert into AplicacionAux (ID, IDAplicacion, NombreVentana, RutaExe, TipoCierre, "
                           "Visible, Edad, Tipo, Params) values (:id, :id, '', :r, 0, -1, :e, :t, '')"_s)
                 .Parametro(u"id"_s, id)
                 .Parametro(u"r"_s, programa(e.nombre))
@@ -72,8 +63,8 @@ public:
     }
     // The catalogue as stored: name, program, age and visibility per entry.
     QStringList catalogo() const {
-        auto b = bd();
-        TConsulta q(*b, u"select a.Nombre, aa.RutaExe, aa.Edad, aa.Visible from Aplicacion a "
+        const BaseDatosE2E b = t.baseDatos();
+        TConsulta q(b, u"select a.Nombre, aa.RutaExe, aa.Edad, aa.Visible from Aplicacion a "
                         "left join AplicacionAux aa on a.ID = aa.IDAplicacion order by a.ID"_s);
         QStringList r;
         while (q.Siguiente())
@@ -81,18 +72,6 @@ public:
                      .arg(q.Entero(u"Edad"_s))
                      .arg(q.Booleano(u"Visible"_s));
         return r;
-    }
-    // The next Estado_Terminal that satisfies the check, reading past others.
-    QStringList estado(const std::function<bool(const QStringList&)>& cumple, int esperaMs = 20000) {
-        QDeadlineTimer plazo(esperaMs);
-        while (!plazo.hasExpired()) {
-            const QString l = t.leerLinea(500);
-            if (l.startsWith(u"Estado_Terminal|@"_s) && cumple(campos(l)))
-                return campos(l);
-            if (l.isEmpty())
-                t.enviar(u"Comunicar_Estado|@7|@"_s);
-        }
-        return {};
     }
 };
 
@@ -110,15 +89,13 @@ void E2EMenuCatalogo::sesionDeUnClienteDe12() {
     const QStringList antes = s.catalogo();
     QCOMPARE(antes.size(), 3);
 
-    const auto finArranque = [&s] { return s.t.diario().count(u"procesos\tprioridad\t1"_s); };
-    s.t.arrancar();
-    QTRY_VERIFY_WITH_TIMEOUT(finArranque() > 0, 30000);
+    QVERIFY(s.t.arrancarYEsperar());
     QVERIFY(s.t.conectar());
 
     s.t.enviar(u"AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@12|@"_s);
     s.t.enviar(u"Iniciar_Sesion_Usuario|@"_s);
     // Estado (field 3) 1 with a start time (field 4): the session is open.
-    const QStringList e = s.estado([](const QStringList& c) { return c.value(3) == u"1"_s && !c.value(4).isEmpty(); });
+    const QStringList e = s.t.esperarEstado([](const QStringList& c) { return c.value(3) == u"1"_s && !c.value(4).isEmpty(); });
     QVERIFY2(!e.isEmpty(), qPrintable(s.t.diario().join(u'\n')));
     QCOMPARE(e.value(1), u"12"_s);
     QCOMPARE(e.value(2), u"Ana"_s);
@@ -126,8 +103,8 @@ void E2EMenuCatalogo::sesionDeUnClienteDe12() {
 
     // The menus filter by the age kept in the session record.
     {
-        auto b = s.bd();
-        TConsulta q(*b, u"select Edad, NombreCliente from EstadoConexion"_s);
+        const BaseDatosE2E b = s.t.baseDatos();
+        TConsulta q(b, u"select Edad, NombreCliente from EstadoConexion"_s);
         QVERIFY(q.Siguiente());
         QCOMPARE(q.Entero(u"Edad"_s), qint64(12));
         QCOMPARE(q.Texto(u"NombreCliente"_s), u"Ana"_s);
