@@ -45,7 +45,10 @@ void E2EArranque::arrancaBloqueadoYEscuchando() {
     const int tiempoReal = indice(d, u"procesos\tprioridad\t3"_s);
     const int libera = indice(d, u"entrada\tbloquear\t0"_s, tiempoReal);
     const int normal = indice(d, kFinArranque, libera);
-    QVERIFY2(bloquea == 0 && tiempoReal > bloquea && libera > tiempoReal && normal > libera, qPrintable(d.join(u'\n')));
+    // Nothing but making the client's own windows topmost comes before input is blocked.
+    for (int i = 0; i < bloquea; ++i)
+        QVERIFY2(d[i].startsWith(u"ventanas\tencima\t"_s), qPrintable(d.join(u'\n')));
+    QVERIFY2(bloquea >= 0 && tiempoReal > bloquea && libera > tiempoReal && normal > libera, qPrintable(d.join(u'\n')));
     QVERIFY(indice(d, u"ventanas\tbarra-escritorio\t0"_s) > 0);
 
     // Started with the system: the Run value names the installed program.
