@@ -7,9 +7,24 @@ endif()
 target_compile_definitions(qvopciones INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 if(QV_SANITIZE)
   string(REPLACE ";" "," _san "${QV_SANITIZE}")
-  target_compile_options(qvopciones INTERFACE -fsanitize=${_san} -fno-omit-frame-pointer)
-  target_link_options(qvopciones INTERFACE -fsanitize=${_san})
+  # Every finding stops the program: UBSan would otherwise print and go on,
+  # and a test that still passes hides it.
+  target_compile_options(qvopciones INTERFACE -fsanitize=${_san} -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  target_link_options(qvopciones INTERFACE -fsanitize=${_san} -fno-sanitize-recover=all)
+  if("undefined" IN_LIST QV_SANITIZE)
+    # Every program, not the libraries: the hook must be defined once per process.
+    target_sources(qvopciones INTERFACE
+      "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_CURRENT_LIST_DIR}/informe_ubsan.cpp>")
+  endif()
 endif()
+
+# Options of the sanitizer runtimes for the tests; the programs that the
+# end-to-end tests start inherit them. Leaks are checked at every exit: the
+# libraries' own leaks are few and named in lsan.supp, so a new report is ours.
+set(QV_ASAN_OPTIONS "detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1")
+set(QV_LSAN_OPTIONS "suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
+set(QV_UBSAN_OPTIONS "halt_on_error=1:print_stacktrace=1")
 
 # qv_prueba(NAME src... [GUI] [LIBS ...] [ENV ...])
 # One test program per area; runs offscreen, with its own registry folder.
@@ -23,10 +38,18 @@ function(qv_prueba nombre)
   else()
     target_link_libraries(${nombre} PRIVATE qvcore)
   endif()
-  add_test(NAME ${nombre} COMMAND ${nombre})
-  set_tests_properties(${nombre} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QV_FUENTES=${CMAKE_SOURCE_DIR};${P_ENV}"
-    TIMEOUT 600)
+  set(entorno "QT_QPA_PLATFORM=offscreen;QV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QV_FUENTES=${CMAKE_SOURCE_DIR}")
+  if(QV_SANITIZE)
+    # The wrapper collects the reports of the test and of every program it
+    # starts, whose standard error the test may never read.
+    add_test(NAME ${nombre} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/informes_sanitizadores.sh
+      $<TARGET_FILE:${nombre}>)
+    list(APPEND entorno "ASAN_OPTIONS=${QV_ASAN_OPTIONS}" "LSAN_OPTIONS=${QV_LSAN_OPTIONS}"
+      "UBSAN_OPTIONS=${QV_UBSAN_OPTIONS}")
+  else()
+    add_test(NAME ${nombre} COMMAND ${nombre})
+  endif()
+  set_tests_properties(${nombre} PROPERTIES ENVIRONMENT "${entorno};${P_ENV}" TIMEOUT 600)
   if(P_LABELS)
     set_tests_properties(${nombre} PROPERTIES LABELS "${P_LABELS}")
   endif()
