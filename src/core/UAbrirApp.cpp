@@ -177,7 +177,7 @@ void TAbrirAppCyber::pasos(bool reapertura) {
         datos.directorioDescargas = app.Configuracion().DirectorioDescargas();
         datos.mascaraUnidades = app.Restriccion().MascaraUnidades();
         datos.carpetasPermitidas = app.Ini().Carpetas;
-        restricciones.BloquearEquipo(espera, datos);
+        restricciones.BloquearEquipo(espera, app.Restriccion(), app.Aplicaciones(), datos);
     } catch (...) {
         app.AccionSalir = TAccionSalir::asDesbloquear;
         throw;

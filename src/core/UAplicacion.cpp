@@ -46,7 +46,7 @@ TAplicacion::TAplicacion(TContexto& contexto) : contexto_(contexto) {
     estadoConexion_ = std::make_unique<TBDEstadoConexion>(*baseDatos_);
     log_ = std::make_unique<TBDLog>(*baseDatos_, b);
     publicidad_ = std::make_unique<TBDPublicidad>(*baseDatos_);
-    restricciones_ = std::make_unique<TRestricciones>(b);
+    restricciones_ = std::make_unique<TRestricciones>(*restriccion_, b, *aplicaciones_, *ini_, *configuracion_);
     restricciones_->alCambiarEntrada = [this](bool bloqueada) { EntradaBloqueada = bloqueada; };
     sesion_ = std::make_unique<TSesion>(*this);
     // Nothing may minimise the client while the lock screen or a session screen exists.

@@ -46,7 +46,57 @@ int indiceCarpeta(const QString& clave) {
 
 const QString kMensajeSinNombre = u"Debe antes asignar un nombre al fichero."_s;
 
+const QString kProcesosRespetados = u"ProcesosRespetados"_s;
+const QString kGestoresArchivos = u"GestoresArchivos"_s;
+
+QStringList leerLista(const TIniMemoria& ini, const QString& clave, const QStringList& defecto) {
+    if (!ini.existeClave(kConfiguracion, clave))
+        return defecto;
+    QStringList r;
+    for (const QString& nombre : ini.leerTexto(kConfiguracion, clave).split(u';'))
+        if (!nombre.trimmed().isEmpty())
+            r << nombre.trimmed();
+    return r;
+}
+
+void escribirLista(TIniMemoria& ini, const QString& clave, const QStringList& lista, const QStringList& defecto) {
+    if (lista == defecto)
+        ini.borrarClave(kConfiguracion, clave);
+    else
+        ini.escribirTexto(kConfiguracion, clave, lista.join(u';'));
+}
+
 }  // namespace
+
+QStringList TFicheroIni::ProcesosRespetadosPorDefecto() {
+    // A program of the session that the lockdown ended would take the
+    // desktop, the sound or the keyboard with it: the X servers, the
+    // window managers and compositors, the panels and desktops, the session
+    // managers and settings daemons, D-Bus, the sound server, the user's
+    // service manager, the helpers that the desktop starts on demand (file
+    // system, accessibility, portals, keyring, password prompts), input
+    // methods and notification daemons of the common desktops.
+    return {
+        u"Xorg"_s, u"Xwayland"_s, u"Xvfb"_s, u"Xvnc"_s,
+        u"openbox"_s, u"xfwm4"_s, u"marco"_s, u"metacity"_s, u"mutter"_s, u"gnome-shell"_s, u"kwin_x11"_s,
+        u"kwin_wayland"_s, u"cinnamon"_s, u"muffin"_s, u"compiz"_s, u"fluxbox"_s, u"icewm"_s, u"picom"_s, u"compton"_s,
+        u"lxqt-panel"_s, u"xfce4-panel"_s, u"mate-panel"_s, u"tint2"_s, u"lxpanel"_s, u"plasmashell"_s,
+        u"budgie-panel"_s, u"xfdesktop"_s, u"nemo-desktop"_s, u"wrapper-2.0"_s,
+        u"xfce4-session"_s, u"mate-session"_s, u"lxsession"_s, u"lxqt-session"_s, u"gnome-session*"_s,
+        u"cinnamon-session*"_s, u"ksmserver"_s, u"kded5"_s, u"kded6"_s,
+        u"xfsettingsd"_s, u"xfconfd"_s, u"mate-settings-daemon"_s, u"gsd-*"_s, u"csd-*"_s, u"xsettingsd"_s,
+        u"dbus-daemon"_s, u"dbus-broker"_s, u"dbus-broker-launch"_s, u"dbus-launch"_s,
+        u"pipewire"_s, u"pipewire-pulse"_s, u"wireplumber"_s, u"pulseaudio"_s, u"systemd"_s,
+        u"gvfsd*"_s, u"gvfs-*"_s, u"at-spi*"_s, u"xdg-*portal*"_s, u"xdg-permission-store"_s, u"dconf-service"_s,
+        u"gnome-keyring-daemon"_s, u"ssh-agent"_s, u"gpg-agent"_s, u"polkit*agent*"_s, u"lxpolkit"_s,
+        u"ibus*"_s, u"fcitx*"_s,
+        u"xfce4-notifyd"_s, u"mate-notification-daemon"_s, u"notification-daemon"_s, u"dunst"_s,
+    };
+}
+
+QStringList TFicheroIni::GestoresArchivosPorDefecto() {
+    return {u"nautilus"_s, u"nemo"_s, u"caja"_s, u"thunar"_s, u"pcmanfm"_s, u"pcmanfm-qt"_s, u"dolphin"_s};
+}
 
 // ---------------------------------------------------------------- TFicheroBase
 
@@ -134,6 +184,8 @@ void TFicheroIni::Leer(const TIniMemoria& ini) {
     Protecciones = 0;
     for (const auto& p : kProtecciones)
         SetProtege(p.bit, ini.leerBooleano(kConfiguracion, p.clave, false));
+    ProcesosRespetados = leerLista(ini, kProcesosRespetados, ProcesosRespetadosPorDefecto());
+    GestoresArchivos = leerLista(ini, kGestoresArchivos, GestoresArchivosPorDefecto());
 
     int cuenta = std::max(0, ini.leerEntero(kConfiguracion, kCarpetasPermitidas, 0));
     if (cuenta > kCarpetasCreibles) {
@@ -158,6 +210,8 @@ void TFicheroIni::Escribir(TIniMemoria& ini) {
     for (const auto& p : kProtecciones)
         ini.escribirBooleano(kConfiguracion, p.clave, Protege(p.bit));
     ini.escribirBooleano(kConfiguracion, u"PreguntarRestaurar"_s, PreguntarRestaurar);
+    escribirLista(ini, kProcesosRespetados, ProcesosRespetados, ProcesosRespetadosPorDefecto());
+    escribirLista(ini, kGestoresArchivos, GestoresArchivos, GestoresArchivosPorDefecto());
 
     // The old list goes first, as far as the old count reached. Walking the
     // keys that exist keeps a damaged count from looping for ever.

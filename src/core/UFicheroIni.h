@@ -79,6 +79,11 @@ public:
     // Values of an earlier, longer list stay. False when a write failed.
     bool ExportarCarpetas(Registro& registro) const;
 
+    // Defaults of the two lists; a list equal to its default is not written,
+    // so an installation follows the defaults of later versions.
+    static QStringList ProcesosRespetadosPorDefecto();
+    static QStringList GestoresArchivosPorDefecto();
+
     const QString& RutaBDPorDefecto() const { return rutaBDPorDefecto_; }
     bool Protege(TProteccion p) const { return (Protecciones & p) != 0; }
     void SetProtege(TProteccion p, bool activa);
@@ -94,6 +99,14 @@ public:
     bool MostrarListaProgramas = true;
     bool PreguntarRestaurar = false;
     int Protecciones = 0;  // TProteccion bits
+    // Processes the lockdown never ends, whoever started them: the X
+    // server, window managers, panels and desktops, the session's daemons.
+    // Executable file names, "*" and "?" as wildcards, case ignored;
+    // "ProcesosRespetados", names separated by ";".
+    QStringList ProcesosRespetados;
+    // The desktop's file managers, which stand for Windows' Explorer: their
+    // windows are closed, never their processes ("GestoresArchivos").
+    QStringList GestoresArchivos;
     // [Configuracion-Carpetas], counted by "CarpetasPermitidas"
     QStringList Carpetas;
 

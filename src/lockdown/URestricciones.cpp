@@ -2,6 +2,12 @@
 
 #include "core/ServiciosVentanas.h"
 #include "core/UAplicacionBase.h"
+#include "core/UFicheroIni.h"
+#include "db/UAplicacionPermitida.h"
+#include "db/UBDRestriccion.h"
+#include "lockdown/UCerrarExes.h"
+#include "lockdown/URestriccionEjecutables.h"
+#include "lockdown/UVentana.h"
 
 #include <QFileInfo>
 
@@ -9,7 +15,24 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TRestricciones::TRestricciones(TAplicacionBase& base) : base_(base) {}
+TRestricciones::TRestricciones(const TBDRestriccion& restriccion, TAplicacionBase& base,
+                               const TAppPermitidaList& aplicaciones, const TFicheroIni& ini,
+                               const TBDConfiguracion& configuracion)
+    : base_(base), aplicaciones_(&aplicaciones) {
+    // Its values reach the operations as their arguments (see the header).
+    (void)configuracion;
+    cerrarExes_ = std::make_unique<TRestriccionCerrarExes>(base, &aplicaciones, &ini);
+    ejecutables_ = std::make_unique<TRestriccionEjecutables>(base, *cerrarExes_);
+    ventana_ = std::make_unique<TRestriccionVentana>(base.plataforma().ventanas(), &restriccion);
+}
+
+TRestricciones::TRestricciones(TAplicacionBase& base) : base_(base) {
+    cerrarExes_ = std::make_unique<TRestriccionCerrarExes>(base, nullptr, nullptr);
+    ejecutables_ = std::make_unique<TRestriccionEjecutables>(base, *cerrarExes_);
+    ventana_ = std::make_unique<TRestriccionVentana>(base.plataforma().ventanas(), nullptr);
+}
+
+TRestricciones::~TRestricciones() = default;
 
 QString TRestricciones::ClaveRun() { return u"\\Software\\Microsoft\\Windows\\Currentversion\\Run\\"_s; }
 
@@ -22,6 +45,7 @@ void TRestricciones::RestriccionesBasicas(Espera& espera) {
     espera.CambiarTexto(t.arg(u"SimularSalvapantallas"_s));
     base_.plataforma().pantalla().fijarSalvapantallasSistema(false);
     espera.CambiarTexto(t.arg(u"AdminTareas"_s));
+    // The policy engine's task-manager switch comes with that engine.
     espera.CambiarTexto(t.arg(u"Refrescando registro"_s));
     espera.CambiarTexto(t.arg(u"DesactivarTeclas"_s));
     base_.plataforma().entrada().desactivarTeclasSistema(true);
@@ -29,7 +53,8 @@ void TRestricciones::RestriccionesBasicas(Espera& espera) {
     OcultarBarraYEscritorio(true);
 }
 
-void TRestricciones::BloquearEquipo(Espera& espera, const DatosBloqueo& datos) {
+void TRestricciones::BloquearEquipo(Espera& espera, const TBDRestriccion& restriccion,
+                                    const TAppPermitidaList& aplicaciones, const DatosBloqueo& datos) {
     const QString t = u"Bloqueando el equipo [%1]"_s;
     struct Liberar {
         TRestricciones& r;
@@ -37,6 +62,8 @@ void TRestricciones::BloquearEquipo(Espera& espera, const DatosBloqueo& datos) {
     } liberar{*this};
     espera.CambiarTexto(t.arg(u"Bloqueando la entrada"_s));
     BloquearEntrada(true);
+    // Steps 2 to 7 belong to the drive-hiding, file and policy engines,
+    // which come later; their steps keep their place and their texts.
     espera.CambiarTexto(t.arg(u"Ocultando las unidades"_s));
     espera.CambiarTexto(t.arg(u"Refrescando las unidades"_s));
     espera.CambiarTexto(t.arg(u"Bloqueando los ficheros"_s));
@@ -44,9 +71,11 @@ void TRestricciones::BloquearEquipo(Espera& espera, const DatosBloqueo& datos) {
     espera.CambiarTexto(t.arg(u"Bloqueando el registro"_s));
     espera.CambiarTexto(t.arg(u"Bloqueando el administrador de tareas"_s));
     espera.CambiarTexto(t.arg(u"Bloqueando los ejecutables"_s));
-    BloquearEjecutables(datos.edad);
+    BloquearEjecutables(aplicaciones, datos.edad);
     espera.CambiarTexto(t.arg(u"Refrescando el escritorio"_s));
+    ventana_->RefrescarEscritorio();
     espera.CambiarTexto(t.arg(u"Bloqueando las ventanas"_s));
+    ventana_->BloquearVentanas(espera, restriccion);
     espera.CambiarTexto(t.arg(u"Ocultando el escritorio"_s));
     OcultarBarraYEscritorio(true);
     espera.CambiarTexto(t.arg(u"Refrescando el registro"_s));
@@ -56,6 +85,8 @@ void TRestricciones::DesbloquearEquipo(Espera& espera, const QStringList&, TAcci
                                        quint32) {
     const QString t = u"Desbloqueando el equipo [%1]"_s;
     const bool refrescar = accion == TAccionSalir::asDesbloquear;
+    // Steps 1 to 4 and 11 belong to the drive-hiding, file and policy
+    // engines, which come later.
     espera.CambiarTexto(t.arg(u"Desocultando unidades de disco"_s));
     pasar(espera);
     if (refrescar)
@@ -65,9 +96,12 @@ void TRestricciones::DesbloquearEquipo(Espera& espera, const QStringList&, TAcci
     espera.CambiarTexto(t.arg(u"Desbloqueando ejecutables"_s));
     DesbloquearEjecutables();
     pasar(espera);
-    if (refrescar)
+    if (refrescar) {
         espera.CambiarTexto(t.arg(u"Actualizando el escritorio"_s));
+        ventana_->RefrescarEscritorio();
+    }
     espera.CambiarTexto(t.arg(u"Desbloqueando las ventanas"_s));
+    ventana_->DesbloquearVentanas();
     pasar(espera);
     espera.CambiarTexto(t.arg(u"Mostrando la barra de tareas"_s));
     OcultarBarraYEscritorio(false);
@@ -82,22 +116,35 @@ void TRestricciones::DesbloquearEquipo(Espera& espera, const QStringList&, TAcci
     }
 }
 
-void TRestricciones::CerrarVentanasAbiertas(bool) {}
-void TRestricciones::CerrarVentanasExplorer(bool) {}
-void TRestricciones::BloquearEjecutables(int) {}
-void TRestricciones::DesbloquearEjecutables() {}
+void TRestricciones::CerrarVentanasAbiertas(bool cerrarExes) {
+    if (cerrarExes)
+        cerrarExes_->CerrarProgramas();
+}
+
+void TRestricciones::CerrarVentanasExplorer(bool cerrar) {
+    if (cerrar)
+        cerrarExes_->CerrarVentanasExplorer();
+}
+
+void TRestricciones::BloquearEjecutables(const TAppPermitidaList& aplicaciones, int edad) {
+    ejecutables_->Bloquear(&aplicaciones, edad);
+}
+
+void TRestricciones::BloquearEjecutables(int edad) { ejecutables_->Bloquear(aplicaciones_, edad); }
+
+void TRestricciones::DesbloquearEjecutables() { ejecutables_->Desbloquear(); }
 
 void TRestricciones::GuardarProcesosIniciales() {
-    if (procesosGuardados_)
-        return;
-    procesosGuardados_ = true;
+    cerrarExes_->GuardarProcesosIniciales();
+    ejecutables_->EmpezarSesion();
 }
 
-void TRestricciones::CerrarProcesosSesion() {}
-
-void TRestricciones::OcultarBarraYEscritorio(bool ocultar) {
-    base_.plataforma().ventanas().mostrarBarraYEscritorio(!ocultar);
+void TRestricciones::CerrarProcesosSesion() {
+    ejecutables_->TerminarSesion();
+    cerrarExes_->CerrarProcesosSesion();
 }
+
+void TRestricciones::OcultarBarraYEscritorio(bool ocultar) { ventana_->OcultarBarraYEscritorio(ocultar); }
 
 void TRestricciones::ActivarAltTab() { base_.plataforma().entrada().activarAltTab(true); }
 void TRestricciones::DesactivarAltTab() { base_.plataforma().entrada().activarAltTab(false); }

@@ -3,22 +3,31 @@
 // the sequences the client needs (basic restrictions, full lock, full unlock,
 // session start and end, start-with-the-system, power actions).
 //
-// The engines that rewrite policies, hide drives and files and close other
-// programs are not here yet: their steps show their texts and do nothing, so
-// the sequences keep their order and their wait-window texts.
+// The engines that rewrite policies, hide drives and files and back up the
+// desktop's icons are not here yet: their steps show their texts and do
+// nothing, so the sequences keep their order and their wait-window texts.
 #include "core/Estados.h"
 #include "platform/Shell.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace qv {
 
 class Espera;
 class TAplicacionBase;
+class TAppPermitidaList;
+class TBDConfiguracion;
+class TBDRestriccion;
+class TFicheroIni;
+class TRestriccionCerrarExes;
+class TRestriccionEjecutables;
+class TRestriccionVentana;
 
-// Everything the full lock reads, taken at the moment of the call.
+// What the full lock reads besides the restriction record and the
+// catalogue, taken at the moment of the call.
 struct DatosBloqueo {
     int edad = 18;
     QString webInicio;
@@ -29,7 +38,19 @@ struct DatosBloqueo {
 
 class TRestricciones {
 public:
+    // All four are the application object's and outlive this one; each is
+    // read when an operation needs it, never copied. Config.ini supplies
+    // the spared processes and the file managers. The configuration's
+    // values reach the operations as their arguments, read by the callers
+    // at the moment of each call.
+    TRestricciones(const TBDRestriccion& restriccion, TAplicacionBase& base, const TAppPermitidaList& aplicaciones,
+                   const TFicheroIni& ini, const TBDConfiguracion& configuracion);
+    // Without the records: no switch on, an empty catalogue, the default
+    // lists of Config.ini (enough to start programs and to power off).
     explicit TRestricciones(TAplicacionBase& base);
+    ~TRestricciones();
+    TRestricciones(const TRestricciones&) = delete;
+    TRestricciones& operator=(const TRestricciones&) = delete;
 
     // Told whenever input is blocked or released, so the application object
     // can keep EntradaBloqueada.
@@ -37,20 +58,33 @@ public:
 
     void RestriccionesBasicas(Espera& espera);
     // Input is released when it ends, also when a step fails.
-    void BloquearEquipo(Espera& espera, const DatosBloqueo& datos);
+    void BloquearEquipo(Espera& espera, const TBDRestriccion& restriccion, const TAppPermitidaList& aplicaciones,
+                        const DatosBloqueo& datos);
+    // The three refresh steps run only for asDesbloquear: the computer stays on.
     void DesbloquearEquipo(Espera& espera, const QStringList& carpetasPermitidas, TAccionSalir accion,
                            const QString& directorioDescargas, quint32 mascaraUnidades);
+    // With cerrarExes false (the configuration's CerrarExes) nothing is closed.
     void CerrarVentanasAbiertas(bool cerrarExes);
+    // With cerrar false (Config.ini's CerrarVentanasExplorer) nothing is closed.
     void CerrarVentanasExplorer(bool cerrar);
+    // The whitelist for the customer's age, whatever the configuration's
+    // BloqueoExes says; in force until DesbloquearEjecutables.
+    void BloquearEjecutables(const TAppPermitidaList& aplicaciones, int edad);
+    // The same with the catalogue given at creation.
     void BloquearEjecutables(int edad);
     void DesbloquearEjecutables();
+    // Called as every session screen is made: the first call records the
+    // processes running (later ones change nothing); each call starts the
+    // whitelist's watch for the session.
     void GuardarProcesosIniciales();
+    // End of a session: the watch stops, and what the customer started ends.
     void CerrarProcesosSesion();
     void OcultarBarraYEscritorio(bool ocultar);
     void ActivarAltTab();
     void DesactivarAltTab();
     void BloquearEntrada(bool bloquear);
     void EjecutarAlInicio(const QString& valor, const QString& programa, bool activo);
+    // Refused changes are not errors: the system gives the nearest it allows.
     void CambiarPrioridad(TPrioridadApp prioridad);
     void ApagarWindows();
     void CerrarSesionWindows();
@@ -62,11 +96,19 @@ public:
 
     static QString ClaveRun();  // "\Software\Microsoft\Windows\Currentversion\Run\"
 
+    // The engines, for tests and benchmarks that drive them one by one.
+    TRestriccionCerrarExes& CerrarExes() const { return *cerrarExes_; }
+    TRestriccionEjecutables& Ejecutables() const { return *ejecutables_; }
+    TRestriccionVentana& Ventana() const { return *ventana_; }
+
 private:
     void pasar(Espera& espera);
 
     TAplicacionBase& base_;
-    bool procesosGuardados_ = false;
+    const TAppPermitidaList* aplicaciones_ = nullptr;
+    std::unique_ptr<TRestriccionCerrarExes> cerrarExes_;
+    std::unique_ptr<TRestriccionEjecutables> ejecutables_;
+    std::unique_ptr<TRestriccionVentana> ventana_;
 };
 
 }  // namespace qv

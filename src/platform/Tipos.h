@@ -32,9 +32,36 @@ struct ModoPantalla {
 
 struct InfoProceso {
     qint64 pid = 0;
-    QString nombre;   // executable name without folder
-    QString ruta;     // full path of the executable, empty when unknown
+    QString nombre;      // executable name without folder
+    QString ruta;        // full path of the executable, empty when unknown
+    qint64 usuario = -1; // owner (uid), -1 when unknown
+    quint64 inicio = 0;  // start time in the system's own unit; with pid, tells a reused id apart
+    qint64 padre = 0;    // parent's id, 0 when unknown
+    // The script an interpreter runs when the process was started from the
+    // script's own file (a "#!" line): the interpreter is the executable, the
+    // script is what was started. Empty otherwise.
+    QString guion;
 };
+
+// The parts of the desktop shell the lockdown hides or disables: the
+// taskbar (the desktop's panels), its notification area and icons, clock,
+// quick-launch bar and start button, and the desktop's icon list. A desktop
+// may lack any of them; then acting on it does nothing.
+enum class ParteShell { Barra, AreaNotificacion, IconosNotificacion, Reloj, InicioRapido, BotonInicio, IconosEscritorio };
+
+// The part's name in the simulated journal.
+inline QString nombreParteShell(ParteShell parte) {
+    switch (parte) {
+    case ParteShell::Barra: return QStringLiteral("barra");
+    case ParteShell::AreaNotificacion: return QStringLiteral("area-notificacion");
+    case ParteShell::IconosNotificacion: return QStringLiteral("iconos-notificacion");
+    case ParteShell::Reloj: return QStringLiteral("hora");  // the clock; "reloj" names the clock service
+    case ParteShell::InicioRapido: return QStringLiteral("inicio-rapido");
+    case ParteShell::BotonInicio: return QStringLiteral("boton-inicio");
+    case ParteShell::IconosEscritorio: return QStringLiteral("iconos-escritorio");
+    }
+    return {};
+}
 
 struct InfoVentana {
     IdVentana id = 0;

@@ -25,6 +25,16 @@ public:
 
     // The desktop and the taskbar (panel) of the session.
     virtual void mostrarBarraYEscritorio(bool mostrar) = 0;
+
+    // The window this one belongs to (a dialog's main window), 0 for none.
+    virtual IdVentana padre(IdVentana ventana) { (void)ventana; return 0; }
+    // One part of the desktop shell: shown or hidden, taking input or
+    // ignoring it, told to refresh its contents. A part the desktop does
+    // not have is passed over; so is everything on a platform without a
+    // shell to act on (hence the empty defaults).
+    virtual void mostrarParte(ParteShell parte, bool mostrar) { (void)parte, (void)mostrar; }
+    virtual void habilitarParte(ParteShell parte, bool habilitar) { (void)parte, (void)habilitar; }
+    virtual void refrescarParte(ParteShell parte) { (void)parte; }
 };
 
 }  // namespace qv

@@ -15,7 +15,10 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <future>
 #include <thread>
@@ -60,10 +63,16 @@ private slots:
     void statDeProc();
     void nombreDeProceso_data();
     void nombreDeProceso();
+    void guionDeUnProceso_data();
+    void guionDeUnProceso();
     void guardaDeTerminar_data();
     void guardaDeTerminar();
     void noTerminaUnHiloPropio();
     void procesosReales();
+    void terminarPideYLuegoMata_data();
+    void terminarPideYLuegoMata();
+    void noTerminaUnIdReutilizado();
+    void noTerminaOtroUsuario();
     void argumentosDelShell_data();
     void argumentosDelShell();
     void rutaPorDefecto_data();
@@ -173,6 +182,39 @@ void PruebaLinux::nombreDeProceso() {
     QCOMPARE(p.ruta, ruta);
 }
 
+void PruebaLinux::guionDeUnProceso_data() {
+    QTest::addColumn<QString>("comm");
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<QByteArray>("cmdline");
+    QTest::addColumn<QString>("guion");
+    // cmdline as the kernel keeps it: every argument ends in a NUL.
+    const auto argv = [](std::initializer_list<const char*> args) {
+        QByteArray r;
+        for (const char* a : args)
+            r.append(a).append('\0');
+        return r;
+    };
+    QTest::newRow("xdg-open") << QStringLiteral("xdg-open") << QStringLiteral("dash")
+                              << argv({"/bin/sh", "/usr/bin/xdg-open", "/tmp/a.pdf"}) << QStringLiteral("/usr/bin/xdg-open");
+    QTest::newRow("con opción en #!") << QStringLiteral("arranque") << QStringLiteral("bash")
+                                      << argv({"/bin/bash", "-e", "/opt/x/arranque"}) << QStringLiteral("/opt/x/arranque");
+    QTest::newRow("nombre largo cortado") << QStringLiteral("google-chrome-s") << QStringLiteral("bash")
+                                          << argv({"/bin/bash", "/usr/bin/google-chrome-stable"})
+                                          << QStringLiteral("/usr/bin/google-chrome-stable");
+    QTest::newRow("un programa y su archivo") << QStringLiteral("vim") << QStringLiteral("vim")
+                                              << argv({"vim", "/tmp/vim"}) << QString();
+    QTest::newRow("ruta relativa") << QStringLiteral("guion") << QStringLiteral("dash") << argv({"sh", "./guion"})
+                                   << QString();
+}
+
+void PruebaLinux::guionDeUnProceso() {
+    QFETCH(QString, comm);
+    QFETCH(QString, exe);
+    QFETCH(QByteArray, cmdline);
+    QFETCH(QString, guion);
+    QCOMPARE(guionDe(comm, exe, cmdline), guion);
+}
+
 void PruebaLinux::guardaDeTerminar_data() {
     QTest::addColumn<qint64>("pid");
     QTest::addColumn<bool>("enviada");
@@ -184,21 +226,32 @@ void PruebaLinux::guardaDeTerminar_data() {
     QTest::newRow("se volvería -1") << qint64(0xFFFFFFFF) << false;
     QTest::newRow("se volvería 0") << (qint64(1) << 32) << false;
     QTest::newRow("se volvería 4242") << (qint64(1) << 40) + 4242 << false;
-    QTest::newRow("otro proceso") << qint64(4242) << true;
+    QTest::newRow("un proceso propio") << qint64(-2) << true;  // a child of the test
 }
 
 void PruebaLinux::guardaDeTerminar() {
     QFETCH(qint64, pid);
     QFETCH(bool, enviada);
+    QProcess hijo;
+    if (pid == -2) {
+        hijo.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(hijo.waitForStarted());
+        pid = hijo.processId();
+    }
     SenalesAnotadas senales;
-    ProcesosLinux procesos(senales.funcion());
+    ProcesosLinux procesos(senales.funcion(), 50);
     QCOMPARE(procesos.terminar(pid), enviada);
-    const QList<QPair<qint64, int>> esperadas = enviada ? QList<QPair<qint64, int>>{{pid, SIGKILL}}
+    // Nothing really ends the stand-in's process: asked, then killed.
+    const QList<QPair<qint64, int>> esperadas = enviada ? QList<QPair<qint64, int>>{{pid, SIGTERM}, {pid, SIGKILL}}
                                                         : QList<QPair<qint64, int>>{};
     QCOMPARE(senales.enviadas, esperadas);
     // A refusal of the system is reported.
     senales.resultado = -1;
     QVERIFY(!procesos.terminar(pid));
+    if (hijo.state() != QProcess::NotRunning) {
+        hijo.kill();
+        hijo.waitForFinished();
+    }
 }
 
 void PruebaLinux::noTerminaUnHiloPropio() {
@@ -221,9 +274,13 @@ void PruebaLinux::noTerminaUnHiloPropio() {
 
 void PruebaLinux::procesosReales() {
     ProcesosLinux procesos;
+    const qint64 ultimo = procesos.ultimoIdCreado();
+    QVERIFY(ultimo > 0);
     QProcess hijo;
     hijo.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     QVERIFY(hijo.waitForStarted());
+    QVERIFY(procesos.ultimoIdCreado() != ultimo);  // something started
+    QCOMPARE(procesos.usuarioDe(hijo.processId()), procesos.usuarioPropio());
     bool propio = false, delHijo = false;
     for (const InfoProceso& p : procesos.listar()) {
         propio = propio || (p.pid == procesos.pidPropio() && p.nombre == QStringLiteral("prueba_linux"));
@@ -231,9 +288,84 @@ void PruebaLinux::procesosReales() {
     }
     QVERIFY(propio);
     QVERIFY(delHijo);
-    QVERIFY(procesos.terminar(hijo.processId()));  // only the child this test started
+    const auto info = procesos.info(hijo.processId());
+    QVERIFY(info);
+    QCOMPARE(info->usuario, procesos.usuarioPropio());
+    QCOMPARE(info->padre, procesos.pidPropio());
+    QVERIFY(info->inicio > 0);
+    QCOMPARE(info->ruta, QStandardPaths::findExecutable(QStringLiteral("sleep")));
+    const QList<qint64> ids = procesos.ids();
+    QVERIFY(std::is_sorted(ids.begin(), ids.end()));
+    QVERIFY(ids.contains(hijo.processId()) && ids.contains(procesos.pidPropio()));
+    QVERIFY(procesos.terminar(hijo.processId(), info->inicio));  // only the child this test started
     QVERIFY(hijo.waitForFinished());
     QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);
+    QVERIFY(!procesos.info(info->pid));
+    QCOMPARE(procesos.usuarioDe(info->pid), qint64(-1));
+}
+
+// The child is asked with SIGTERM; one that ignores it is killed once the
+// wait is over. Only the child's signals pass the stand-in.
+void PruebaLinux::terminarPideYLuegoMata_data() {
+    QTest::addColumn<QString>("orden");
+    QTest::addColumn<QList<int>>("senales");
+    QTest::newRow("atiende la petición") << QStringLiteral("exec sleep 60") << QList<int>{SIGTERM};
+    QTest::newRow("la ignora") << QStringLiteral("trap '' TERM; exec sleep 60") << QList<int>{SIGTERM, SIGKILL};
+}
+
+void PruebaLinux::terminarPideYLuegoMata() {
+    QFETCH(QString, orden);
+    QFETCH(QList<int>, senales);
+    QProcess hijo;
+    hijo.start(QStringLiteral("sh"), {QStringLiteral("-c"), orden});
+    QVERIFY(hijo.waitForStarted());
+    const qint64 pid = hijo.processId();
+    QTRY_COMPARE_WITH_TIMEOUT(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)),
+                              QStandardPaths::findExecutable(QStringLiteral("sleep")), 30000);
+    QList<int> enviadas;
+    ProcesosLinux procesos(
+        [&](pid_t p, int s) {
+            enviadas << s;
+            return p == pid ? ::kill(p, s) : -1;
+        },
+        300);
+    QVERIFY(procesos.terminar(pid));
+    QCOMPARE(enviadas, senales);
+    QVERIFY(hijo.waitForFinished());
+}
+
+void PruebaLinux::noTerminaUnIdReutilizado() {
+    QProcess hijo;
+    hijo.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(hijo.waitForStarted());
+    SenalesAnotadas senales;
+    ProcesosLinux procesos(senales.funcion(), 50);
+    const auto info = procesos.info(hijo.processId());
+    QVERIFY(info);
+    QVERIFY(!procesos.terminar(hijo.processId(), info->inicio + 1));
+    QVERIFY(senales.enviadas.isEmpty());
+    hijo.kill();
+    hijo.waitForFinished();
+}
+
+void PruebaLinux::noTerminaOtroUsuario() {
+    if (geteuid() != 0)
+        QSKIP("Only root can start a process of another user");
+    QProcess hijo;
+    hijo.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                           QStringLiteral("--clear-groups"), QStringLiteral("sleep"), QStringLiteral("60")});
+    QVERIFY(hijo.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(hijo.processId())),
+                              QStandardPaths::findExecutable(QStringLiteral("sleep")), 30000);
+    SenalesAnotadas senales;
+    ProcesosLinux procesos(senales.funcion(), 50);
+    const auto info = procesos.info(hijo.processId());
+    QVERIFY(info);
+    QCOMPARE(info->usuario, qint64(65534));
+    QVERIFY(procesos.terminarVarios({*info}).isEmpty());
+    QVERIFY(senales.enviadas.isEmpty());
+    hijo.kill();
+    hijo.waitForFinished();
 }
 
 void PruebaLinux::argumentosDelShell_data() {
@@ -372,6 +504,11 @@ void PruebaLinux::sinPantalla() {
     ventanas.fijarSiempreEncima(1, true);
     ventanas.traerAlFrente(1);
     ventanas.mostrarBarraYEscritorio(false);
+    ventanas.mostrarParte(ParteShell::Barra, false);
+    ventanas.habilitarParte(ParteShell::AreaNotificacion, false);
+    ventanas.refrescarParte(ParteShell::IconosEscritorio);
+    QVERIFY(ventanas.ventanasDeParte(ParteShell::Barra).isEmpty());
+    QCOMPARE(ventanas.padre(1), IdVentana(0));
     QVERIFY(ventanas.listar().isEmpty());
     QVERIFY(!ventanas.cerrar(1));
     QCOMPARE(ventanas.ventanaActiva(), IdVentana(0));

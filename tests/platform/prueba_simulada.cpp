@@ -90,6 +90,12 @@ void PruebaSimulada::acciones_data() {
     fila("ventanas barra", [](Plataforma& p) { p.ventanas().mostrarBarraYEscritorio(true); },
          QStringLiteral("ventanas|barra-escritorio|1"));
     fila("ventanas cerrar", [](Plataforma& p) { p.ventanas().cerrar(42); }, QStringLiteral("ventanas|cerrar|42"));
+    fila("ventanas mostrar parte", [](Plataforma& p) { p.ventanas().mostrarParte(ParteShell::Reloj, false); },
+         QStringLiteral("ventanas|mostrar-parte|hora|0"));
+    fila("ventanas habilitar parte", [](Plataforma& p) { p.ventanas().habilitarParte(ParteShell::IconosNotificacion, true); },
+         QStringLiteral("ventanas|habilitar-parte|iconos-notificacion|1"));
+    fila("ventanas refrescar parte", [](Plataforma& p) { p.ventanas().refrescarParte(ParteShell::IconosEscritorio); },
+         QStringLiteral("ventanas|refrescar-parte|iconos-escritorio"));
     fila("audio reproducir", [](Plataforma& p) { p.audio().reproducir(QStringLiteral("/qv/aviso.wav")); },
          QStringLiteral("audio|reproducir|/qv/aviso.wav"));
     fila("audio volumen", [](Plataforma& p) { p.audio().fijarVolumen(150); }, QStringLiteral("audio|volumen|100"));
@@ -132,8 +138,22 @@ void PruebaSimulada::procesosDelShell() {
     QCOMPARE(lista.size(), 1);
     QCOMPARE(lista[0].pid, pid);
     QCOMPARE(lista[0].nombre, QStringLiteral("qvexplorador"));
+    QCOMPARE(lista[0].usuario, p.procesos().usuarioPropio());
+    QCOMPARE(p.procesos().ids(), QList<qint64>{pid});
+    QCOMPARE(p.procesos().info(pid)->ruta, QStringLiteral("/qv/Bin/qvexplorador"));
+    QCOMPARE(p.procesos().ultimoIdCreado(), pid);
+    // A test lays out what it needs: another user's process, a child.
+    InfoProceso ajeno;
+    ajeno.ruta = QStringLiteral("/usr/sbin/cupsd");
+    ajeno.usuario = p.procesos().usuarioPropio() + 1;
+    const qint64 otro = p.procesosSimulados().anadir(ajeno);
+    QCOMPARE(p.procesos().usuarioDe(otro), ajeno.usuario);
+    QCOMPARE(p.procesos().ultimoIdCreado(), otro);
+    QVERIFY(!p.procesos().terminar(pid, p.procesos().info(pid)->inicio + 1));  // started at another time: not this one
     QVERIFY(p.procesos().terminar(pid));
+    QCOMPARE(p.procesos().terminarVarios(p.procesos().listar()), QList<qint64>{otro});
     QVERIFY(p.procesos().listar().isEmpty());
+    QVERIFY(!p.procesos().info(pid));
     // A real process is only written down.
     QVERIFY(!p.procesos().terminar(getppid()));
     QCOMPARE(p.shell().ejecutar(QString(), QString(), QString(), ModoMostrar::Normal), 0);
@@ -150,9 +170,18 @@ void PruebaSimulada::ventanasAjenas() {
     QCOMPARE(p.ventanas().listar().size(), 1);
     p.ventanas().traerAlFrente(id);
     QCOMPARE(p.ventanas().ventanaActiva(), id);
+    InfoVentana dialogo;
+    dialogo.dueno = id;
+    QCOMPARE(p.ventanas().padre(p.ventanasSimuladas().anadir(dialogo)), id);
     QVERIFY(p.ventanas().cerrar(id));
-    QVERIFY(p.ventanas().listar().isEmpty());
+    QCOMPARE(p.ventanas().listar().size(), 1);
     QVERIFY(!p.ventanas().cerrar(id));
+    // A desktop without a clock: acting on it writes nothing.
+    p.ventanasSimuladas().quitarParte(ParteShell::Reloj);
+    p.ventanas().mostrarParte(ParteShell::Reloj, false);
+    p.ventanas().habilitarParte(ParteShell::Reloj, false);
+    p.ventanas().refrescarParte(ParteShell::Reloj);
+    QVERIFY(carpeta.lineasDiario().filter(QStringLiteral("hora")).isEmpty());
 }
 
 void PruebaSimulada::versiones_data() {

@@ -234,6 +234,177 @@ void VentanasX::mostrarBarraYEscritorio(bool mostrar) {
     x_.enviar();
 }
 
+IdVentana VentanasX::padre(IdVentana ventana) {
+    if (!x_.conexion() || !ventana)
+        return 0;
+    const auto dueno = x_.propiedad32(xcb_window_t(ventana), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    return dueno.isEmpty() || dueno.first() == x_.raiz() ? 0 : dueno.first();
+}
+
+namespace {
+
+// The panels and the desktop are top-level windows: managed ones are in the
+// client list, withdrawn ones (hidden by us) are back among the root's children.
+QList<quint32> ventanasDeNivelSuperior(ConexionX& x) {
+    xcb_connection_t* c = x.conexion();
+    QList<quint32> r = x.propiedad32(x.raiz(), x.atomo("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    if (auto* arbol = xcb_query_tree_reply(c, xcb_query_tree(c, x.raiz()), nullptr)) {
+        const xcb_window_t* hijos = xcb_query_tree_children(arbol);
+        for (int i = 0; i < xcb_query_tree_children_length(arbol); ++i)
+            if (!r.contains(hijos[i]))
+                r << hijos[i];
+        std::free(arbol);
+    }
+    return r;
+}
+
+bool deNivelSuperior(ParteShell parte) { return parte == ParteShell::Barra || parte == ParteShell::IconosEscritorio; }
+
+}  // namespace
+
+QList<IdVentana> VentanasX::ventanasDeParte(ParteShell parte) {
+    QList<IdVentana> r;
+    xcb_connection_t* c = x_.conexion();
+    if (!c)
+        return r;
+    switch (parte) {
+    case ParteShell::Barra:
+    case ParteShell::IconosEscritorio: {
+        const xcb_atom_t tipoAtomo = x_.atomo("_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t buscado =
+            x_.atomo(parte == ParteShell::Barra ? "_NET_WM_WINDOW_TYPE_DOCK" : "_NET_WM_WINDOW_TYPE_DESKTOP");
+        for (quint32 w : ventanasDeNivelSuperior(x_))
+            if (x_.propiedad32(w, tipoAtomo, XCB_ATOM_ATOM).contains(buscado))
+                r << w;
+        break;
+    }
+    case ParteShell::AreaNotificacion:
+    case ParteShell::IconosNotificacion: {
+        auto* dueno = xcb_get_selection_owner_reply(
+            c, xcb_get_selection_owner(c, x_.atomo("_NET_SYSTEM_TRAY_S0")), nullptr);
+        const xcb_window_t bandeja = dueno ? dueno->owner : XCB_NONE;
+        std::free(dueno);
+        if (bandeja == XCB_NONE)
+            break;
+        if (parte == ParteShell::AreaNotificacion) {
+            r << bandeja;
+            break;
+        }
+        if (auto* arbol = xcb_query_tree_reply(c, xcb_query_tree(c, bandeja), nullptr)) {
+            const xcb_window_t* hijos = xcb_query_tree_children(arbol);
+            for (int i = 0; i < xcb_query_tree_children_length(arbol); ++i)
+                if (!cubiertas_.key(hijos[i], 0))  // our own cover of the tray is no icon
+                    r << hijos[i];
+            std::free(arbol);
+        }
+        break;
+    }
+    case ParteShell::Reloj:
+    case ParteShell::InicioRapido:
+    case ParteShell::BotonInicio:
+        break;
+    }
+    return r;
+}
+
+void VentanasX::mostrarParte(ParteShell parte, bool mostrar) {
+    xcb_connection_t* c = x_.conexion();
+    if (!c)
+        return;
+    // Apart from the mark of mostrarBarraYEscritorio: showing the panels at
+    // a session's start must not bring back a tray the lock hid.
+    const xcb_atom_t marca = x_.atomo("_QV_PARTE_OCULTA");
+    for (IdVentana v : ventanasDeParte(parte)) {
+        const xcb_window_t w = xcb_window_t(v);
+        uint8_t mapa = XCB_MAP_STATE_UNMAPPED;
+        if (!existe(c, w, &mapa))
+            continue;
+        if (mostrar) {
+            if (x_.propiedad(w, marca).isEmpty())
+                continue;
+            descartar(c, xcb_delete_property_checked(c, w, marca));
+            descartar(c, xcb_map_window_checked(c, w));
+            continue;
+        }
+        if (mapa == XCB_MAP_STATE_UNMAPPED)
+            continue;
+        const uint32_t uno = 1;
+        descartar(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, w, marca, XCB_ATOM_CARDINAL, 32, 1, &uno));
+        descartar(c, xcb_unmap_window_checked(c, w));
+        if (deNivelSuperior(parte)) {
+            // ICCCM 4.1.4: withdrawing also tells the window manager with a synthetic UnmapNotify.
+            xcb_unmap_notify_event_t ev{};
+            ev.response_type = XCB_UNMAP_NOTIFY;
+            ev.event = x_.raiz();
+            ev.window = w;
+            descartar(c, xcb_send_event_checked(c, 0, x_.raiz(),
+                                                XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                                reinterpret_cast<const char*>(&ev)));
+        }
+    }
+    x_.enviar();
+}
+
+void VentanasX::habilitarParte(ParteShell parte, bool habilitar) {
+    xcb_connection_t* c = x_.conexion();
+    if (!c)
+        return;
+    // Covers of windows that are gone went with them.
+    for (auto it = cubiertas_.begin(); it != cubiertas_.end();)
+        it = existe(c, xcb_window_t(it.key())) ? std::next(it) : cubiertas_.erase(it);
+    for (IdVentana v : ventanasDeParte(parte)) {
+        const xcb_window_t w = xcb_window_t(v);
+        if (habilitar) {
+            if (const IdVentana cubierta = cubiertas_.take(v))
+                descartar(c, xcb_destroy_window_checked(c, xcb_window_t(cubierta)));
+            continue;
+        }
+        if (cubiertas_.contains(v) || !existe(c, w))
+            continue;
+        // A child as large as X allows, clipped to its parent: it covers the
+        // part whatever size the part takes later, and moves with it.
+        const xcb_window_t cubierta = xcb_generate_id(c);
+        const uint32_t sinPaso = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                 XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                 XCB_EVENT_MASK_BUTTON_MOTION;
+        const uint32_t valores[] = {1, 0, sinPaso};
+        descartar(c, xcb_create_window_checked(c, 0, cubierta, w, 0, 0, 32767, 32767, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                                               XCB_COPY_FROM_PARENT,
+                                               XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE,
+                                               valores));
+        const uint32_t arriba = XCB_STACK_MODE_ABOVE;
+        descartar(c, xcb_configure_window_checked(c, cubierta, XCB_CONFIG_WINDOW_STACK_MODE, &arriba));
+        descartar(c, xcb_map_window_checked(c, cubierta));
+        cubiertas_.insert(v, cubierta);
+    }
+    x_.enviar();
+}
+
+void VentanasX::refrescarParte(ParteShell parte) {
+    xcb_connection_t* c = x_.conexion();
+    if (!c)
+        return;
+    const QList<quint8> f5 = x_.codigosDe(0xFFC2);  // XK_F5
+    if (f5.isEmpty())
+        return;
+    for (IdVentana v : ventanasDeParte(parte)) {
+        for (const uint8_t tipo : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+            xcb_key_press_event_t ev{};
+            ev.response_type = tipo;
+            ev.detail = f5.first();
+            ev.time = XCB_CURRENT_TIME;
+            ev.root = x_.raiz();
+            ev.event = xcb_window_t(v);
+            ev.same_screen = 1;
+            descartar(c, xcb_send_event_checked(
+                             c, 0, xcb_window_t(v),
+                             tipo == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                             reinterpret_cast<const char*>(&ev)));
+        }
+    }
+    x_.enviar();
+}
+
 QByteArrayList VentanasX::estados(IdVentana ventana) {
     QByteArrayList r;
     xcb_connection_t* c = x_.conexion();
@@ -257,7 +428,12 @@ bool VentanasX::cerrar(IdVentana) { return false; }
 IdVentana VentanasX::ventanaActiva() { return 0; }
 QString VentanasX::tituloVentana(IdVentana) { return {}; }
 void VentanasX::mostrarBarraYEscritorio(bool) {}
+IdVentana VentanasX::padre(IdVentana) { return 0; }
+void VentanasX::mostrarParte(ParteShell, bool) {}
+void VentanasX::habilitarParte(ParteShell, bool) {}
+void VentanasX::refrescarParte(ParteShell) {}
 QByteArrayList VentanasX::estados(IdVentana) { return {}; }
+QList<IdVentana> VentanasX::ventanasDeParte(ParteShell) { return {}; }
 
 #endif
 

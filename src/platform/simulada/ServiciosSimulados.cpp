@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace qv {
 
 namespace {
@@ -64,21 +67,56 @@ bool ProcesosSimulados::fijarPrioridad(TPrioridadApp prioridad) {
     return true;
 }
 
-bool ProcesosSimulados::terminar(qint64 pid) {
-    diario_.anotar(QStringLiteral("procesos"), QStringLiteral("terminar"), {QString::number(pid)});
-    for (qsizetype i = 0; i < procesos_.size(); ++i) {
-        if (procesos_[i].pid == pid) {
-            procesos_.removeAt(i);
-            return true;
+qint64 ProcesosSimulados::usuarioPropio() { return qint64(getuid()); }
+
+QList<qint64> ProcesosSimulados::ids() {
+    QList<qint64> r;
+    for (const InfoProceso& p : procesos_)
+        r << p.pid;
+    std::sort(r.begin(), r.end());  // ascending, as the real ones
+    return r;
+}
+
+std::optional<InfoProceso> ProcesosSimulados::info(qint64 pid) {
+    for (const InfoProceso& p : procesos_)
+        if (p.pid == pid)
+            return p;
+    return std::nullopt;
+}
+
+QList<qint64> ProcesosSimulados::terminarVarios(const QList<InfoProceso>& procesos) {
+    QList<qint64> r;
+    for (const InfoProceso& objetivo : procesos) {
+        diario_.anotar(QStringLiteral("procesos"), QStringLiteral("terminar"), {QString::number(objetivo.pid)});
+        for (qsizetype i = 0; i < procesos_.size(); ++i) {
+            const InfoProceso& p = procesos_[i];
+            if (p.pid == objetivo.pid && (objetivo.inicio == 0 || objetivo.inicio == p.inicio)) {
+                procesos_.removeAt(i);
+                r << objetivo.pid;
+                break;
+            }
         }
     }
-    return false;
+    return r;
 }
 
 qint64 ProcesosSimulados::anadir(const QString& ruta) {
-    const qint64 pid = siguientePid_++;
-    procesos_ << InfoProceso{pid, QFileInfo(ruta).fileName(), ruta};
-    return pid;
+    InfoProceso p;
+    p.ruta = ruta;
+    return anadir(p);
+}
+
+qint64 ProcesosSimulados::anadir(InfoProceso proceso) {
+    if (proceso.pid == 0)
+        proceso.pid = siguientePid_++;
+    if (proceso.nombre.isEmpty())
+        proceso.nombre = QFileInfo(proceso.ruta).fileName();
+    if (proceso.usuario < 0)
+        proceso.usuario = usuarioPropio();
+    if (proceso.inicio == 0)
+        proceso.inicio = quint64(proceso.pid);  // later ones start later
+    procesos_ << proceso;
+    return proceso.pid;
 }
 
 qint64 ShellSimulado::iniciar(const QString& programa, const QString& parametros, const QString& carpeta,
@@ -143,6 +181,29 @@ QString VentanasSimuladas::tituloVentana(IdVentana ventana) {
 
 void VentanasSimuladas::mostrarBarraYEscritorio(bool mostrar) {
     diario_.anotar(QStringLiteral("ventanas"), QStringLiteral("barra-escritorio"), {bit(mostrar)});
+}
+
+IdVentana VentanasSimuladas::padre(IdVentana ventana) {
+    for (const InfoVentana& v : ajenas_)
+        if (v.id == ventana)
+            return v.dueno;
+    return 0;
+}
+
+void VentanasSimuladas::mostrarParte(ParteShell parte, bool mostrar) {
+    if (!sinParte_.contains(parte))
+        diario_.anotar(QStringLiteral("ventanas"), QStringLiteral("mostrar-parte"), {nombreParteShell(parte), bit(mostrar)});
+}
+
+void VentanasSimuladas::habilitarParte(ParteShell parte, bool habilitar) {
+    if (!sinParte_.contains(parte))
+        diario_.anotar(QStringLiteral("ventanas"), QStringLiteral("habilitar-parte"),
+                       {nombreParteShell(parte), bit(habilitar)});
+}
+
+void VentanasSimuladas::refrescarParte(ParteShell parte) {
+    if (!sinParte_.contains(parte))
+        diario_.anotar(QStringLiteral("ventanas"), QStringLiteral("refrescar-parte"), {nombreParteShell(parte)});
 }
 
 IdVentana VentanasSimuladas::anadir(InfoVentana ventana) {

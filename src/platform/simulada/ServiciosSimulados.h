@@ -35,16 +35,25 @@ private:
 };
 
 // Lists only the processes its shell "started"; ending one only forgets it.
+// They all belong to this program's user unless a test says otherwise.
 class ProcesosSimulados : public Procesos {
 public:
     explicit ProcesosSimulados(Diario& d) : diario_(d) {}
     qint64 pidPropio() override;
+    qint64 usuarioPropio() override;
     bool fijarPrioridad(TPrioridadApp prioridad) override;
     QList<InfoProceso> listar() override { return procesos_; }
-    bool terminar(qint64 pid) override;
+    QList<qint64> ids() override;
+    std::optional<InfoProceso> info(qint64 pid) override;
+    qint64 ultimoIdCreado() override { return siguientePid_ - 1; }
+    // Each one journalled in the order given, found or not.
+    QList<qint64> terminarVarios(const QList<InfoProceso>& procesos) override;
     // Adds a process as if it had been started; returns its made-up id, which
     // lies above any real process id.
     qint64 anadir(const QString& ruta);
+    // The same with the fields a test chooses (parent, owner, script); the
+    // id, name and start are filled in when left empty.
+    qint64 anadir(InfoProceso proceso);
 
 private:
     Diario& diario_;
@@ -81,12 +90,20 @@ public:
     IdVentana ventanaActiva() override;
     QString tituloVentana(IdVentana ventana) override;
     void mostrarBarraYEscritorio(bool mostrar) override;
+    IdVentana padre(IdVentana ventana) override;
+    // The simulated shell has every part until a test takes one away.
+    void mostrarParte(ParteShell parte, bool mostrar) override;
+    void habilitarParte(ParteShell parte, bool habilitar) override;
+    void refrescarParte(ParteShell parte) override;
     // A window of another program; its id is returned when ventana.id is 0.
     IdVentana anadir(InfoVentana ventana);
+    // A desktop without that part (a shell without a clock, say).
+    void quitarParte(ParteShell parte) { sinParte_ << parte; }
 
 private:
     Diario& diario_;
     QList<InfoVentana> ajenas_;
+    QList<ParteShell> sinParte_;
     IdVentana activa_ = 0;
     IdVentana siguienteId_ = 0x7000000;
 };

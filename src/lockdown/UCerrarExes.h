@@ -1,0 +1,114 @@
+#pragma once
+// The process engine: closes the programs left open while the computer is
+// locked, closes the file manager's windows, records which processes ran at
+// the first customer session and ends what the customers started.
+//
+// A Linux desktop is not a Windows desktop: the X server, the window
+// manager, the panels and the session's daemons are processes of the same
+// user as the customer's programs. So a process is never ended when it is
+// another user's, this program itself, or on the spared list of Config.ini.
+#include "platform/Tipos.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <optional>
+
+namespace qv {
+
+class Procesos;
+class TAplicacionBase;
+class TAppPermitidaList;
+class TFicheroIni;
+class Ventanas;
+
+// Two executable names match when they are equal, or their file names are
+// (the part after the last separator, "/" or "\"), case ignored: a full
+// path ending in nautilus and the name NAUTILUS match. Empty names match
+// nothing.
+bool CoincideNombreExe(const QString& a, const QString& b);
+// The file name matches one of Config.ini's patterns ("gvfsd*"), case ignored.
+bool CoincidePatron(const QStringList& patrones, const QString& nombre);
+
+// An executable of the catalogue as it is met among the processes: by its
+// file name, by the name of the file a link leads to (/usr/bin/firefox is
+// often a link to the real program), or, for a script, by the script
+// itself (its interpreter is the process's executable).
+struct TEntradaExe {
+    QString ruta;
+    QString canonica;  // the file the links lead to; empty when it does not exist
+    static TEntradaExe De(const QString& ruta);
+    bool Coincide(const InfoProceso& proceso) const;
+    // Either name of the entry matches.
+    bool CoincideNombre(const QString& nombre) const;
+};
+
+class TCerrarExe {
+public:
+    // ini may be null: the default lists then hold.
+    TCerrarExe(TAplicacionBase& base, const TFicheroIni* ini);
+    virtual ~TCerrarExe() = default;
+
+    // Asks the window to close, as its close button would.
+    void CerrarVentana(IdVentana ventana);
+    // Up to three tries; true when one of them ended the process. A spared
+    // process is never tried.
+    bool TerminarProceso(const InfoProceso& proceso);
+    // Several at once (they share the second each try gives); the ids ended.
+    QList<qint64> TerminarProcesos(const QList<InfoProceso>& procesos);
+    // Every process of that name in a new snapshot; the result of the last one.
+    bool TerminarPorNombre(const QString& nombre);
+    // The process that owns the window, as a snapshot would list it.
+    std::optional<InfoProceso> ProcesoDeVentana(const InfoVentana& ventana);
+
+    // Never ended: another user's process (or one whose owner is unknown),
+    // this program, or one on the spared list.
+    bool Respetado(const InfoProceso& proceso);
+    // The name is one of the desktop's file managers (Windows' Explorer).
+    bool EsGestorArchivos(const QString& nombre) const;
+    // Both lists as Config.ini holds them at the moment of the call.
+    QStringList ProcesosRespetados() const;
+    QStringList GestoresArchivos() const;
+
+protected:
+    Procesos& procesos() const;
+    Ventanas& ventanas() const;
+    // Visible top-level windows of their own: no owner, no tool window.
+    QList<InfoVentana> ventanasCerrables();
+
+    TAplicacionBase& base_;
+    const TFicheroIni* ini_;
+};
+
+class TRestriccionCerrarExes : public TCerrarExe {
+public:
+    // aplicaciones may be null: an empty catalogue.
+    TRestriccionCerrarExes(TAplicacionBase& base, const TAppPermitidaList* aplicaciones, const TFicheroIni* ini);
+
+    // One pass over the windows: while the computer is locked only the
+    // client, the file manager (its windows are closed) and a screen saver
+    // (a name ending in ".scr") may keep one; every other program ends,
+    // all of its processes, not only the window's.
+    void CerrarProgramas();
+    // Closes every window of the file manager.
+    void CerrarVentanasExplorer();
+    // First call of the program's life: closes the file manager's windows
+    // and records the names of this user's running processes. Later calls
+    // do nothing.
+    void GuardarProcesosIniciales();
+    // End of a session: every process of an allowed application (the file
+    // manager aside), then every process of this user whose name was not
+    // running at the first session. Messages are pumped once per process.
+    void CerrarProcesosSesion();
+
+    bool ProcesosGuardados() const { return guardados_; }
+    // Upper-case executable file names.
+    const QSet<QString>& ProcesosIniciales() const { return iniciales_; }
+
+private:
+    const TAppPermitidaList* aplicaciones_;
+    bool guardados_ = false;
+    QSet<QString> iniciales_;
+};
+
+}  // namespace qv
