@@ -19,6 +19,7 @@
 #include "db/UBDPublicidad.h"
 #include "db/UBDRestriccion.h"
 #include "lockdown/URestricciones.h"
+#include "lockdown/UVentana.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -404,8 +405,8 @@ void TAplicacion::ActualizarProgramaActual() {
     // The receiver goes with this object, so a read still queued when the
     // application is freed is dropped instead of reaching freed memory.
     QTimer::singleShot(0, &eventos_, [this] {
-        Ventanas& v = base().plataforma().ventanas();
-        const QString titulo = v.tituloVentana(v.ventanaActiva());
+        // The title of the program's main window, not of a dialog of it.
+        const QString titulo = TVentana(base().plataforma().ventanas()).TituloVentanaActiva(true);
         // Each write waits for the disk; the same title need not be stored again.
         if (titulo != estadoConexion_->ProgramaActual())
             estadoConexion_->SetProgramaActual(titulo);
