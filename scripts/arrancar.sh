@@ -9,8 +9,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh"
-# A plain program, whatever an earlier configuration of build/ asked for.
-QV_BUILD="$raiz/build" "$raiz/scripts/compilar.sh" -DQV_PRUEBAS=OFF -DQV_BENCH=OFF -DQV_SANITIZE=
+QV_BUILD="$raiz/build" "$raiz/scripts/compilar.sh" -DQV_PRUEBAS=OFF -DQV_BENCH=OFF
 destino="${QV_DESTINO:-$HOME/QVTerminales}"
 if [ ! -f "$destino/QVTerminales" ]; then
   "$raiz/build/bin/qvinstalar" --destino "$destino" --terminal 1 --puerto 130 \
