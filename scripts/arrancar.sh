@@ -9,7 +9,8 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh"
-QV_BUILD="$raiz/build" "$raiz/scripts/compilar.sh" -DQV_PRUEBAS=OFF -DQV_BENCH=OFF
+# A plain program, whatever an earlier configuration of build/ asked for.
+QV_BUILD="$raiz/build" "$raiz/scripts/compilar.sh" -DQV_PRUEBAS=OFF -DQV_BENCH=OFF -DQV_SANITIZE=
 destino="${QV_DESTINO:-$HOME/QVTerminales}"
 if [ ! -f "$destino/QVTerminales" ]; then
   "$raiz/build/bin/qvinstalar" --destino "$destino" --terminal 1 --puerto 130 \
