@@ -8,13 +8,13 @@
 //
 //   bench_comm [--benchmark_repetitions=...]
 #include "comm/ClienteTerminal.h"
-#include "comm/UComunicacion.h"
+#include "aplicacion/UComunicacion.h"
 #include "comun/TerminalPrueba.h"
-#include "core/Contexto.h"
-#include "core/UAbrirApp.h"
-#include "core/UAplicacion.h"
-#include "core/UAplicacionBase.h"
-#include "core/Utilidades.h"
+#include "aplicacion/Contexto.h"
+#include "aplicacion/UAbrirApp.h"
+#include "aplicacion/UAplicacion.h"
+#include "entorno/UAplicacionBase.h"
+#include "base/Utilidades.h"
 #include "db/BaseDatosInicial.h"
 #include "platform/Plataforma.h"
 

@@ -14,7 +14,7 @@
 // ids of /proc and finds nothing new of its own, as on an idle cafe PC.
 #include "MundoRestricciones.h"
 
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 #include "lockdown/URestriccionEjecutables.h"
 
 #include <benchmark/benchmark.h>

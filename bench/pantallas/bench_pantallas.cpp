@@ -4,12 +4,13 @@
 // the lock screen takes to appear, new or shown again, painted once.
 // Everything runs in-process, offscreen, on the simulated platform over a
 // real database in a temporary folder, with the default skin loaded.
-#include "comm/UComunicacion.h"
+#include "aplicacion/UComunicacion.h"
+#include "base/Utilidades.h"
 #include "comun/TerminalPrueba.h"
-#include "core/Contexto.h"
-#include "core/UAplicacion.h"
-#include "core/USesion.h"
-#include "core/UAplicacionBase.h"
+#include "aplicacion/Contexto.h"
+#include "aplicacion/UAplicacion.h"
+#include "aplicacion/USesion.h"
+#include "entorno/UAplicacionBase.h"
 #include "db/BaseDatosInicial.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBaseDatos.h"
@@ -77,7 +78,7 @@ public:
             e.SetNombreCliente(u"Ana"_s);
             e.SetEstado(1);
             e.SetEdad(18);
-            e.SetHoraInicio(TAplicacionBase::TextoFechaHora(QDateTime::currentDateTime().addSecs(-75 * 60)));
+            e.SetHoraInicio(TextoFechaHora(QDateTime::currentDateTime().addSecs(-75 * 60)));
             e.SetTiempoMaximo(0);
             e.SetTipoAsignacion(0);
         });

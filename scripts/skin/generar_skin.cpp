@@ -4,7 +4,7 @@
 // control in skin.ini moves its button face or frame with it.
 //
 //   generar_skin <skin.ini source> <output folder>
-#include "core/IniMemoria.h"
+#include "base/IniMemoria.h"
 
 #include <QDir>
 #include <QFile>

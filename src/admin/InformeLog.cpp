@@ -1,7 +1,8 @@
 #include "admin/InformeLog.h"
 
-#include "core/Excepciones.h"
-#include "core/UAplicacionBase.h"
+#include "base/Excepciones.h"
+#include "base/Utilidades.h"
+#include "entorno/UAplicacionBase.h"
 
 #include <QFileInfo>
 #include <QPagedPaintDevice>
@@ -24,8 +25,8 @@ constexpr int kFila = 16;
 
 QString InformeLog::TextoFiltrado(const QDate& desde, const QDate& hasta) {
     if (desde == hasta)
-        return formato(u"del %s"_s, {TAplicacionBase::TextoFecha(desde)});
-    return formato(u"entre el %s y el %s"_s, {TAplicacionBase::TextoFecha(desde), TAplicacionBase::TextoFecha(hasta)});
+        return formato(u"del %s"_s, {TextoFecha(desde)});
+    return formato(u"entre el %s y el %s"_s, {TextoFecha(desde), TextoFecha(hasta)});
 }
 
 int InformeLog::FilasPorPagina() { return (kAlto - 2 * kMargen - kCabecera - kColumnas) / kFila; }
@@ -57,7 +58,7 @@ void InformeLog::Dibujar(QPagedPaintDevice& d, const DatosInformeLog& datos) {
                    u"Página "_s + QString::number(pagina) + u' ' + QString(u"de %d"_s).replace(u"%d"_s, QString::number(total)));
         y += 30;
         p.drawText(QRect(kMargen, y, ancho, kFila), Qt::AlignLeft | Qt::AlignVCenter,
-                   u"Generado el "_s + TAplicacionBase::TextoFechaHora(datos.generado));
+                   u"Generado el "_s + TextoFechaHora(datos.generado));
         y += kFila;
         p.drawText(QRect(kMargen, y, ancho, kFila), Qt::AlignLeft | Qt::AlignVCenter,
                    formato(u"Filtrado %s"_s, {TextoFiltrado(datos.desde, datos.hasta)}));

@@ -1,11 +1,11 @@
 #include "admin/UfrmAyuda.h"
 
-#include "comm/UComunicacion.h"
-#include "core/Contexto.h"
-#include "core/Excepciones.h"
-#include "core/UAplicacion.h"
-#include "core/UAplicacionBase.h"
-#include "core/UAppVersion.h"
+#include "aplicacion/UComunicacion.h"
+#include "aplicacion/Contexto.h"
+#include "base/Excepciones.h"
+#include "aplicacion/UAplicacion.h"
+#include "entorno/UAplicacionBase.h"
+#include "base/UAppVersion.h"
 #include "screens/UdmIconos.h"
 
 #include <QHeaderView>

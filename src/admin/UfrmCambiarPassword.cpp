@@ -1,8 +1,8 @@
 #include "admin/UfrmCambiarPassword.h"
 
-#include "comm/UComunicacion.h"
-#include "core/Excepciones.h"
-#include "core/ServiciosVentanas.h"
+#include "aplicacion/UComunicacion.h"
+#include "base/Excepciones.h"
+#include "entorno/ServiciosVentanas.h"
 #include "screens/UdmIconos.h"
 
 #include <QGridLayout>

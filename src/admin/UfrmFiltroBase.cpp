@@ -1,6 +1,6 @@
 #include "admin/UfrmFiltroBase.h"
 
-#include "core/ServiciosVentanas.h"
+#include "entorno/ServiciosVentanas.h"
 
 #include <QComboBox>
 #include <QLabel>

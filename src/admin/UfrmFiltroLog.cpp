@@ -1,7 +1,7 @@
 #include "admin/UfrmFiltroLog.h"
 
-#include "core/ServiciosVentanas.h"
-#include "core/UAplicacionBase.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
 
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "admin/UfrmOpcionesAdmin.h"
 
-#include "core/ServiciosVentanas.h"
+#include "entorno/ServiciosVentanas.h"
 #include "screens/UdmIconos.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/AplicacionQt.h"
 
-#include "core/Excepciones.h"
-#include "core/Utilidades.h"
+#include "base/Excepciones.h"
+#include "base/Utilidades.h"
 
 namespace qv {
 

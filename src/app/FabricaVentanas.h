@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Pantallas.h"
+#include "aplicacion/Pantallas.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // The client's top-level windows as one "application window": stacking,
 // focus and the taskbar button go to every visible top-level widget, through
 // the platform's window service.
-#include "core/Pantallas.h"
+#include "aplicacion/Pantallas.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "comm/BufferLineas.h"
 
 #include "comm/Protocolo.h"
-#include "core/Win1252.h"
+#include "base/Win1252.h"
 
 namespace qv {
 

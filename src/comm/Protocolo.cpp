@@ -1,7 +1,7 @@
 #include "comm/Protocolo.h"
 
-#include "core/Excepciones.h"
-#include "core/Win1252.h"
+#include "base/Excepciones.h"
+#include "base/Win1252.h"
 
 using namespace Qt::StringLiterals;
 

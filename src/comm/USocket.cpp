@@ -1,8 +1,8 @@
 #include "comm/USocket.h"
 
 #include "comm/Protocolo.h"
-#include "core/Excepciones.h"
-#include "core/Utilidades.h"
+#include "base/Excepciones.h"
+#include "base/Utilidades.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

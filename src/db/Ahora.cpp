@@ -1,6 +1,6 @@
 #include "db/Ahora.h"
 
-#include "core/UAplicacionBase.h"
+#include "entorno/UAplicacionBase.h"
 #include "platform/Reloj.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 #include "db/UBDConfiguracion.h"
 
-#include "core/UAplicacionBase.h"
-#include "core/Utilidades.h"
+#include "entorno/UAplicacionBase.h"
+#include "base/Utilidades.h"
 #include "db/Consulta.h"
 #include "db/UBaseDatos.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The terminal's configuration: the single row of table Configuracion.
-#include "core/Excepciones.h"
+#include "base/Excepciones.h"
 #include "db/UBDAcceso.h"
 
 #include <QString>

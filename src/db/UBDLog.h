@@ -2,7 +2,7 @@
 // The event log: one row per program start and close and per customer
 // session start and end, kept below a fixed size, and the report of starts
 // and closes between two dates.
-#include "core/Estados.h"
+#include "entorno/Estados.h"
 #include "db/UBDAcceso.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "db/UBDVersion.h"
 
-#include "core/UAplicacionBase.h"
-#include "core/UAppVersion.h"
+#include "entorno/UAplicacionBase.h"
+#include "base/UAppVersion.h"
 #include "db/Consulta.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/Ahora.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The schema version: one row per version the database has been brought
 // to, and the upgrade of an older database at start-up.
-#include "core/Excepciones.h"
+#include "base/Excepciones.h"
 #include "db/UBDAcceso.h"
 
 #include <QDate>

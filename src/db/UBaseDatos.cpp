@@ -1,6 +1,6 @@
 #include "db/UBaseDatos.h"
 
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 #include "db/ArchivoSeguro.h"
 #include "db/Consulta.h"
 #include "db/Motor.h"

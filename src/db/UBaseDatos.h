@@ -1,7 +1,7 @@
 #pragma once
 // The one connection to the terminal's local database: a single SQLite file
 // enciphered with SQLCipher and keyed with the database password.
-#include "core/Excepciones.h"
+#include "base/Excepciones.h"
 #include "db/Esquema.h"
 
 #include <QDateTime>

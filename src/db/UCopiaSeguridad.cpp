@@ -1,8 +1,8 @@
 #include "db/UCopiaSeguridad.h"
 
-#include "core/Excepciones.h"
-#include "core/UAplicacionBase.h"
-#include "core/Utilidades.h"
+#include "base/Excepciones.h"
+#include "entorno/UAplicacionBase.h"
+#include "base/Utilidades.h"
 #include "db/ArchivoSeguro.h"
 #include "db/UBaseDatos.h"
 

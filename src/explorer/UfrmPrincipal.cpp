@@ -1,7 +1,7 @@
 #include "explorer/UfrmPrincipal.h"
 
-#include "core/Excepciones.h"
-#include "core/UAplicacionBase.h"
+#include "base/Excepciones.h"
+#include "entorno/UAplicacionBase.h"
 #include "explorer/RutaConfinada.h"
 #include "platform/Plataforma.h"
 #include "screens/UMsj.h"

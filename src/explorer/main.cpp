@@ -1,7 +1,7 @@
 // The shared-folder explorer: one instance per user; a second start brings
 // the running one to the front and ends.
-#include "core/Excepciones.h"
-#include "core/InstanciaUnica.h"
+#include "base/Excepciones.h"
+#include "aplicacion/InstanciaUnica.h"
 #include "explorer/UfrmPrincipal.h"
 #include "platform/Plataforma.h"
 #include "screens/UMsj.h"

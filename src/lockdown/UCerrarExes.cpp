@@ -1,7 +1,7 @@
 #include "lockdown/UCerrarExes.h"
 
-#include "core/UAplicacionBase.h"
-#include "core/UFicheroIni.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "db/UAplicacionPermitida.h"
 #include "platform/Plataforma.h"
 

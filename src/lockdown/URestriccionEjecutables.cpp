@@ -1,7 +1,7 @@
 #include "lockdown/URestriccionEjecutables.h"
 
-#include "core/UAplicacionBase.h"
-#include "core/Utilidades.h"
+#include "entorno/UAplicacionBase.h"
+#include "base/Utilidades.h"
 #include "db/UAplicacionPermitida.h"
 #include "platform/Plataforma.h"
 

@@ -1,8 +1,8 @@
 #include "lockdown/URestricciones.h"
 
-#include "core/ServiciosVentanas.h"
-#include "core/UAplicacionBase.h"
-#include "core/UFicheroIni.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDRestriccion.h"
 #include "lockdown/UCerrarExes.h"

@@ -6,7 +6,7 @@
 // The engines that rewrite policies, hide drives and files and back up the
 // desktop's icons are not here yet: their steps show their texts and do
 // nothing, so the sequences keep their order and their wait-window texts.
-#include "core/Estados.h"
+#include "entorno/Estados.h"
 #include "platform/Shell.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "lockdown/UVentana.h"
 
-#include "core/ServiciosVentanas.h"
+#include "entorno/ServiciosVentanas.h"
 #include "db/UBDRestriccion.h"
 #include "platform/Ventanas.h"
 

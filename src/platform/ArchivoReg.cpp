@@ -1,6 +1,6 @@
 #include "platform/ArchivoReg.h"
 
-#include "core/Win1252.h"
+#include "base/Win1252.h"
 
 #include <QStringList>
 

@@ -1,7 +1,5 @@
 #include "platform/Plataforma.h"
 
-#include "platform/linux/PlataformaLinux.h"
-#include "platform/simulada/PlataformaSimulada.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -19,16 +17,6 @@ QString carpetaRegistro() {
 QString carpetaRegistroMaquina() {
     const QString elegida = qEnvironmentVariable("QV_REGISTRO");
     return elegida.isEmpty() ? QStringLiteral("/var/lib/QVCyber/registro") : elegida;
-}
-
-std::unique_ptr<Plataforma> crearPlataforma(const QString& carpetaPrograma) {
-    if (qEnvironmentVariable("QV_PLATAFORMA") == QLatin1String("simulada")) {
-        QString diario = qEnvironmentVariable("QV_DIARIO");
-        if (diario.isEmpty())
-            diario = QDir(carpetaPrograma).filePath(QStringLiteral("diario.log"));
-        return std::make_unique<PlataformaSimulada>(diario);
-    }
-    return std::make_unique<PlataformaLinux>();
 }
 
 }  // namespace qv

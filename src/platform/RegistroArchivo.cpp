@@ -1,6 +1,6 @@
 #include "platform/RegistroArchivo.h"
 
-#include "core/Excepciones.h"
+#include "base/Excepciones.h"
 #include "platform/EscrituraAtomica.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // The one place that chooses the concrete session screen.
-#include "core/Pantallas.h"
+#include "aplicacion/Pantallas.h"
 
 #include <memory>
 

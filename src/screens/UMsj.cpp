@@ -1,6 +1,6 @@
 #include "screens/UMsj.h"
 
-#include "core/ServiciosVentanas.h"
+#include "entorno/ServiciosVentanas.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
 #include "screens/UdmIconos.h"
 
-#include "core/Excepciones.h"
+#include "base/Excepciones.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "screens/UfrmBase.h"
 
-#include "core/UAplicacionBase.h"
+#include "entorno/UAplicacionBase.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "screens/UfrmBloqueo.h"
 
-#include "core/Contexto.h"
-#include "core/ServiciosVentanas.h"
-#include "core/UAplicacion.h"
-#include "core/UAplicacionBase.h"
+#include "aplicacion/Contexto.h"
+#include "entorno/ServiciosVentanas.h"
+#include "aplicacion/UAplicacion.h"
+#include "entorno/UAplicacionBase.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "lockdown/URestricciones.h"

@@ -4,7 +4,7 @@
 // the server, an assigned customer starts the session and the staff reach
 // the administrator's options. While shown it ends the programs that open
 // windows over it (when configured) and restores the display mode.
-#include "core/Pantallas.h"
+#include "aplicacion/Pantallas.h"
 #include "screens/UfrmBase.h"
 
 #include <QPointer>

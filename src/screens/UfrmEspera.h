@@ -3,7 +3,7 @@
 // runs on the user-interface thread, with a full-screen splash behind it when
 // asked. Its class-level operations count requests: every Mostrar is paired
 // with one Cerrar, and only the last Cerrar closes the window.
-#include "core/ServiciosVentanas.h"
+#include "entorno/ServiciosVentanas.h"
 #include "screens/UfrmFlotante.h"
 
 class QLabel;

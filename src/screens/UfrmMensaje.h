@@ -1,7 +1,7 @@
 #pragma once
 // The client's own message window and the process-wide service that shows
 // it, plus the core's message service over it and the standard box.
-#include "core/ServiciosVentanas.h"
+#include "entorno/ServiciosVentanas.h"
 #include "screens/UfrmFlotante.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 // The password prompt that guards administrative actions.
-#include "core/ServiciosVentanas.h"
+#include "entorno/ServiciosVentanas.h"
 #include "screens/UfrmFlotante.h"
 
 #include <functional>

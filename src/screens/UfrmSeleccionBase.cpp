@@ -1,10 +1,10 @@
 #include "screens/UfrmSeleccionBase.h"
 
-#include "core/Contexto.h"
-#include "core/ServiciosVentanas.h"
-#include "core/UAplicacion.h"
+#include "aplicacion/Contexto.h"
+#include "entorno/ServiciosVentanas.h"
+#include "aplicacion/UAplicacion.h"
 #include "db/UBDConfiguracion.h"
-#include "core/USesion.h"
+#include "aplicacion/USesion.h"
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmTiempo.h"
 

@@ -6,7 +6,7 @@
 // Create a concrete screen with TfrmSeleccionBase::Crear<T>(aplicacion, ...):
 // it builds the window, runs the base creation (which reaches the concrete
 // setters and CargarAplicaciones) and then the concrete screen's AlCrear.
-#include "core/Pantallas.h"
+#include "aplicacion/Pantallas.h"
 #include "screens/UfrmFlotante.h"
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmTiempo.h"

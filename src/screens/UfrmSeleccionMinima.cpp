@@ -1,6 +1,6 @@
 #include "screens/UfrmSeleccionMinima.h"
 
-#include "core/UAplicacion.h"
+#include "aplicacion/UAplicacion.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "screens/UfrmTiempo.h"
 
-#include "core/UAplicacionBase.h"
+#include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
 #include "screens/UdmIconos.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Every failure of a skin package, its description or its resources.
-#include "core/Excepciones.h"
+#include "base/Excepciones.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "skins/EntornoSkin.h"
 
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 #include "skins/ESkin.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "skins/EntornoSkinAplicacion.h"
 
-#include "core/ServiciosVentanas.h"
-#include "core/UAplicacionBase.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "skins/URecursos.h"
 
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 #include "skins/ESkin.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "skins/USkin.h"
 
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "skins/USkinIni.h"
 
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 #include "skins/ESkin.h"
-#include "core/IniMemoria.h"
+#include "base/IniMemoria.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // skin.ini: the title, the format version and one object per skinned control
 // (position, size, colours, fonts, picture). Applying it to widgets lives in
 // the window library (AplicarSkin.h); this is the data and the file.
-#include "core/UFicheroIni.h"
+#include "entorno/UFicheroIni.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "skins/UframeSkinSeleccion.h"
 
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 #include "skins/Contacto.h"
 #include "skins/EtiquetaSombra.h"
 #include "skins/Imagen.h"

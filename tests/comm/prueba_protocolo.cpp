@@ -3,8 +3,8 @@
 #include "comm/BufferLineas.h"
 #include "comm/Protocolo.h"
 #include "comm/ServidoresPermitidos.h"
-#include "core/Excepciones.h"
-#include "core/Win1252.h"
+#include "base/Excepciones.h"
+#include "base/Win1252.h"
 
 #include <QTest>
 

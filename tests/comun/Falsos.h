@@ -1,9 +1,9 @@
 #pragma once
 // Recording fakes of the windows the core drives, for tests that run the
 // sequences without widgets.
-#include "core/Pantallas.h"
-#include "core/Excepciones.h"
-#include "core/ServiciosVentanas.h"
+#include "aplicacion/Pantallas.h"
+#include "base/Excepciones.h"
+#include "entorno/ServiciosVentanas.h"
 
 #include <QList>
 #include <QStringList>

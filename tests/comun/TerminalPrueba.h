@@ -8,7 +8,7 @@
 #include "comun/Falsos.h"
 #include "comun/PuertoLibre.h"
 #include "comun/RelojManual.h"
-#include "core/Contexto.h"
+#include "aplicacion/Contexto.h"
 
 #include <QByteArray>
 #include <QStringList>

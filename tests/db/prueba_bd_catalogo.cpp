@@ -1,7 +1,7 @@
 // The allowed-application catalogue: orders, moves, deletion, shortcuts and
 // rewriting, with each entry's launch data kept beside it.
 #include "EntornoBD.h"
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 #include "db/UAplicacionPermitida.h"
 
 #include <QTest>

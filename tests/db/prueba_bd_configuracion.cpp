@@ -1,7 +1,7 @@
 // The configuration record: validation, the two setters that do more than
 // store, and the round trip through the table.
 #include "EntornoBD.h"
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 #include "db/UBDConfiguracion.h"
 #include "platform/Registro.h"
 

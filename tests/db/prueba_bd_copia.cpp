@@ -1,6 +1,6 @@
 // The backup copy beside the database and its restore.
 #include "EntornoBD.h"
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 #include "db/UCopiaSeguridad.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "e2e/TerminalE2E.h"
 
 #include "comun/PuertoLibre.h"
-#include "core/IniMemoria.h"
+#include "base/IniMemoria.h"
 #include "db/Consulta.h"
 #include "db/Motor.h"
 #include "db/UBaseDatos.h"

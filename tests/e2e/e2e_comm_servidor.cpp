@@ -1,8 +1,8 @@
 // The terminal driven over TCP as the cafe's server drives it: the real
 // qvterminales in simulated mode, from a folder laid out by qvinstalar.
 #include "comm/Protocolo.h"
-#include "core/CifradoPassword.h"
-#include "core/UAplicacionBase.h"
+#include "base/CifradoPassword.h"
+#include "entorno/UAplicacionBase.h"
 #include "e2e/TerminalE2E.h"
 
 #include <QDir>

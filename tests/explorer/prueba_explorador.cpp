@@ -2,9 +2,9 @@
 // list from the registry store, confinement to the root, refused renames and
 // Backspace, and the program's single instance.
 #include "comun/CarpetaPrueba.h"
-#include "core/Excepciones.h"
-#include "core/UAplicacionBase.h"
-#include "core/UFicheroIni.h"
+#include "base/Excepciones.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "explorer/RutaConfinada.h"
 #include "explorer/UfrmPrincipal.h"
 #include "platform/Plataforma.h"

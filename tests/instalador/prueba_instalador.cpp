@@ -1,7 +1,7 @@
 // The installer: a program folder from nothing, and a second run that
 // replaces the programs and keeps every row of the data.
 #include "comun/CarpetaPrueba.h"
-#include "core/Excepciones.h"
+#include "base/Excepciones.h"
 #include "db/UBaseDatos.h"
 #include "db/Consulta.h"
 #include "db/UBDLog.h"

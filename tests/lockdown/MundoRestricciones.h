@@ -6,8 +6,8 @@
 // the application object makes it.
 #include "comun/CarpetaPrueba.h"
 #include "comun/Falsos.h"
-#include "core/UAplicacionBase.h"
-#include "core/UFicheroIni.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDRestriccion.h"

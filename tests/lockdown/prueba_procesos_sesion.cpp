@@ -6,7 +6,7 @@
 // their own, so no process elsewhere on the machine shares them.
 #include "MundoRestricciones.h"
 
-#include "core/Utilidades.h"
+#include "base/Utilidades.h"
 #include "lockdown/URestriccionEjecutables.h"
 
 #include <QFile>

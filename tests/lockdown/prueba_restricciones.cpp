@@ -4,8 +4,8 @@
 // desktop the test lays out.
 #include "MundoRestricciones.h"
 
-#include "core/Excepciones.h"
-#include "core/Utilidades.h"
+#include "base/Excepciones.h"
+#include "base/Utilidades.h"
 #include "lockdown/UCerrarExes.h"
 #include "lockdown/URestriccionEjecutables.h"
 #include "lockdown/UVentana.h"

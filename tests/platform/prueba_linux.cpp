@@ -6,7 +6,7 @@
 #include "comun/CarpetaPrueba.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
-#include "platform/linux/Montajes.h"
+#include "platform/Montajes.h"
 #include "platform/linux/PantallaX.h"
 #include "platform/linux/ProcesosLinux.h"
 #include "platform/linux/RegistroLinux.h"

@@ -4,11 +4,11 @@
 // real database and the simulated platform, and what each menu offers and
 // starts is read from its widgets and from the journal.
 #include "comm/Protocolo.h"
-#include "comm/UComunicacion.h"
+#include "aplicacion/UComunicacion.h"
 #include "comun/TerminalPrueba.h"
-#include "core/Contexto.h"
-#include "core/UAplicacion.h"
-#include "core/UAplicacionBase.h"
+#include "aplicacion/Contexto.h"
+#include "aplicacion/UAplicacion.h"
+#include "entorno/UAplicacionBase.h"
 #include "db/BaseDatosInicial.h"
 #include "db/Consulta.h"
 #include "db/UAplicacionPermitida.h"

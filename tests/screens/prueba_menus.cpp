@@ -2,10 +2,10 @@
 // platform: what the customer is offered (age, order, filter, quick access)
 // and what each way of launching starts (read from the journal).
 #include "comun/TerminalPrueba.h"
-#include "core/Contexto.h"
-#include "core/UAplicacion.h"
-#include "core/UAplicacionBase.h"
-#include "core/UFicheroIni.h"
+#include "aplicacion/Contexto.h"
+#include "aplicacion/UAplicacion.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "db/BaseDatosInicial.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"

@@ -1,7 +1,7 @@
 // Texts of the session screen and the administrator's options window.
 #include "admin/UfrmOpcionesAdmin.h"
 #include "comun/Falsos.h"
-#include "core/USesion.h"
+#include "aplicacion/USesion.h"
 #include "screens/UfrmSeleccionBase.h"
 
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // the wait window's request counting, the password prompt, the icon
 // catalogue and the message windows.
 #include "comun/CarpetaPrueba.h"
-#include "core/Excepciones.h"
-#include "core/UAplicacionBase.h"
+#include "base/Excepciones.h"
+#include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
 #include "screens/UMsj.h"
 #include "screens/UdmIconos.h"

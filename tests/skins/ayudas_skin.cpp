@@ -1,6 +1,6 @@
 #include "ayudas_skin.h"
 
-#include "core/Win1252.h"
+#include "base/Win1252.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,9 +2,9 @@
 // saving one back.
 #include "comun/CarpetaPrueba.h"
 #include "ayudas_skin.h"
-#include "core/ServiciosVentanas.h"
-#include "core/UAplicacionBase.h"
-#include "core/Utilidades.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
+#include "base/Utilidades.h"
 #include "skins/ESkin.h"
 #include "skins/EntornoSkinAplicacion.h"
 #include "skins/USkin.h"

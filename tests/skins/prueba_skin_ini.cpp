@@ -1,7 +1,7 @@
 // skin.ini: reading, the version check, the picture rule, writing, and
 // saving the pictures of a package.
 #include "ayudas_skin.h"
-#include "core/Win1252.h"
+#include "base/Win1252.h"
 #include "skins/ESkin.h"
 #include "skins/USkinIni.h"
 

@@ -1,6 +1,6 @@
 #include "platform/linux/ServiciosLinux.h"
 
-#include "platform/linux/Montajes.h"
+#include "platform/Montajes.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/simulada/ServiciosSimulados.h"
 
-#include "platform/linux/Montajes.h"
+#include "platform/Montajes.h"
 #include "platform/simulada/Diario.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "tools/qvinstalar/Instalador.h"
 
-#include "core/Excepciones.h"
-#include "core/Utilidades.h"
+#include "base/Excepciones.h"
+#include "base/Utilidades.h"
 #include "db/BaseDatosInicial.h"
 #include "skins/URecursos.h"
 

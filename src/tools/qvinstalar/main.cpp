@@ -1,5 +1,5 @@
 // qvinstalar: lays out a program folder of the terminal client.
-#include "core/Excepciones.h"
+#include "base/Excepciones.h"
 #include "tools/qvinstalar/Instalador.h"
 
 #include <QCommandLineParser>

@@ -3,7 +3,7 @@
 // date-time reader.
 #include "comm/BufferLineas.h"
 #include "comm/Protocolo.h"
-#include "core/Excepciones.h"
+#include "base/Excepciones.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,0 +1,153 @@
+#include "platform/Montajes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#if defined(Q_OS_LINUX)
+#include <sys/vfs.h>
+#endif
+
+namespace qv {
+
+namespace {
+
+// mountinfo writes space, tab, newline and backslash as \ooo.
+QString desescaparOctal(const QByteArray& campo) {
+    QByteArray r;
+    for (qsizetype i = 0; i < campo.size(); ++i) {
+        if (campo[i] == '\\' && i + 3 < campo.size()) {
+            bool ok = false;
+            const int v = campo.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                r.append(static_cast<char>(v));
+                i += 3;
+                continue;
+            }
+        }
+        r.append(campo[i]);
+    }
+    return QString::fromUtf8(r);
+}
+
+bool contiene(const QString& punto, const QString& ruta) {
+    if (punto == QLatin1String("/"))
+        return ruta.startsWith(u'/');
+    return ruta == punto || ruta.startsWith(punto + u'/');
+}
+
+QString raizDeRed(const QString& ruta) {
+    // "//server/share/rest": the first two parts after the separators.
+    const QChar sep = ruta[0];
+    const qsizetype servidor = ruta.indexOf(sep, 2);
+    if (servidor < 0)
+        return ruta;
+    const qsizetype recurso = ruta.indexOf(sep, servidor + 1);
+    return recurso < 0 ? ruta : ruta.left(recurso);
+}
+
+QList<Montaje> montajesDelSistema() {
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return leerMountinfo(f.readAll());
+}
+
+}  // namespace
+
+QList<Montaje> leerMountinfo(const QByteArray& texto) {
+    QList<Montaje> r;
+    for (const QByteArray& linea : texto.split('\n')) {
+        // id parent major:minor root point options [optional...] - type source superoptions
+        const QList<QByteArray> campos = linea.simplified().split(' ');
+        const qsizetype guion = campos.indexOf("-");
+        if (guion < 6 || guion + 1 >= campos.size())
+            continue;
+        Montaje m;
+        m.punto = desescaparOctal(campos[4]);
+        m.tipo = QString::fromUtf8(campos[guion + 1]);
+        if (guion + 2 < campos.size())
+            m.origen = desescaparOctal(campos[guion + 2]);
+        if (m.punto.startsWith(u'/'))
+            r << m;
+    }
+    return r;
+}
+
+std::optional<Montaje> montajeDe(const QList<Montaje>& montajes, const QString& ruta) {
+    std::optional<Montaje> mejor;
+    for (const Montaje& m : montajes)
+        if (contiene(m.punto, ruta) && (!mejor || m.punto.size() >= mejor->punto.size()))
+            mejor = m;
+    return mejor;
+}
+
+bool esTipoDeRed(const QString& tipo) {
+    static const QSet<QString> tipos = {
+        QStringLiteral("nfs"),   QStringLiteral("nfs4"),  QStringLiteral("cifs"),   QStringLiteral("smb3"),
+        QStringLiteral("smbfs"), QStringLiteral("ncpfs"), QStringLiteral("afs"),    QStringLiteral("coda"),
+        QStringLiteral("ceph"),  QStringLiteral("9p"),    QStringLiteral("sshfs"),  QStringLiteral("davfs"),
+        QStringLiteral("glusterfs"), QStringLiteral("lustre"), QStringLiteral("gfs2"), QStringLiteral("ocfs2"),
+    };
+    if (tipos.contains(tipo))
+        return true;
+    // FUSE file systems carry their program's name: fuse.sshfs, fuse.glusterfs...
+    return tipo.startsWith(QLatin1String("fuse.")) && tipos.contains(tipo.mid(5));
+}
+
+bool esMagiaDeRed(qint64 magia) {
+    switch (static_cast<quint32>(magia)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x73757245:  // Coda
+    case 0x5346414F:  // AFS
+    case 0x00C36400:  // Ceph
+    case 0x01021997:  // 9P
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool empiezaPorDosSeparadores(const QString& ruta) {
+    auto sep = [](QChar c) { return c == u'/' || c == u'\\'; };
+    return ruta.size() >= 2 && sep(ruta[0]) && sep(ruta[1]);
+}
+
+QString rutaExistente(const QString& ruta) {
+    QFileInfo info(QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()));
+    while (true) {
+        const QString canonica = info.canonicalFilePath();
+        if (!canonica.isEmpty())
+            return canonica;
+        const QString padre = info.absolutePath();
+        if (padre == info.absoluteFilePath())
+            return padre;
+        info = QFileInfo(padre);
+    }
+}
+
+bool rutaEnRed(const QString& ruta) {
+    if (empiezaPorDosSeparadores(ruta))
+        return true;
+    const QString real = rutaExistente(ruta);
+#if defined(Q_OS_LINUX)
+    struct statfs sfs {};
+    if (statfs(QFile::encodeName(real).constData(), &sfs) == 0 && esMagiaDeRed(qint64(sfs.f_type)))
+        return true;
+#endif
+    const auto m = montajeDe(montajesDelSistema(), real);
+    return m && esTipoDeRed(m->tipo);
+}
+
+QString puntoDeMontaje(const QString& ruta) {
+    if (empiezaPorDosSeparadores(ruta))
+        return raizDeRed(ruta);
+    const auto m = montajeDe(montajesDelSistema(), rutaExistente(ruta));
+    return m ? m->punto : QStringLiteral("/");
+}
+
+}  // namespace qv
