@@ -1,0 +1,68 @@
+# The Debian package of a cafe PC, made by CPack from a built tree:
+#   cpack -G DEB --config <build>/CPackConfig.cmake      (or: cmake --build <build> --target package)
+# Programs go to /usr/lib/qvcyber, whence qvcyber-preparar copies them into
+# each prepared account's QVTerminales folder (the client finds its data
+# beside itself); the package's scripts and its rights are in paquete/.
+if(QV_SOLO_NUCLEO)
+  return()
+endif()
+
+# Installing serves packaging only, and the package is made from a tree
+# whose programs are already built: building all of it (tests, benchmarks)
+# first would only cost time.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
+set(_qv_lib lib/qvcyber)
+install(TARGETS qvterminales qvinstalar qveditor qvexplorador dozazazezu RUNTIME DESTINATION ${_qv_lib})
+install(TARGETS qvconsola RUNTIME DESTINATION bin)
+install(PROGRAMS paquete/qvterminales-sesion DESTINATION ${_qv_lib})
+install(PROGRAMS paquete/qvcyber-preparar DESTINATION sbin)
+install(FILES paquete/qvterminales.service DESTINATION lib/systemd/user)
+install(FILES paquete/50-qvcyber.rules DESTINATION share/polkit-1/rules.d)
+install(FILES README.md DESTINATION share/doc/qvcyber)
+# The default skin as qvinstalar writes it into every program folder, for the
+# skin editor and for a cafe that wants it back.
+install(CODE "
+  set(_d \"\${CMAKE_CURRENT_BINARY_DIR}/skin-paquete\")
+  file(REMOVE_RECURSE \"\${_d}\")
+  execute_process(COMMAND \"$<TARGET_FILE:qvinstalar>\" --destino \"\${_d}\" OUTPUT_QUIET RESULT_VARIABLE _r)
+  if(NOT _r EQUAL 0)
+    message(FATAL_ERROR \"qvinstalar could not write the default skin\")
+  endif()
+  file(INSTALL \"\${_d}/Skins/SkinDefault.res\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/qvcyber/Skins\")
+  file(REMOVE_RECURSE \"\${_d}\")")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME qvcyber)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+set(CPACK_PACKAGE_VENDOR "Quelvo Cyber")
+set(CPACK_PACKAGE_CONTACT "Quelvo Cyber <soporte@quelvocyber.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quelvo Cyber: cliente de terminal para cibercafés")
+set(CPACK_PACKAGE_DESCRIPTION "Bloquea el PC del cliente del cibercafé, abre y cronometra sus sesiones y escucha al servidor del local. Tras instalar: qvcyber-preparar USUARIO --password CLAVE.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES TRUE)
+# setcap and getcap; groupadd and usermod; setpriv; busctl for the clock.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, passwd, util-linux, systemd, polkitd")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "network-manager")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  ${CMAKE_SOURCE_DIR}/paquete/postinst ${CMAKE_SOURCE_DIR}/paquete/prerm ${CMAKE_SOURCE_DIR}/paquete/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+include(CPack)
+
+# The package made from this tree and its scripts run on a scratch root.
+if(QV_PRUEBAS)
+  set(_qv_prueba tests/paquete/prueba_paquete.sh ${CMAKE_BINARY_DIR})
+  if(QV_SANITIZE)
+    add_test(NAME paquete COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/informes_sanitizadores.sh
+      bash ${CMAKE_SOURCE_DIR}/${_qv_prueba})
+    set_tests_properties(paquete PROPERTIES ENVIRONMENT
+      "ASAN_OPTIONS=${QV_ASAN_OPTIONS};LSAN_OPTIONS=${QV_LSAN_OPTIONS};UBSAN_OPTIONS=${QV_UBSAN_OPTIONS}")
+  else()
+    add_test(NAME paquete COMMAND bash ${CMAKE_SOURCE_DIR}/${_qv_prueba})
+  endif()
+  set_tests_properties(paquete PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS paquete)
+endif()

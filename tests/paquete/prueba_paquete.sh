@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The Debian package made from this built tree: what it holds, its control
+# data, and its maintainer scripts and set-up command run against a scratch
+# root (DPKG_ROOT) with a made-up cafe account, never against this machine's
+# own system. The capability and the polkit rule are checked by reading them.
+#   prueba_paquete.sh BUILD
+# Without root the scripts cannot give capabilities nor change a group file:
+# only the package itself is checked, and the test says so (status 77).
+set -euo pipefail
+build="$1"
+d="$(mktemp -d)"
+trap 'rm -rf "$d"' EXIT
+chmod 755 "$d"
+fallo() { echo "FALLO: $*" >&2; exit 1; }
+hay() { [ -e "$1" ] || fallo "falta $1"; }
+
+# gzip rather than xz: the package is made and read at once.
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$d/cpack" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$d/cpack.log" ||
+  { cat "$d/cpack.log"; fallo "cpack"; }
+deb="$(ls "$d"/cpack/qvcyber_*.deb)"
+
+contenido="$(dpkg-deb -c "$deb" | awk '{ print $1, $NF }')"
+for f in usr/lib/qvcyber/qvterminales usr/lib/qvcyber/qvinstalar usr/lib/qvcyber/qveditor \
+         usr/lib/qvcyber/qvexplorador usr/lib/qvcyber/dozazazezu usr/lib/qvcyber/qvterminales-sesion \
+         usr/bin/qvconsola usr/sbin/qvcyber-preparar; do
+  grep -qx -- "-rwxr-xr-x ./$f" <<<"$contenido" || fallo "falta el programa $f"
+done
+for f in usr/lib/systemd/user/qvterminales.service usr/share/polkit-1/rules.d/50-qvcyber.rules \
+         usr/share/qvcyber/Skins/SkinDefault.res usr/share/doc/qvcyber/README.md; do
+  grep -qx -- "-rw-r--r-- ./$f" <<<"$contenido" || fallo "falta $f"
+done
+# Nothing under the accounts' homes nor in /var: the cafe's data is never the package's.
+! grep -qE ' \./(home|var|etc)/' <<<"$contenido" || fallo "el paquete trae datos: $(grep -E ' \./(home|var|etc)/' <<<"$contenido")"
+
+info="$(dpkg-deb -I "$deb")"
+grep -q '^ Package: qvcyber$' <<<"$info" || fallo "nombre del paquete"
+grep -q '^ Depends:.*libcap2-bin.*polkitd' <<<"$info" || fallo "dependencias: $(grep Depends <<<"$info")"
+for s in postinst prerm postrm; do
+  grep -qE "^ +[0-9]+ bytes, +[0-9]+ lines +\* +$s " <<<"$info" || fallo "falta el guion $s ejecutable"
+done
+
+r="$d/raiz"
+dpkg-deb -x "$deb" "$r"
+dpkg-deb -e "$deb" "$d/control"
+
+# The rights, read. The polkit rule grants the clock to qvcyber and
+# NetworkManager to qvcyber-red, and nothing else.
+regla="$r/usr/share/polkit-1/rules.d/50-qvcyber.rules"
+[ "$(grep -o 'action.id == "[^"]*"' "$regla" | sort | tr '\n' ' ')" = \
+  'action.id == "org.freedesktop.NetworkManager.network-control" action.id == "org.freedesktop.NetworkManager.settings.modify.system" action.id == "org.freedesktop.timedate1.set-time" ' ] ||
+  fallo "acciones de la regla de polkit"
+[ "$(grep -c 'return polkit.Result.YES' "$regla")" = 2 ] || fallo "la regla concede más de dos cosas"
+grep -q 'set-time" && subject.isInGroup("qvcyber"))' "$regla" || fallo "la hora, solo al grupo qvcyber"
+grep -q 'subject.isInGroup("qvcyber-red"))' "$regla" || fallo "la red, solo al grupo qvcyber-red"
+unidad="$r/usr/lib/systemd/user/qvterminales.service"
+for l in 'ExecStart=%h/QVTerminales/qvterminales' 'Restart=on-failure' 'RestartPreventExitStatus=1' \
+         'Environment=QV_AUTOINICIO=/usr/lib/qvcyber/qvterminales-sesion'; do
+  grep -qx "$l" "$unidad" || fallo "la unidad no dice $l"
+done
+grep -q '^\[Install\]' "$unidad" && fallo "la unidad no se habilita: la arranca la entrada de autoinicio"
+
+if [ "$(id -u)" != 0 ]; then
+  echo "Paquete revisado; sin root no se ejecutan sus guiones en la raíz de prueba."
+  exit 77
+fi
+
+# A scratch system with one desktop account, "cafe".
+mkdir -p "$r/etc" "$r/home/cafe"
+printf 'root:x:0:0:root:/root:/bin/sh\ncafe:x:4242:4242:Cafe:/home/cafe:/bin/sh\n' >"$r/etc/passwd"
+printf 'root:x:0:\ncafe:x:4242:\n' >"$r/etc/group"
+chown 4242:4242 "$r/home/cafe"
+# The sanitizer reports of programs run as the account go to the same folder.
+[ -z "${QV_INFORMES_SANITIZADORES:-}" ] || chmod 1777 "$QV_INFORMES_SANITIZADORES"
+export DPKG_ROOT="$r"
+
+sh "$d/control/postinst" configure
+grep -q '^qvcyber:x:[0-9]*:$' "$r/etc/group" || fallo "postinst no creó el grupo qvcyber"
+gid="$(awk -F: '$1 == "qvcyber" { print $3 }' "$r/etc/group")"
+for c in registro politicas; do
+  [ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/$c")" = "2770 0 $gid" ] || fallo "permisos de /var/lib/QVCyber/$c"
+done
+[ "$(readlink "$r/etc/firefox/policies/policies.json")" = /var/lib/QVCyber/politicas/firefox.json ] || fallo "enlace de Firefox"
+[ "$(readlink "$r/etc/chromium/policies/managed/qvcyber.json")" = /var/lib/QVCyber/politicas/chromium.json ] || fallo "enlace de Chromium"
+
+"$r/usr/sbin/qvcyber-preparar" root --password admin >/dev/null 2>&1 && fallo "preparó la cuenta root"
+"$r/usr/sbin/qvcyber-preparar" cafe --terminal 3 --puerto 130 >/dev/null 2>&1 && fallo "preparó sin contraseña"
+"$r/usr/sbin/qvcyber-preparar" cafe --terminal 3 --puerto 130 --password admin >"$d/preparar.log" ||
+  { cat "$d/preparar.log"; fallo "qvcyber-preparar"; }
+q="$r/home/cafe/QVTerminales"
+for f in qvterminales QVTerminales Bin/qveditor Bin/qvexplorador Bin/dozazazezu Skins/SkinDefault.res Descargas; do hay "$q/$f"; done
+[ "$(stat -c %u "$q/QVTerminales")" = 4242 ] || fallo "la base de datos no es de la cuenta"
+[ "$(getcap "$q/qvterminales" | awk '{ print $2 }')" = cap_net_bind_service=ep ] || fallo "capacidad: $(getcap "$q/qvterminales")"
+[ -z "$(getcap "$q/Bin/qveditor" "$r/usr/lib/qvcyber/qvterminales")" ] || fallo "capacidad fuera del cliente de la cuenta"
+grep -q '^qvcyber:x:[0-9]*:cafe$' "$r/etc/group" || fallo "cafe no está en qvcyber"
+grep -q '^qvcyber-red:x:[0-9]*:$' "$r/etc/group" || fallo "la red se dio sin --red"
+auto="$r/home/cafe/.config/autostart/qvterminales.desktop"
+grep -qx 'Exec=/usr/lib/qvcyber/qvterminales-sesion' "$auto" || fallo "entrada de autoinicio"
+[ "$(stat -c %u "$auto")" = 4242 ] || fallo "la entrada de autoinicio no es de la cuenta"
+grep -qx cafe "$r/var/lib/qvcyber/terminales" || fallo "cuenta no anotada"
+
+# The cafe's data of a running terminal.
+printf '[Configuracion]\nCerrarExes=1\n' >"$q/Config.ini"
+touch "$r/var/lib/QVCyber/registro/maquina.reg"
+datos() { (cd "$q" && md5sum QVTerminales Config.ini Skins/SkinDefault.res; ls Descargas) }
+antes="$(datos)"
+
+# An upgrade: new programs unpacked, postinst again. The account's copy is
+# replaced and has its capability again; the data stay as they were.
+sh "$d/control/prerm" upgrade 5.0.0
+inodo="$(stat -c %i "$q/qvterminales")"
+cp "$r/usr/lib/qvcyber/qvterminales" "$d/nuevo" && mv "$d/nuevo" "$r/usr/lib/qvcyber/qvterminales"
+sh "$d/control/postinst" configure 5.0.0
+[ "$(stat -c %i "$q/qvterminales")" != "$inodo" ] || fallo "la actualización no copió el cliente"
+[ "$(getcap "$q/qvterminales" | awk '{ print $2 }')" = cap_net_bind_service=ep ] || fallo "capacidad tras actualizar"
+[ "$(datos)" = "$antes" ] || fallo "la actualización tocó los datos"
+
+# Removal and purge: the capability goes, every piece of the cafe's data stays.
+sh "$d/control/prerm" remove
+[ -z "$(getcap "$q/qvterminales")" ] || fallo "la capacidad sigue tras quitar el paquete"
+[ ! -L "$r/etc/firefox/policies/policies.json" ] || fallo "el enlace de Firefox sigue tras quitar el paquete"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | (cd "$r" && xargs rm -f)
+sh "$d/control/postrm" remove
+sh "$d/control/postrm" purge
+[ "$(datos)" = "$antes" ] || fallo "quitar el paquete tocó los datos"
+hay "$r/var/lib/QVCyber/registro/maquina.reg"
+hay "$q/qvterminales"
+[ ! -e "$r/var/lib/qvcyber/terminales" ] || fallo "la purga dejó la lista de cuentas"
+echo "Paquete $(basename "$deb"): contenido, reglas, preparación, actualización y retirada correctos."
