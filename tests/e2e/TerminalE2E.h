@@ -138,8 +138,11 @@ public:
     // The last line of ordenCompleta that is the given command, or an empty text.
     QString orden(const QString& linea, const QString& respuesta = QStringLiteral("Estado_Terminal"), int cuantas = 1);
 
+    // The environment qvterminales runs with (simulated, offscreen, this
+    // folder's registry and journal), for a test that starts it another way.
+    QProcessEnvironment entorno(const QStringList& extra = {}) const;
+
 private:
-    QProcessEnvironment entorno(const QStringList& extra) const;
 
     CarpetaPrueba carpeta_;
     InstalacionE2E instalacion_;
