@@ -4,6 +4,8 @@
 #include "comm/Protocolo.h"
 #include "comm/USocket.h"
 #include "aplicacion/Contexto.h"
+#include "base/Excepciones.h"
+#include "entorno/ServiciosVentanas.h"
 #include "base/IniMemoria.h"
 #include "aplicacion/UAplicacion.h"
 #include "entorno/UAplicacionBase.h"
@@ -12,6 +14,8 @@
 #include "base/Utilidades.h"
 #include "db/UBDEstadoConexion.h"
 #include "platform/Plataforma.h"
+
+#include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +28,19 @@ TComunicacion::TComunicacion(TContexto& contexto, int puerto)
     ping_.start();
     socket_->OnComando = [this](const QString& c, const QStringList& p) { ProcesarComando(c, p); };
     socket_->OnRegistro = [this](const QString& m) { registrar(m); };
+    // A desktop user's client may not listen on the low ports the server
+    // dials unless the package's set-up gave it the right: the log and a
+    // notice say how, once.
+    socket_->OnSinPermiso = [this](const QString& m) {
+        const QString usuario = qEnvironmentVariable("USER", u"USUARIO"_s);
+        const QString texto =
+            formato(u"%s. Este usuario (%s) no tiene permiso para usar los puertos por debajo de 1024: como root, "
+                    "ejecute \"qvcyber-preparar %s\", o \"setcap cap_net_bind_service=+ep %s\" para este programa."_s,
+                    {m, usuario, usuario, QCoreApplication::applicationFilePath()});
+        registrar(texto);
+        if (contexto_.mensajes)
+            contexto_.mensajes->MostrarAviso(QString(), texto);
+    };
     // Lines wait while a long sequence runs and go on once it has finished.
     socket_->Retenido = [this] { return contexto_.secuencias.EnCurso(); };
     connect(&contexto_.secuencias, &TSecuencias::libre, this, [this] { socket_->Reanudar(); });
@@ -33,6 +50,7 @@ TComunicacion::~TComunicacion() {
     ping_.stop();
     socket_->OnComando = nullptr;
     socket_->OnRegistro = nullptr;
+    socket_->OnSinPermiso = nullptr;
     socket_->Retenido = nullptr;
 }
 

@@ -4,10 +4,12 @@
 #include "comm/USocket.h"
 #include "aplicacion/Contexto.h"
 #include "base/Excepciones.h"
+#include "base/IniMemoria.h"
 #include "aplicacion/Pantallas.h"
 #include "entorno/ServiciosVentanas.h"
 #include "aplicacion/UAplicacion.h"
 #include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "aplicacion/UCerrarApp.h"
 #include "aplicacion/USesion.h"
 #include "base/Utilidades.h"
@@ -427,6 +429,7 @@ void TComunicacion::cambiarConfigAccesoInternet(const QStringList& p) {
     const QString c = u"CambiarConfigAccesoInternet"_s;
     const QString puerta = parametro(p, 0, c);
     QString dns = parametro(p, 1, c);
+    const QString dns1 = dns;
     const QString& dns2 = parametro(p, 2, c);
     if (!dns2.isEmpty())
         dns += u',' + dns2;
@@ -448,6 +451,26 @@ void TComunicacion::cambiarConfigAccesoInternet(const QStringList& p) {
         }
     }
     lote.terminar();
+
+    // No system reads those values on Linux. When Config.ini says so, the
+    // wired connection itself takes them, with the terminal's own address
+    // from Config.ini or, without one, the address it has now. Off by
+    // default: most cafes give their PCs their addresses by DHCP.
+    TIniMemoria ini;
+    ini.cargar(contexto_.aplicacion->Ini().NombreFichero());
+    const QString seccion = u"Configuracion"_s;
+    if (!ini.leerBooleano(seccion, u"RedAplicar"_s, false))
+        return;
+    ConfiguracionRed red;
+    red.direccion = ini.leerTexto(seccion, u"RedDireccion"_s).trimmed();
+    red.mascara = ini.leerTexto(seccion, u"RedMascara"_s).trimmed();
+    red.puerta = puerta;
+    for (const QString& s : {dns1, dns2})
+        if (!s.trimmed().isEmpty())
+            red.dns << s.trimmed();
+    if (!pl.red().configurarCableada(red))
+        RegistrarEnLog(formato(u"No se pudo aplicar la configuración de red (puerta de enlace %s) a la conexión cableada."_s,
+                               {puerta}));
 }
 
 void TComunicacion::respuestaConTerminal(const QString& patron) {

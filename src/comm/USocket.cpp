@@ -116,8 +116,14 @@ void TSocketVB::Escuchar() {
         return;
     }
     if (!servidor_->listen(QHostAddress::AnyIPv4, static_cast<quint16>(Puerto))) {
-        Registrar(formato(u"No se puede escuchar en el puerto de comunicación %s: %s"_s,
-                          {QString::number(Puerto), servidor_->errorString()}));
+        const QString mensaje = formato(u"No se puede escuchar en el puerto de comunicación %s: %s"_s,
+                                        {QString::number(Puerto), servidor_->errorString()});
+        // Every later try (after a file reception, a reconfiguration) fails
+        // the same way until someone grants the right: one report is enough.
+        if (servidor_->serverError() != QAbstractSocket::SocketAccessError)
+            Registrar(mensaje);
+        else if (!std::exchange(sinPermisoAvisado_, true))
+            OnSinPermiso ? OnSinPermiso(mensaje) : Registrar(mensaje);
     }
 }
 

@@ -83,6 +83,10 @@ public:
     // be opened, a refused peer, a dropped over-long line). The error log
     // when unset.
     std::function<void(const QString&)> OnRegistro;
+    // The port is below 1024 and the program may not listen there (a desktop
+    // user without the package's capability): called the first time only,
+    // with the message so far, to say how to fix it. OnRegistro when unset.
+    std::function<void(const QString&)> OnSinPermiso;
 
 private:
     void Escuchar();
@@ -95,6 +99,8 @@ private:
     void Programar();
     bool Libre() const;
     void Registrar(const QString& mensaje);
+
+    bool sinPermisoAvisado_ = false;
 
     QTcpServer* servidor_;
     QPointer<QTcpSocket> peer_;

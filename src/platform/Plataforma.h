@@ -5,6 +5,7 @@
 #include "platform/Entrada.h"
 #include "platform/Pantalla.h"
 #include "platform/Procesos.h"
+#include "platform/Red.h"
 #include "platform/Registro.h"
 #include "platform/Reloj.h"
 #include "platform/Shell.h"
@@ -35,6 +36,7 @@ public:
     virtual Shell& shell() = 0;
     virtual Archivos& archivos() = 0;
     virtual Sistema& sistema() = 0;
+    virtual Red& red() = 0;
     // "linux" or "simulada".
     virtual QString nombre() const = 0;
     // The journal of the simulated platform; nullptr on the real one.

@@ -10,6 +10,7 @@
 #include "aplicacion/UAbrirApp.h"
 #include "aplicacion/UAplicacion.h"
 #include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "base/Utilidades.h"
 #include "db/BaseDatosInicial.h"
 #include "db/UBDConfiguracion.h"
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -72,6 +74,8 @@ private slots:
     void cambiarClave();
     void accesoInternet_data();
     void accesoInternet();
+    void redCableada_data();
+    void redCableada();
     void hardware_data();
     void hardware();
     void mensajeTerminal_data();
@@ -379,6 +383,31 @@ void PruebaComunicacion::accesoInternet() {
                      .value_or(u"-"_s),
                  servidores);
     QVERIFY(t.diario().filter(u"red"_s).isEmpty());
+}
+
+void PruebaComunicacion::redCableada_data() {
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("dns2");
+    QTest::addColumn<QStringList>("diario");
+    const QString fija = u"RedDireccion=192.168.1.23\r\nRedMascara=255.255.255.0\r\n"_s;
+    QTest::newRow("dirección fija") << u"RedAplicar=1\r\n"_s + fija << u"8.8.4.4"_s
+                                    << QStringList{u"red\tcableada\t192.168.1.23\t255.255.255.0\t192.168.1.1\t8.8.8.8,8.8.4.4"_s};
+    QTest::newRow("la dirección de ahora") << u"RedAplicar=1\r\n"_s << QString()
+                                           << QStringList{u"red\tcableada\t\t\t192.168.1.1\t8.8.8.8"_s};
+    QTest::newRow("apagado") << u"RedAplicar=0\r\n"_s + fija << u"8.8.4.4"_s << QStringList{};
+}
+
+void PruebaComunicacion::redCableada() {
+    QFETCH(QString, ini);
+    QFETCH(QString, dns2);
+    QFETCH(QStringList, diario);
+    Terminal t;
+    QFile f(t.app().Ini().NombreFichero());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((u"[Configuracion]\r\n"_s + ini).toLatin1());
+    f.close();
+    t.orden(u"CambiarConfigAccesoInternet|@192.168.1.1|@8.8.8.8|@"_s + dns2 + u"|@"_s);
+    QCOMPARE(t.diario().filter(QRegularExpression(u"^red\t"_s)), diario);
 }
 
 void PruebaComunicacion::hardware_data() {

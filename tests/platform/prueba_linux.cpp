@@ -9,6 +9,7 @@
 #include "platform/Montajes.h"
 #include "platform/linux/PantallaX.h"
 #include "platform/linux/ProcesosLinux.h"
+#include "platform/linux/RedNetworkManager.h"
 #include "platform/linux/RegistroLinux.h"
 #include "platform/linux/ServiciosLinux.h"
 #include "platform/linux/VentanasX.h"
@@ -82,6 +83,10 @@ private slots:
     void lineaExec_data();
     void lineaExec();
     void autoinicioSigueAlValorRun();
+    void autoinicioPorElSupervisor();
+    void cableadaDeNmcli();
+    void prefijoDeMascara_data();
+    void prefijoDeMascara();
     void sinPantalla();
     void teclasPulsadas();
 };
@@ -491,6 +496,52 @@ void PruebaLinux::autoinicioSigueAlValorRun() {
     QVERIFY(r.escribirTexto(u, RegistroLinux::claveRun(), RegistroLinux::valorRun(), programa));
     QVERIFY(r.borrarClave(u, QStringLiteral("Software\\Microsoft")));
     QVERIFY(!QFile::exists(r.archivoAutoinicio()));
+}
+
+void PruebaLinux::autoinicioPorElSupervisor() {
+    prueba::CarpetaPrueba carpeta;
+    const QString lanzador = QStringLiteral("/usr/lib/qvcyber/qvterminales-sesion");
+    RegistroLinux r(carpeta.carpetaRegistro(), carpeta.carpetaRegistro(), carpeta.archivo(QStringLiteral("autostart")),
+                    lanzador);
+    const auto u = RaizRegistro::UsuarioActual;
+    QVERIFY(r.escribirTexto(u, RegistroLinux::claveRun(), RegistroLinux::valorRun(), carpeta.archivo(QStringLiteral("qvterminales"))));
+    QFile f(r.archivoAutoinicio());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString entrada = QString::fromUtf8(f.readAll());
+    QVERIFY2(entrada.contains(QStringLiteral("\nExec=") + lanzador + QStringLiteral("\n")), qPrintable(entrada));
+    QVERIFY(r.borrarValor(u, RegistroLinux::claveRun(), RegistroLinux::valorRun()));
+    QVERIFY(!QFile::exists(r.archivoAutoinicio()));
+}
+
+void PruebaLinux::cableadaDeNmcli() {
+    // Wi-Fi first, a cable unplugged, then the wired connection (a ':' in a
+    // device name comes escaped).
+    const QByteArray estado = "wlp2s0:wifi:connected:0d3c\n"
+                              "enp1s0:ethernet:unavailable:\n"
+                              "enp3s0\\:1:ethernet:connected:8f1a-22\n"
+                              "lo:loopback:unmanaged:\n";
+    const auto c = RedNetworkManager::cableadaDe(estado);
+    QVERIFY(c);
+    QCOMPARE(c->dispositivo, QStringLiteral("enp3s0:1"));
+    QCOMPARE(c->uuid, QStringLiteral("8f1a-22"));
+    QVERIFY(!RedNetworkManager::cableadaDe("wlp2s0:wifi:connected:0d3c\n"));
+}
+
+void PruebaLinux::prefijoDeMascara_data() {
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<int>("prefijo");
+    QTest::newRow("/24") << QStringLiteral("255.255.255.0") << 24;
+    QTest::newRow("/32") << QStringLiteral("255.255.255.255") << 32;
+    QTest::newRow("/0") << QStringLiteral("0.0.0.0") << 0;
+    QTest::newRow("/20") << QStringLiteral("255.255.240.0") << 20;
+    QTest::newRow("huecos") << QStringLiteral("255.0.255.0") << -1;
+    QTest::newRow("texto") << QStringLiteral("mascara") << -1;
+}
+
+void PruebaLinux::prefijoDeMascara() {
+    QFETCH(QString, mascara);
+    QFETCH(int, prefijo);
+    QCOMPARE(RedNetworkManager::prefijoDe(mascara), prefijo);
 }
 
 void PruebaLinux::sinPantalla() {

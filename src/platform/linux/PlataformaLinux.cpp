@@ -8,7 +8,8 @@ namespace qv {
 PlataformaLinux::PlataformaLinux()
     : registro_(carpetaRegistro(), carpetaRegistroMaquina(),
                 QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                    .filePath(QStringLiteral("autostart"))),
+                    .filePath(QStringLiteral("autostart")),
+                qEnvironmentVariable("QV_AUTOINICIO")),
       ventanas_(x_),
       entrada_(x_),
       pantalla_(x_) {}

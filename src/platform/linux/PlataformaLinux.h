@@ -6,6 +6,7 @@
 #include "platform/linux/EntradaX.h"
 #include "platform/linux/PantallaX.h"
 #include "platform/linux/ProcesosLinux.h"
+#include "platform/linux/RedNetworkManager.h"
 #include "platform/linux/RegistroLinux.h"
 #include "platform/linux/ServiciosLinux.h"
 #include "platform/linux/VentanasX.h"
@@ -27,6 +28,7 @@ public:
     Shell& shell() override { return shell_; }
     Archivos& archivos() override { return archivos_; }
     Sistema& sistema() override { return sistema_; }
+    Red& red() override { return red_; }
     QString nombre() const override { return QStringLiteral("linux"); }
     void fijarAvisoError(std::function<void(const QString&)> aviso) override {
         registro_.fijarAvisoError(std::move(aviso));
@@ -45,6 +47,7 @@ private:
     ShellLinux shell_;
     ArchivosLinux archivos_;
     SistemaLinux sistema_;
+    RedNetworkManager red_;
 };
 
 }  // namespace qv

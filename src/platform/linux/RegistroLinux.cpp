@@ -51,9 +51,11 @@ QString escaparValor(const QString& v) {
 
 }  // namespace
 
-RegistroLinux::RegistroLinux(QString carpetaUsuario, QString carpetaMaquina, QString carpetaAutoinicio)
+RegistroLinux::RegistroLinux(QString carpetaUsuario, QString carpetaMaquina, QString carpetaAutoinicio,
+                             QString lanzador)
     : RegistroArchivo(std::move(carpetaUsuario), std::move(carpetaMaquina)),
-      carpetaAutoinicio_(std::move(carpetaAutoinicio)) {}
+      carpetaAutoinicio_(std::move(carpetaAutoinicio)),
+      lanzador_(std::move(lanzador)) {}
 
 QString RegistroLinux::claveRun() { return QStringLiteral("\\Software\\Microsoft\\Windows\\Currentversion\\Run\\"); }
 QString RegistroLinux::valorRun() { return QStringLiteral("QuelvoCyber"); }
@@ -89,7 +91,7 @@ void RegistroLinux::alEscribir(RaizRegistro raiz) {
         const QString texto = QStringLiteral(
                                   "[Desktop Entry]\nType=Application\nName=Quelvo Cyber\nExec=%1\n"
                                   "Terminal=false\nX-GNOME-Autostart-enabled=true\n")
-                                  .arg(lineaExec(*valor));
+                                  .arg(lineaExec(lanzador_.isEmpty() ? *valor : lanzador_));
         hecho = escribirAtomico(archivo, texto.toUtf8());
     }
     if (hecho) {

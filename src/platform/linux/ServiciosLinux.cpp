@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <ctime>
 
 namespace qv {
@@ -39,7 +40,24 @@ bool RelojLinux::fijarHoraLocal(const QDateTime& hora) {
     timespec ts{};
     ts.tv_sec = time_t(ms / 1000);
     ts.tv_nsec = long(ms % 1000) * 1000000L;
-    return clock_settime(CLOCK_REALTIME, &ts) == 0;
+    if (clock_settime(CLOCK_REALTIME, &ts) == 0)
+        return true;
+    // The client runs as the desktop user: the system's time service sets
+    // the clock for it, as polkit allows (the package's rule).
+    const QString busctl = QStandardPaths::findExecutable(QStringLiteral("busctl"));
+    if (errno != EPERM || busctl.isEmpty())
+        return false;
+    QProcess p;
+    p.start(busctl, argumentos(ms * 1000));
+    return p.waitForFinished(kEsperaBusctlMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QStringList RelojLinux::argumentos(qint64 microsegundosUtc) {
+    // relative = false, interactive = false: nobody is there to be asked.
+    return {QStringLiteral("call"),     QStringLiteral("org.freedesktop.timedate1"),
+            QStringLiteral("/org/freedesktop/timedate1"), QStringLiteral("org.freedesktop.timedate1"),
+            QStringLiteral("SetTime"),  QStringLiteral("xbb"),
+            QString::number(microsegundosUtc), QStringLiteral("false"), QStringLiteral("false")};
 }
 
 QStringList EnergiaLinux::argumentos(const QString& accion, const QString& sesion) {

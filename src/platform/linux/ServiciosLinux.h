@@ -14,7 +14,11 @@ namespace qv {
 class RelojLinux : public Reloj {
 public:
     QDateTime ahora() override { return QDateTime::currentDateTime(); }
-    bool fijarHoraLocal(const QDateTime& hora) override;  // clock_settime; needs CAP_SYS_TIME
+    // clock_settime when the process may (root); otherwise systemd-timedated's
+    // SetTime over D-Bus (busctl), which polkit grants the group qvcyber.
+    bool fijarHoraLocal(const QDateTime& hora) override;
+    // The busctl arguments of SetTime.
+    static QStringList argumentos(qint64 microsegundosUtc);
 };
 
 // Forced power actions through logind (busctl); log off ends the session

@@ -13,7 +13,8 @@ PlataformaSimulada::PlataformaSimulada(const QString& archivoDiario)
       energia_(diario_),
       pantalla_(diario_),
       audio_(diario_),
-      archivos_(diario_) {
+      archivos_(diario_),
+      red_(diario_) {
     registro_.fijarSoloLectura(RaizRegistro::MaquinaLocal, qEnvironmentVariable("QV_SIM_ADMIN") == QLatin1String("0"));
 }
 

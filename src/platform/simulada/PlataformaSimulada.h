@@ -26,6 +26,7 @@ public:
     Shell& shell() override { return shell_; }
     Archivos& archivos() override { return archivos_; }
     Sistema& sistema() override { return sistema_; }
+    Red& red() override { return red_; }
     QString nombre() const override { return QStringLiteral("simulada"); }
     Diario* diario() override { return &diario_; }
     void fijarAvisoError(std::function<void(const QString&)> aviso) override;
@@ -52,6 +53,7 @@ private:
     AudioSimulado audio_;
     ArchivosSimulados archivos_;
     SistemaSimulado sistema_;
+    RedSimulada red_;
 };
 
 }  // namespace qv

@@ -51,6 +51,12 @@ QDateTime RelojSimulado::ahora() {
     return QDateTime::currentDateTime().addMSecs(desfaseMs_ + extraMs);
 }
 
+bool RedSimulada::configurarCableada(const ConfiguracionRed& c) {
+    diario_.anotar(QStringLiteral("red"), QStringLiteral("cableada"),
+                   {c.direccion, c.mascara, c.puerta, c.dns.join(u',')});
+    return true;
+}
+
 bool RelojSimulado::fijarHoraLocal(const QDateTime& hora) {
     if (!hora.isValid())
         return false;

@@ -9,6 +9,7 @@
 #include "platform/Entrada.h"
 #include "platform/Pantalla.h"
 #include "platform/Procesos.h"
+#include "platform/Red.h"
 #include "platform/Reloj.h"
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
@@ -23,6 +24,16 @@ namespace qv {
 class Diario;
 
 // Real time plus an offset that fijarHoraLocal moves.
+// Records the settings; the wired connection always exists.
+class RedSimulada : public Red {
+public:
+    explicit RedSimulada(Diario& d) : diario_(d) {}
+    bool configurarCableada(const ConfiguracionRed& c) override;
+
+private:
+    Diario& diario_;
+};
+
 class RelojSimulado : public Reloj {
 public:
     explicit RelojSimulado(Diario& d) : diario_(d) {}
