@@ -58,6 +58,15 @@ for l in 'ExecStart=%h/QVTerminales/qvterminales' 'Restart=on-failure' 'RestartP
   grep -qx "$l" "$unidad" || fallo "la unidad no dice $l"
 done
 grep -q '^\[Install\]' "$unidad" && fallo "la unidad no se habilita: la arranca la entrada de autoinicio"
+# systemd's own reading of the unit, for a home that holds the client.
+if command -v systemd-analyze >/dev/null; then
+  mkdir -p "$d/casa/QVTerminales" "$d/casa/run"
+  chmod 700 "$d/casa/run"
+  cp "$r/usr/lib/qvcyber/qvterminales-sesion" "$d/casa/QVTerminales/qvterminales"
+  HOME="$d/casa" XDG_RUNTIME_DIR="$d/casa/run" systemd-analyze verify --user "$unidad" >"$d/verify.log" 2>&1 ||
+    { cat "$d/verify.log"; fallo "systemd-analyze verify"; }
+  [ ! -s "$d/verify.log" ] || { cat "$d/verify.log"; fallo "systemd-analyze avisa"; }
+fi
 
 if [ "$(id -u)" != 0 ]; then
   echo "Paquete revisado; sin root no se ejecutan sus guiones en la raíz de prueba."
