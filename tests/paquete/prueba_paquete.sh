@@ -2,7 +2,8 @@
 # The Debian package made from this built tree: what it holds, its control
 # data, and its maintainer scripts and set-up command run against a scratch
 # root (DPKG_ROOT) with a made-up cafe account, never against this machine's
-# own system. The capability and the polkit rule are checked by reading them.
+# own system. The capability and the polkit rule are checked by reading them,
+# and by the prepared client listening on its low port as that account.
 #   prueba_paquete.sh BUILD
 # Without root the scripts cannot give capabilities nor change a group file:
 # only the package itself is checked, and the test says so (status 77).
@@ -92,8 +93,12 @@ done
 [ "$(readlink "$r/etc/chromium/policies/managed/qvcyber.json")" = /var/lib/QVCyber/politicas/chromium.json ] || fallo "enlace de Chromium"
 
 "$r/usr/sbin/qvcyber-preparar" root --password admin >/dev/null 2>&1 && fallo "preparó la cuenta root"
-"$r/usr/sbin/qvcyber-preparar" cafe --terminal 3 --puerto 130 >/dev/null 2>&1 && fallo "preparó sin contraseña"
-"$r/usr/sbin/qvcyber-preparar" cafe --terminal 3 --puerto 130 --password admin >"$d/preparar.log" ||
+# A port below 1024 that nothing here listens on.
+for puerto in $(seq 1000 -1 900); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$puerto") 2>/dev/null || break
+done
+"$r/usr/sbin/qvcyber-preparar" cafe --terminal 3 --puerto "$puerto" >/dev/null 2>&1 && fallo "preparó sin contraseña"
+"$r/usr/sbin/qvcyber-preparar" cafe --terminal 3 --puerto "$puerto" --password admin >"$d/preparar.log" ||
   { cat "$d/preparar.log"; fallo "qvcyber-preparar"; }
 q="$r/home/cafe/QVTerminales"
 for f in qvterminales QVTerminales Bin/qveditor Bin/qvexplorador Bin/dozazazezu Skins/SkinDefault.res Descargas; do hay "$q/$f"; done
@@ -106,6 +111,30 @@ auto="$r/home/cafe/.config/autostart/qvterminales.desktop"
 grep -qx 'Exec=/usr/lib/qvcyber/qvterminales-sesion' "$auto" || fallo "entrada de autoinicio"
 [ "$(stat -c %u "$auto")" = 4242 ] || fallo "la entrada de autoinicio no es de la cuenta"
 grep -qx cafe "$r/var/lib/qvcyber/terminales" || fallo "cuenta no anotada"
+
+# The prepared client as the desktop user, on the simulated platform: it
+# listens on its low port and the package's qvconsola drives a session.
+# LeakSanitizer cannot trace a process that gained a capability.
+mkdir -p "$d/run" "$d/registro" && chown 4242:4242 "$d/run" "$d/registro"
+(cd "$q" && exec setpriv --reuid=4242 --regid=4242 --clear-groups env HOME="$r/home/cafe" USER=cafe \
+  XDG_RUNTIME_DIR="$d/run" QV_PLATAFORMA=simulada QT_QPA_PLATFORM=offscreen QV_REGISTRO="$d/registro" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ./qvterminales) >"$d/cliente.log" 2>&1 &
+cliente=$!
+consola() { "$r/usr/bin/qvconsola" --puerto "$puerto" "$@"; }
+estado() { consola "$@" | awk -F'[|]@' '$1 == "Estado_Terminal" { e = $4 } END { print e }'; }
+for _ in $(seq 600); do
+  [ "$(estado Comunicar_Estado 3 2>/dev/null)" = 0 ] && break
+  kill -0 "$cliente" 2>/dev/null || { cat "$d/cliente.log" "$q/qvterminales.error.log" 2>/dev/null; fallo "el cliente terminó"; }
+  sleep 0.1
+done
+[ "$(estado Comunicar_Estado 3)" = 0 ] || fallo "el cliente de la cuenta no escucha en el puerto $puerto"
+consola 'AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@' >/dev/null
+[ "$(estado Iniciar_Sesion_Usuario)" = 1 ] || fallo "no abrió la sesión"
+[ "$(estado Finalizar_Sesion_Usuario)" = 2 ] || fallo "no cerró la sesión"
+[ "$(estado Inicializar_Terminal)" = 0 ] || fallo "no quedó libre"
+consola Desbloquear_Terminal >/dev/null 2>&1 || true
+wait "$cliente" || fallo "el cliente no terminó bien al desbloquear"
+[ ! -s "$q/qvterminales.error.log" ] || { cat "$q/qvterminales.error.log"; fallo "errores del cliente"; }
 
 # The cafe's data of a running terminal.
 printf '[Configuracion]\nCerrarExes=1\n' >"$q/Config.ini"
