@@ -115,7 +115,7 @@ grep -qx cafe "$r/var/lib/qvcyber/terminales" || fallo "cuenta no anotada"
 # The prepared client as the desktop user, on the simulated platform: it
 # listens on its low port and the package's qvconsola drives a session.
 # LeakSanitizer cannot trace a process that gained a capability.
-mkdir -p "$d/run" "$d/registro" && chown 4242:4242 "$d/run" "$d/registro"
+mkdir -p "$d/run" "$d/registro" && chown 4242:4242 "$d/run" "$d/registro" && chmod 700 "$d/run"
 (cd "$q" && exec setpriv --reuid=4242 --regid=4242 --clear-groups env HOME="$r/home/cafe" USER=cafe \
   XDG_RUNTIME_DIR="$d/run" QV_PLATAFORMA=simulada QT_QPA_PLATFORM=offscreen QV_REGISTRO="$d/registro" \
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ./qvterminales) >"$d/cliente.log" 2>&1 &
