@@ -20,6 +20,9 @@ set(alcanza_popup ${_programas})
 set(alcanza_editor ${_programas})
 set(alcanza_explorer ${_programas})
 set(alcanza_tools base platform entorno db comm skins lockdown aplicacion)
+# The folders whose files go into the core libraries (skins also holds frames,
+# which the widget library builds; they include QtWidgets by name only).
+set(nucleo base platform entorno db comm lockdown aplicacion tools)
 
 if(NOT RAIZ)
   message(FATAL_ERROR "RAIZ is not set")
@@ -32,6 +35,15 @@ foreach(archivo IN LISTS archivos)
     message(SEND_ERROR "src/${capa} has no place in the layer table")
     math(EXPR faltas "${faltas} + 1")
     continue()
+  endif()
+  # The core's targets do not have QtWidgets on their include path, so
+  # <QWidget> cannot build there; only the module-prefixed form could slip by.
+  if(capa IN_LIST nucleo)
+    file(STRINGS "${RAIZ}/src/${archivo}" widgets REGEX "^[ \t]*#[ \t]*include[ \t]*<QtWidgets")
+    foreach(linea IN LISTS widgets)
+      message(SEND_ERROR "src/${archivo}: the core may not include QtWidgets: ${linea}")
+      math(EXPR faltas "${faltas} + 1")
+    endforeach()
   endif()
   file(STRINGS "${RAIZ}/src/${archivo}" lineas REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
   foreach(linea IN LISTS lineas)

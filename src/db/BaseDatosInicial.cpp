@@ -1,6 +1,7 @@
 #include "db/BaseDatosInicial.h"
 
-#include "db/ArchivoSeguro.h"
+#include "db/ArchivosDiario.h"
+#include "platform/ArchivoSeguro.h"
 #include "db/Consulta.h"
 #include "db/Esquema.h"
 #include "db/Motor.h"

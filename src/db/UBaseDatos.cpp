@@ -1,7 +1,8 @@
 #include "db/UBaseDatos.h"
 
 #include "base/Utilidades.h"
-#include "db/ArchivoSeguro.h"
+#include "db/ArchivosDiario.h"
+#include "platform/ArchivoSeguro.h"
 #include "db/Consulta.h"
 #include "db/Motor.h"
 

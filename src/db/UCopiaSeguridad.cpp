@@ -3,7 +3,8 @@
 #include "base/Excepciones.h"
 #include "entorno/UAplicacionBase.h"
 #include "base/Utilidades.h"
-#include "db/ArchivoSeguro.h"
+#include "db/ArchivosDiario.h"
+#include "platform/ArchivoSeguro.h"
 #include "db/UBaseDatos.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "db/ArchivoSeguro.h"
+#include "platform/ArchivoSeguro.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,18 +73,6 @@ bool CopiarArchivoSeguro(const QString& origen, const QString& destino) {
         return false;
     }
     return true;
-}
-
-QStringList ArchivosDiario(const QString& rutaBD) {
-    return {rutaBD + u"-wal"_s, rutaBD + u"-shm"_s, rutaBD + u"-journal"_s};
-}
-
-bool BorrarArchivosDiario(const QString& rutaBD) {
-    bool ok = true;
-    for (const QString& f : ArchivosDiario(rutaBD))
-        if (QFileInfo::exists(f) && !QFile::remove(f))
-            ok = false;
-    return ok;
 }
 
 }  // namespace qv

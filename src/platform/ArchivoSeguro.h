@@ -13,10 +13,4 @@ bool ReemplazarArchivo(const QString& origen, const QString& destino);
 // Copies origen to destino through a temporary file beside destino, so that
 // destino is at every moment either the old file or the whole new one.
 bool CopiarArchivoSeguro(const QString& origen, const QString& destino);
-// The engine's journal and lock files of a database ("-wal", "-shm",
-// "-journal"); removing them keeps a stale journal from being replayed onto a
-// file that was put in place behind the engine's back.
-QStringList ArchivosDiario(const QString& rutaBD);
-bool BorrarArchivosDiario(const QString& rutaBD);
-
 }  // namespace qv

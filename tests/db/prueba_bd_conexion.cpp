@@ -1,7 +1,7 @@
 // The connection: opening, its failures, compaction before every open, and
 // the row operations every accessor shares.
 #include "EntornoBD.h"
-#include "db/ArchivoSeguro.h"
+#include "platform/ArchivoSeguro.h"
 #include "db/UBDPublicidad.h"
 
 #include <QDir>
