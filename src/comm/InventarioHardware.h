@@ -13,21 +13,8 @@ class Registro;
 // Empty when the device enumeration finds no key at all.
 QString InventarioHardware(Registro& registro, bool familia95);
 
-// The terminal's inventory. On the real Linux platform the facts come from
-// /proc, /sys and /etc/os-release, put into an in-memory registry in the NT
-// layout (the machine keys of the store are root's, and the hardware must be
-// current anyway); elsewhere the platform's registry is read as it is.
+// The terminal's inventory, from the registry the platform's hardware job
+// describes the machine in.
 QString InventarioHardware(Plataforma& plataforma);
-
-// The Linux facts in the NT layout, read below raiz ("/" on a real machine):
-// one service key per PCI display controller (named after its driver) and
-// per network interface backed by a device (named after the interface),
-// each with Enum\0 naming a key of ...\Enum\LINUX\ that holds Class
-// ("Display" or "Net") and DeviceDesc (the pci.ids name or the driver;
-// interfaces also say "Ethernet" or "Wi-Fi" and their name); the processor's
-// vendor, model and MHz from cpuinfo; the distribution's PRETTY_NAME and
-// VERSION_ID and the kernel release as ProductName, CurrentVersion and
-// CurrentBuildNumber.
-void RellenarHardwareLinux(Registro& destino, const QString& raiz, const QString& nucleo);
 
 }  // namespace qv

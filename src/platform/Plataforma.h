@@ -3,6 +3,7 @@
 #include "platform/Audio.h"
 #include "platform/Energia.h"
 #include "platform/Entrada.h"
+#include "platform/Hardware.h"
 #include "platform/Pantalla.h"
 #include "platform/Procesos.h"
 #include "platform/Red.h"
@@ -17,8 +18,6 @@
 #include <memory>
 
 namespace qv {
-
-class Diario;
 
 // Gathers the platform services; hands out references, owns nothing it was
 // not given. One per process, created by the program's main() and passed down.
@@ -37,10 +36,9 @@ public:
     virtual Archivos& archivos() = 0;
     virtual Sistema& sistema() = 0;
     virtual Red& red() = 0;
+    virtual Hardware& hardware() = 0;
     // "linux" or "simulada".
     virtual QString nombre() const = 0;
-    // The journal of the simulated platform; nullptr on the real one.
-    virtual Diario* diario() { return nullptr; }
     // Where the platform reports faults that no call can return (a registry
     // store file that cannot be parsed); the core sends them to its error log.
     virtual void fijarAvisoError(std::function<void(const QString&)> aviso) { (void)aviso; }

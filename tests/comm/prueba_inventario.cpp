@@ -2,7 +2,8 @@
 // facts from made-up system trees, and the Windows registry of either family
 // from the simulated platform's registry store.
 #include "comm/InventarioHardware.h"
-#include "comm/RegistroMemoria.h"
+#include "platform/RegistroMemoria.h"
+#include "platform/linux/HardwareLinux.h"
 #include "comun/CarpetaPrueba.h"
 #include "platform/simulada/PlataformaSimulada.h"
 

@@ -244,10 +244,11 @@ void PruebaSimulada::eleccionDePlataforma() {
     auto real = crearPlataforma(carpeta.ruta());
 
     QCOMPARE(simulada->nombre(), QStringLiteral("simulada"));
-    QCOMPARE(simulada->diario()->archivo(), carpeta.diario());
-    QCOMPARE(porDefecto->diario()->archivo(), carpeta.archivo(QStringLiteral("diario.log")));
+    QCOMPARE(dynamic_cast<PlataformaSimulada&>(*simulada).diario().archivo(), carpeta.diario());
+    QCOMPARE(dynamic_cast<PlataformaSimulada&>(*porDefecto).diario().archivo(),
+             carpeta.archivo(QStringLiteral("diario.log")));
     QCOMPARE(real->nombre(), QStringLiteral("linux"));
-    QCOMPARE(real->diario(), nullptr);
+    QVERIFY(!dynamic_cast<PlataformaSimulada*>(real.get()));
     QCOMPARE(carpetaRegistro(), carpeta.carpetaRegistro());
 }
 

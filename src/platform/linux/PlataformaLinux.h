@@ -4,6 +4,7 @@
 #include "platform/linux/AudioAlsa.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
+#include "platform/linux/HardwareLinux.h"
 #include "platform/linux/PantallaX.h"
 #include "platform/linux/ProcesosLinux.h"
 #include "platform/linux/RedNetworkManager.h"
@@ -28,6 +29,7 @@ public:
     Shell& shell() override { return shell_; }
     Archivos& archivos() override { return archivos_; }
     Sistema& sistema() override { return sistema_; }
+    Hardware& hardware() override { return hardware_; }
     Red& red() override { return red_; }
     QString nombre() const override { return QStringLiteral("linux"); }
     void fijarAvisoError(std::function<void(const QString&)> aviso) override {
@@ -47,6 +49,7 @@ private:
     ShellLinux shell_;
     ArchivosLinux archivos_;
     SistemaLinux sistema_;
+    HardwareLinux hardware_;
     RedNetworkManager red_;
 };
 

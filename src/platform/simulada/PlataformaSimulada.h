@@ -6,6 +6,7 @@
 #include "platform/Plataforma.h"
 #include "platform/RegistroArchivo.h"
 #include "platform/simulada/Diario.h"
+#include "platform/simulada/HardwareSimulado.h"
 #include "platform/simulada/ServiciosSimulados.h"
 
 namespace qv {
@@ -27,10 +28,12 @@ public:
     Archivos& archivos() override { return archivos_; }
     Sistema& sistema() override { return sistema_; }
     Red& red() override { return red_; }
+    Hardware& hardware() override { return hardware_; }
     QString nombre() const override { return QStringLiteral("simulada"); }
-    Diario* diario() override { return &diario_; }
     void fijarAvisoError(std::function<void(const QString&)> aviso) override;
 
+    // What the simulated system recorded, for tests; not part of the seam.
+    Diario& diario() { return diario_; }
     // The concrete services, for tests that prepare the simulated world.
     ProcesosSimulados& procesosSimulados() { return procesos_; }
     VentanasSimuladas& ventanasSimuladas() { return ventanas_; }
@@ -54,6 +57,9 @@ private:
     ArchivosSimulados archivos_;
     SistemaSimulado sistema_;
     RedSimulada red_;
+    // The hardware as the simulated registry describes it, in the layout of
+    // the reported Windows version.
+    HardwareSimulado hardware_{registro_, sistema_};
 };
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-#include "comm/RegistroMemoria.h"
+#include "platform/RegistroMemoria.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,5 +1,5 @@
 #pragma once
-// A registry that lives in memory only: the hardware inventory fills one
+// A registry that lives in memory only: the Linux hardware facts fill one
 // with what Linux reports and reads it with the same code that reads the
 // Windows registry.
 #include "platform/Registro.h"
