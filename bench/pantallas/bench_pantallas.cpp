@@ -45,7 +45,6 @@ public:
 
     Terminal() : TerminalPrueba(opciones()), c(*TerminalPrueba::c) {
         base->fijarGeometria(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
-        TfrmBase::FijarAppBase(base.get());
         iconos = std::make_unique<TdmIconos>();
         c.entornoSkin = std::make_unique<TEntornoSkinAplicacion>(*base, &mensajes);
         auto skin = CrearSkin(*c.entornoSkin, QString());
@@ -59,9 +58,9 @@ public:
         c.comunicacion.reset();
         QCoreApplication::sendPostedEvents();
         c.aplicacion.reset();
-        TfrmBase::FijarAppBase(nullptr);
         iconos.reset();
     }
+    EntornoVentanas entorno() const { return {base.get(), iconos.get()}; }
     static OpcionesTerminal opciones() {
         OpcionesTerminal o;
         o.arrancar = false;
@@ -101,7 +100,7 @@ public:
 void BM_TickUso(benchmark::State& estado) {
     Terminal t;
     t.sesion();
-    TfrmSeleccion* m = TfrmSeleccionBase::Crear<TfrmSeleccion>(t.app());
+    TfrmSeleccion* m = TfrmSeleccionBase::Crear<TfrmSeleccion>(t.entorno(), t.app());
     m->SetLiberarAlCerrar(false);
     // The session's screen, freed with the context.
     t.c.seleccion = std::make_unique<TPantallaSeleccionVentana>(m);
@@ -121,7 +120,7 @@ void BM_BloqueoNuevo(benchmark::State& estado) {
     Terminal t;
     Pintadas pintadas;
     for (auto _ : estado) {
-        std::unique_ptr<TfrmBloqueo> b(TfrmBase::Crear<TfrmBloqueo>(t.app()));
+        std::unique_ptr<TfrmBloqueo> b(TfrmBase::Crear<TfrmBloqueo>(t.entorno(), t.app()));
         b->installEventFilter(&pintadas);
         b->frameSkinBloqueo->installEventFilter(&pintadas);
         const int antes = pintadas.cuenta;
@@ -144,7 +143,7 @@ BENCHMARK(BM_BloqueoNuevo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime
 // The lock screen shown again at the end of a session: shown and painted.
 void BM_BloqueoMostrar(benchmark::State& estado) {
     Terminal t;
-    std::unique_ptr<TfrmBloqueo> b(TfrmBase::Crear<TfrmBloqueo>(t.app()));
+    std::unique_ptr<TfrmBloqueo> b(TfrmBase::Crear<TfrmBloqueo>(t.entorno(), t.app()));
     Pintadas pintadas;
     b->installEventFilter(&pintadas);
     b->frameSkinBloqueo->installEventFilter(&pintadas);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +33,6 @@ const Par kDescargas{u"Descargas"_s, u"Muestra las descargas realizadas de inter
 
 }  // namespace
 
-std::function<void(TfrmAyuda&)> TfrmAyuda::alMostrar;
 
 QList<Par> TfrmAyuda::Botones(int tipo) {
     switch (tipo) {
@@ -68,8 +68,8 @@ QList<Par> TfrmAyuda::Botones(int tipo) {
     }
 }
 
-TfrmAyuda::TfrmAyuda(TAplicacion* aplicacion, int tipo, QWidget* parent)
-    : TfrmFlotante(parent), aplicacion_(aplicacion), tipo_(tipo) {
+TfrmAyuda::TfrmAyuda(const EntornoVentanas& entorno, TAplicacion* aplicacion, int tipo, QWidget* parent)
+    : TfrmFlotante(entorno, parent), aplicacion_(aplicacion), tipo_(tipo) {
     static const char* nombres[] = {"TfrmAyudaBloqueo", "TfrmAyudaSelecTerm", "TfrmAyudaSelecEscTerm", "TfrmAyudaSelecProt"};
     setObjectName(QLatin1String(nombres[qBound(0, tipo, 3)]));
     setWindowTitle(u"Ayuda"_s);
@@ -152,7 +152,7 @@ TfrmAyuda::TfrmAyuda(TAplicacion* aplicacion, int tipo, QWidget* parent)
 
 void TfrmAyuda::CargarImagenes() {
     QPixmap p;
-    if (TdmIconos::Instancia() && TdmIconos::Instancia()->GetBitmap(311, p))
+    if (Iconos() && Iconos()->GetBitmap(311, p))
         imgLogo->setPixmap(p);
 }
 
@@ -185,17 +185,13 @@ void TfrmAyuda::refrescarConexion() {
     lblReloj->setText(Ahora().toString(u"hh:mm:ss"_s));
 }
 
-void TfrmAyuda::MostrarAyuda(TAplicacion* aplicacion, int tipo) {
+void TfrmAyuda::MostrarAyuda(const EntornoVentanas& entorno, TAplicacion* aplicacion, int tipo) {
     if (tipo < 0 || tipo > 3)
         throw EError(u"No existe el tipo de ayuda."_s);
-    auto* v = TfrmBase::Crear<TfrmAyuda>(aplicacion, tipo);
+    std::unique_ptr<TfrmAyuda> v(TfrmBase::Crear<TfrmAyuda>(entorno, aplicacion, tipo));
     v->SetLiberarAlCerrar(false);
-    v->move(CentrarEnPantalla(v->size()));
-    if (alMostrar)
-        alMostrar(*v);
-    else
-        v->exec();
-    delete v;
+    v->move(v->CentrarEnPantalla(v->size()));
+    v->exec();
 }
 
 }  // namespace qv

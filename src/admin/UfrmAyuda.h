@@ -18,7 +18,7 @@ class TfrmAyuda : public TfrmFlotante {
 
 public:
     // tipo 0 lock screen, 1 skinned menu, 2 desktop-style menu, 3 administrator mode.
-    TfrmAyuda(TAplicacion* aplicacion, int tipo, QWidget* parent = nullptr);
+    TfrmAyuda(const EntornoVentanas& entorno, TAplicacion* aplicacion, int tipo, QWidget* parent = nullptr);
 
     QLabel* imgLogo;
     QLabel* lblProducto;
@@ -41,8 +41,7 @@ public:
 
     // Shows the help window of that kind modally; any other kind raises
     // "No existe el tipo de ayuda.".
-    static void MostrarAyuda(TAplicacion* aplicacion, int tipo);
-    static std::function<void(TfrmAyuda&)> alMostrar;
+    static void MostrarAyuda(const EntornoVentanas& entorno, TAplicacion* aplicacion, int tipo);
 
 protected:
     void CargarImagenes() override;

@@ -9,15 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace qv {
 
-std::function<void(TfrmCambiarPassword&)> TfrmCambiarPassword::alMostrar;
 
-TfrmCambiarPassword::TfrmCambiarPassword(TComunicacion* comunicacion, Mensajes* mensajes, QWidget* parent)
-    : TfrmFlotante(parent), comunicacion_(comunicacion), mensajes_(mensajes) {
+TfrmCambiarPassword::TfrmCambiarPassword(const EntornoVentanas& entorno, TComunicacion* comunicacion, Mensajes* mensajes, QWidget* parent)
+    : TfrmFlotante(entorno, parent), comunicacion_(comunicacion), mensajes_(mensajes) {
     setWindowTitle(u"Cambio de la contraseña"_s);
     resize(360, 250);
     imgPassword = new QLabel(this);
@@ -65,7 +65,7 @@ TfrmCambiarPassword::TfrmCambiarPassword(TComunicacion* comunicacion, Mensajes* 
 
 void TfrmCambiarPassword::CargarImagenes() {
     QPixmap p;
-    if (TdmIconos::Instancia() && TdmIconos::Instancia()->GetBitmap(303, p))
+    if (Iconos() && Iconos()->GetBitmap(303, p))
         imgPassword->setPixmap(p);
 }
 
@@ -91,16 +91,12 @@ void TfrmCambiarPassword::Aceptar() {
     done(mrAceptar);
 }
 
-void TfrmCambiarPassword::MostrarCambioPassword(TComunicacion* comunicacion, Mensajes* mensajes) {
-    auto* v = TfrmBase::Crear<TfrmCambiarPassword>(comunicacion, mensajes);
+void TfrmCambiarPassword::MostrarCambioPassword(const EntornoVentanas& entorno, TComunicacion* comunicacion,
+                                                Mensajes* mensajes) {
+    std::unique_ptr<TfrmCambiarPassword> v(TfrmBase::Crear<TfrmCambiarPassword>(entorno, comunicacion, mensajes));
     v->SetLiberarAlCerrar(false);
-    v->move(CentrarEnPantalla(v->size()));
-    // A test or a scripted check answers the window instead of a person.
-    if (alMostrar)
-        alMostrar(*v);
-    else
-        v->exec();
-    delete v;
+    v->move(v->CentrarEnPantalla(v->size()));
+    v->exec();
 }
 
 }  // namespace qv

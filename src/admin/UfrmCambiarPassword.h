@@ -3,7 +3,6 @@
 // one twice; the change itself is asked of the server.
 #include "screens/UfrmFlotante.h"
 
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +17,7 @@ class TfrmCambiarPassword : public TfrmFlotante {
     Q_OBJECT
 
 public:
-    TfrmCambiarPassword(TComunicacion* comunicacion, Mensajes* mensajes, QWidget* parent = nullptr);
+    TfrmCambiarPassword(const EntornoVentanas& entorno, TComunicacion* comunicacion, Mensajes* mensajes, QWidget* parent = nullptr);
 
     QLabel* lblTitulo;
     QLabel* lblExplicacion;
@@ -30,10 +29,7 @@ public:
     QPushButton* bbtnCancelar;
 
     // Shows the window modally.
-    static void MostrarCambioPassword(TComunicacion* comunicacion, Mensajes* mensajes);
-    // Receives each window just before it is shown, instead of a person
-    // (tests); the window is not run modally then.
-    static std::function<void(TfrmCambiarPassword&)> alMostrar;
+    static void MostrarCambioPassword(const EntornoVentanas& entorno, TComunicacion* comunicacion, Mensajes* mensajes);
 
     void Aceptar();
 

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -38,9 +39,8 @@ const QList<Opcion>& opciones() {
 
 }  // namespace
 
-std::function<void(TfrmOpcionesAdmin&)> TfrmOpcionesAdmin::alMostrar;
 
-TfrmOpcionesAdmin::TfrmOpcionesAdmin(Mensajes* mensajes, QWidget* parent) : TfrmFlotante(parent), mensajes_(mensajes) {
+TfrmOpcionesAdmin::TfrmOpcionesAdmin(const EntornoVentanas& entorno, Mensajes* mensajes, QWidget* parent) : TfrmFlotante(entorno, parent), mensajes_(mensajes) {
     setObjectName(u"Opciones"_s);
     setWindowTitle(u"Opciones de administrador"_s);
     const int alto = 50;
@@ -95,11 +95,11 @@ QString TfrmOpcionesAdmin::TextoConfirmacion(int resultado) {
 }
 
 void TfrmOpcionesAdmin::CargarImagenes() {
-    if (!TdmIconos::Instancia())
+    if (!Iconos())
         return;
     for (int i = 0; i < opciones_.size(); ++i) {
         QIcon icono;
-        if (TdmIconos::Instancia()->GetIcono(opciones()[i].icono, icono))
+        if (Iconos()->GetIcono(opciones()[i].icono, icono))
             opciones_[i]->setIcon(icono);
     }
 }
@@ -111,19 +111,14 @@ void TfrmOpcionesAdmin::elegir(int resultado) {
     done(resultado);
 }
 
-int TfrmOpcionesAdmin::MostrarOpciones(Mensajes* mensajes) {
-    auto* v = TfrmBase::Crear<TfrmOpcionesAdmin>(mensajes);
+int TfrmOpcionesAdmin::MostrarOpciones(const EntornoVentanas& entorno, Mensajes* mensajes) {
+    std::unique_ptr<TfrmOpcionesAdmin> v(TfrmBase::Crear<TfrmOpcionesAdmin>(entorno, mensajes));
     v->SetLiberarAlCerrar(false);
-    v->move(CentrarEnPantalla(v->size()));
-    if (alMostrar)
-        alMostrar(*v);
-    else
-        v->exec();
+    v->move(v->CentrarEnPantalla(v->size()));
+    v->exec();
     // Only a confirmed choice counts: closing the window any other way
     // answers a dialog code that must not be taken for one.
-    const int r = v->eleccion_;
-    delete v;
-    return r;
+    return v->eleccion_;
 }
 
 }  // namespace qv

@@ -4,7 +4,6 @@
 // restart or power off. Each choice is confirmed before the window closes.
 #include "screens/UfrmFlotante.h"
 
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -17,7 +16,7 @@ class TfrmOpcionesAdmin : public TfrmFlotante {
     Q_OBJECT
 
 public:
-    explicit TfrmOpcionesAdmin(Mensajes* mensajes, QWidget* parent = nullptr);
+    explicit TfrmOpcionesAdmin(const EntornoVentanas& entorno, Mensajes* mensajes, QWidget* parent = nullptr);
 
     QLabel* lblTitulo;
     QPushButton* bbtnAdmin;
@@ -37,10 +36,7 @@ public:
     int Eleccion() const { return eleccion_; }
 
     // Shows the window modally; 1..6 as chosen, 0 when cancelled.
-    static int MostrarOpciones(Mensajes* mensajes);
-    // Receives each window just before it is shown, instead of a person
-    // (tests); the window is not run modally then.
-    static std::function<void(TfrmOpcionesAdmin&)> alMostrar;
+    static int MostrarOpciones(const EntornoVentanas& entorno, Mensajes* mensajes);
 
 protected:
     void CargarImagenes() override;

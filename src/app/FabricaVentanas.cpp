@@ -23,7 +23,7 @@ FabricaVentanas::~FabricaVentanas() {
 void FabricaVentanas::CrearPrincipal(TAplicacion&) {
     if (principal_)
         return;
-    auto* p = TfrmBase::Crear<TfrmPrincipal>();
+    auto* p = TfrmBase::Crear<TfrmPrincipal>(entorno_);
     p->alCerrar = [this] {
         if (alCerrarPrincipal)
             alCerrarPrincipal();
@@ -33,11 +33,11 @@ void FabricaVentanas::CrearPrincipal(TAplicacion&) {
 }
 
 std::unique_ptr<PantallaBloqueo> FabricaVentanas::CrearBloqueo(TAplicacion& aplicacion) {
-    return std::make_unique<TPantallaBloqueoVentana>(TfrmBase::Crear<TfrmBloqueo>(aplicacion));
+    return std::make_unique<TPantallaBloqueoVentana>(TfrmBase::Crear<TfrmBloqueo>(entorno_, aplicacion));
 }
 
 std::unique_ptr<PantallaSeleccion> FabricaVentanas::CrearSeleccion(TAplicacion& aplicacion, bool escritorio) {
-    return CrearPantallaSeleccion(aplicacion, escritorio);
+    return CrearPantallaSeleccion(entorno_, aplicacion, escritorio);
 }
 
 bool FabricaVentanas::EjecutarAsistente(TAplicacion& aplicacion) {
@@ -54,7 +54,7 @@ bool FabricaVentanas::MostrarConfiguracion(TAplicacion&) { return false; }
 void FabricaVentanas::MostrarAyuda(TAplicacion& aplicacion, int tipo) {
     aplicacion.SetModoInteractivo(true);
     try {
-        TfrmAyuda::MostrarAyuda(&aplicacion, tipo);
+        TfrmAyuda::MostrarAyuda(entorno_, &aplicacion, tipo);
     } catch (...) {
         aplicacion.SetModoInteractivo(false);
         throw;
@@ -63,11 +63,12 @@ void FabricaVentanas::MostrarAyuda(TAplicacion& aplicacion, int tipo) {
 }
 
 int FabricaVentanas::MostrarOpcionesAdmin(TAplicacion& aplicacion) {
-    return TfrmOpcionesAdmin::MostrarOpciones(aplicacion.contexto().mensajes);
+    return TfrmOpcionesAdmin::MostrarOpciones(entorno_, aplicacion.contexto().mensajes);
 }
 
 void FabricaVentanas::MostrarCambioPassword(TAplicacion& aplicacion) {
-    TfrmCambiarPassword::MostrarCambioPassword(aplicacion.contexto().comunicacion.get(), aplicacion.contexto().mensajes);
+    TfrmCambiarPassword::MostrarCambioPassword(entorno_, aplicacion.contexto().comunicacion.get(),
+                                               aplicacion.contexto().mensajes);
 }
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #pragma once
 #include "aplicacion/Pantallas.h"
+#include "screens/EntornoVentanas.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,6 +10,8 @@ namespace qv {
 // Makes the client's screens and dialogs.
 class FabricaVentanas : public FabricaPantallas {
 public:
+    // Every window it makes gets the entorno, and passes it on.
+    explicit FabricaVentanas(const EntornoVentanas& entorno) : entorno_(entorno) {}
     ~FabricaVentanas() override;
     void CrearPrincipal(TAplicacion& aplicacion) override;
     std::unique_ptr<PantallaBloqueo> CrearBloqueo(TAplicacion& aplicacion) override;
@@ -23,6 +26,7 @@ public:
     std::function<void()> alCerrarPrincipal;
 
 private:
+    EntornoVentanas entorno_;
     QPointer<QWidget> principal_;
 };
 

@@ -45,14 +45,14 @@ int main(int argc, char* argv[]) {
     // A registry store file that cannot be read is reported, never rewritten blindly.
     plataforma->fijarAvisoError([](const QString& mensaje) { qv::RegistrarEnLog(mensaje); });
     qv::TAplicacionBase base(*plataforma, ruta);
-    qv::TfrmBase::FijarAppBase(&base);
     qv::TdmIconos iconos;
-    qv::EsperaVentanas espera;
-    qv::TMensaje mensaje;
+    const qv::EntornoVentanas entorno{&base, &iconos};
+    qv::EsperaVentanas espera(entorno);
+    qv::TMensaje mensaje(entorno);
     qv::MensajesVentanas mensajes(mensaje);
-    qv::ContrasenaVentanas contrasena;
+    qv::ContrasenaVentanas contrasena(entorno);
     qv::VentanaAplicacionQt ventana(*plataforma);
-    qv::FabricaVentanas fabrica;
+    qv::FabricaVentanas fabrica(entorno);
 
     qv::TContexto contexto;
     contexto.plataforma = plataforma.get();

@@ -33,8 +33,8 @@ QString errorNoExiste(const QString& ruta) { return formato(u"El directorio \"%s
 
 QString TfrmPrincipal::Titulo() { return u"Quelvo Explorador"_s; }
 
-TfrmPrincipal::TfrmPrincipal(Plataforma& plataforma, const QString& carpeta, QWidget* parent)
-    : TfrmBase(parent), plataforma_(plataforma) {
+TfrmPrincipal::TfrmPrincipal(const EntornoVentanas& entorno, Plataforma& plataforma, const QString& carpeta, QWidget* parent)
+    : TfrmBase(entorno, parent), plataforma_(plataforma) {
     setObjectName(Titulo());
     setWindowTitle(u"Explorador de carpetas compartidas"_s);
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -117,10 +117,10 @@ TfrmPrincipal::TfrmPrincipal(Plataforma& plataforma, const QString& carpeta, QWi
 TfrmPrincipal::~TfrmPrincipal() = default;
 
 void TfrmPrincipal::CargarImagenes() {
-    if (!TdmIconos::Instancia())
+    if (!Iconos())
         return;
     QPixmap logo;
-    if (TdmIconos::Instancia()->GetBitmap(311, logo))
+    if (Iconos()->GetBitmap(311, logo))
         Image1->setPixmap(logo);
 }
 
@@ -199,8 +199,8 @@ void TfrmPrincipal::LlenarListaCarpetas() {
     llenando_ = true;
     cbDirs->clear();
     QIcon icono;
-    if (TdmIconos::Instancia())
-        TdmIconos::Instancia()->GetIcono(106, icono);
+    if (Iconos())
+        Iconos()->GetIcono(106, icono);
     cbDirs->addItem(icono, QDir::toNativeSeparators(CarpetaActual()));
     auto& reg = plataforma_.registro();
     const QString clave = TAplicacionBase::claveAjustes();

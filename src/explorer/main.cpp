@@ -29,10 +29,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(qv::explorador::TfrmPrincipal::Titulo());
     auto plataforma = qv::crearPlataforma(QCoreApplication::applicationDirPath());
     qv::TdmIconos iconos;
+    const qv::EntornoVentanas entorno{nullptr, &iconos};
     const QStringList args = QCoreApplication::arguments();
     qv::explorador::TfrmPrincipal* ventana = nullptr;
     try {
-        ventana = qv::TfrmBase::Crear<qv::explorador::TfrmPrincipal>(*plataforma, args.size() > 1 ? args.at(1) : QString());
+        ventana = qv::TfrmBase::Crear<qv::explorador::TfrmPrincipal>(entorno, *plataforma, args.size() > 1 ? args.at(1) : QString());
     } catch (const qv::EError& e) {
         qv::TMsj::Mostrar(e.mensaje(), 0);
         return 1;

@@ -5,11 +5,12 @@
 
 namespace qv {
 
-std::unique_ptr<PantallaSeleccion> CrearPantallaSeleccion(TAplicacion& aplicacion, bool escritorio) {
+std::unique_ptr<PantallaSeleccion> CrearPantallaSeleccion(const EntornoVentanas& entorno, TAplicacion& aplicacion,
+                                                          bool escritorio) {
     if (escritorio)
         return std::make_unique<TPantallaSeleccionVentana>(
-            TfrmSeleccionBase::Crear<TfrmSeleccionEscritorio>(aplicacion));
-    return std::make_unique<TPantallaSeleccionVentana>(TfrmSeleccionBase::Crear<TfrmSeleccion>(aplicacion));
+            TfrmSeleccionBase::Crear<TfrmSeleccionEscritorio>(entorno, aplicacion));
+    return std::make_unique<TPantallaSeleccionVentana>(TfrmSeleccionBase::Crear<TfrmSeleccion>(entorno, aplicacion));
 }
 
 }  // namespace qv

@@ -8,9 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-std::function<void()> TMsj::antes;
-std::function<void()> TMsj::despues;
-
 namespace {
 struct Tipo {
     QMessageBox::Icon icono;
@@ -56,12 +53,7 @@ int TMsj::Mostrar(const QString& texto, int tipo) {
     const Tipo& t = kTipos[tipo];
     QMessageBox caja(t.icono, Titulo(tipo), texto, t.botones);
     caja.setDefaultButton(t.porDefecto);
-    if (antes)
-        antes();
-    const int r = codigo(caja.exec());
-    if (despues)
-        despues();
-    return r;
+    return codigo(caja.exec());
 }
 
 }  // namespace qv

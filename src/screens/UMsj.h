@@ -3,7 +3,6 @@
 // kinds with fixed captions, buttons and icons, answering with the Windows
 // result codes (1 OK, 2 Cancel, 6 Yes, 7 No).
 #include <QString>
-#include <functional>
 
 namespace qv {
 
@@ -17,10 +16,6 @@ public:
     static int Informar(const QString& texto) { return Mostrar(texto, 1); }
     // Caption of a kind; empty for unknown kinds.
     static QString Titulo(int tipo);
-
-    // Around every box (the application object's interactive mode).
-    static std::function<void()> antes;
-    static std::function<void()> despues;
 };
 
 }  // namespace qv

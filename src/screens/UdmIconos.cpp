@@ -15,8 +15,6 @@ namespace qv {
 
 namespace {
 
-TdmIconos* gIconos = nullptr;
-
 enum class S {
     Nada, Engranaje, Carpeta, CarpetaDescarga, Llave, Altavoz, Reloj, Encendido, Reiniciar,
     CerrarSesion, Logo, Recibir, Log, Aviso, Pregunta, Informacion, Error, Aceptar, Cancelar
@@ -266,22 +264,13 @@ QPixmap crear(TdmIconos::Lista lista, S s) {
     return QPixmap::fromImage(img);
 }
 
-TdmIconos& catalogo() {
-    if (!gIconos)
+const TdmIconos& catalogo(const TdmIconos* c) {
+    if (!c)
         throw EError(u"No se han encontrado los iconos."_s);
-    return *gIconos;
+    return *c;
 }
 
 }  // namespace
-
-TdmIconos::TdmIconos() { gIconos = this; }
-
-TdmIconos::~TdmIconos() {
-    if (gIconos == this)
-        gIconos = nullptr;
-}
-
-TdmIconos* TdmIconos::Instancia() { return gIconos; }
 
 std::optional<TdmIconos::Ubicacion> TdmIconos::Ubicar(int numero) {
     if (numero >= 100 && numero <= 199)
@@ -351,12 +340,16 @@ bool TdmIconos::GetIcono(int numero, QIcon& destino) const {
     return true;
 }
 
-bool TdmIconos::ObtenerBitmap(int numero, QPixmap& destino) { return catalogo().GetBitmap(numero, destino); }
-bool TdmIconos::ObtenerIcono(int numero, QIcon& destino) { return catalogo().GetIcono(numero, destino); }
+bool TdmIconos::ObtenerBitmap(const TdmIconos* c, int numero, QPixmap& destino) {
+    return catalogo(c).GetBitmap(numero, destino);
+}
+bool TdmIconos::ObtenerIcono(const TdmIconos* c, int numero, QIcon& destino) {
+    return catalogo(c).GetIcono(numero, destino);
+}
 
-QIcon TdmIconos::GlifoBoton(int numero) {
+QIcon TdmIconos::GlifoBoton(const TdmIconos* c, int numero) {
     QPixmap g;
-    if (!ObtenerBitmap(numero, g))
+    if (!ObtenerBitmap(c, numero, g))
         return {};
     if (numero >= 2000 && numero <= 2999)
         g = g.copy(0, 0, g.height(), g.height());

@@ -8,9 +8,10 @@
 //   3000..3999 80x80 bitmaps   (ilstBitmaps80, index number - 3000)
 // The pictures are drawn at run time, once each, on first use.
 //
-// One catalogue per process: the program creates it before any window and
-// keeps it until the end; while none exists every request through the
-// class-level operations raises "No se han encontrado los iconos.".
+// The program creates one before any window, keeps it until the end and
+// hands it to its windows (EntornoVentanas); a request through the
+// class-level operations without a catalogue raises "No se han encontrado
+// los iconos."
 #include <QHash>
 #include <QIcon>
 #include <QPixmap>
@@ -28,13 +29,9 @@ public:
         bool operator==(const Ubicacion&) const = default;
     };
 
-    // The new catalogue becomes the process-wide one until it is destroyed.
-    TdmIconos();
-    ~TdmIconos();
+    TdmIconos() = default;
     TdmIconos(const TdmIconos&) = delete;
     TdmIconos& operator=(const TdmIconos&) = delete;
-
-    static TdmIconos* Instancia();
 
     // Where a number lives: every range for bitmaps, 100..399 for icons.
     static std::optional<Ubicacion> Ubicar(int numero);
@@ -50,11 +47,11 @@ public:
     bool GetBitmap(int numero, QPixmap& destino) const;
     bool GetIcono(int numero, QIcon& destino) const;
 
-    // Through the process-wide catalogue; raise EError without one.
-    static bool ObtenerBitmap(int numero, QPixmap& destino);
-    static bool ObtenerIcono(int numero, QIcon& destino);
+    // Through the given catalogue; raise EError when there is none.
+    static bool ObtenerBitmap(const TdmIconos* catalogo, int numero, QPixmap& destino);
+    static bool ObtenerIcono(const TdmIconos* catalogo, int numero, QIcon& destino);
     // The normal half of button glyph numero, as a button icon.
-    static QIcon GlifoBoton(int numero);
+    static QIcon GlifoBoton(const TdmIconos* catalogo, int numero);
 
 private:
     mutable QHash<int, QPixmap> cache_;

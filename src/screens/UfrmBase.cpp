@@ -17,18 +17,13 @@ using namespace Qt::StringLiterals;
 namespace qv {
 
 namespace {
-TAplicacionBase* gAppBase = nullptr;
-// Set while the whole application is being minimised, so the other windows
-// do not ask the base again for the same minimise.
-bool gMinimizando = false;
-
 QScreen* pantallaPrincipal() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     return app ? app->primaryScreen() : nullptr;
 }
 }  // namespace
 
-TfrmBase::TfrmBase(QWidget* parent) : QDialog(parent) {
+TfrmBase::TfrmBase(const EntornoVentanas& entorno, QWidget* parent) : QDialog(parent), entorno_(entorno) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowTitle(u"Form para heredar"_s);
     setFont(QFont(u"MS Sans Serif"_s, 8));
@@ -47,9 +42,6 @@ void TfrmBase::Inicializar() {
     inicializada_ = true;
     CargarImagenes();
 }
-
-TAplicacionBase* TfrmBase::AppBase() { return gAppBase; }
-void TfrmBase::FijarAppBase(TAplicacionBase* base) { gAppBase = base; }
 
 void TfrmBase::AnadirSinInterceptar(QWidget* control) {
     if (control && !SinInterceptar(control))
@@ -81,18 +73,26 @@ bool TfrmBase::SolicitarSalvapantallas() {
 }
 
 bool TfrmBase::Minimizar() {
-    if (gMinimizando)
+    if (minimizando_)
         return true;
-    if (gAppBase && !gAppBase->PermitirMinimizar())
+    if (entorno_.base && !entorno_.base->PermitirMinimizar())
         return false;
-    gMinimizando = true;
+    // Each window is marked while this minimise takes it down, so that its
+    // own state change does not ask the base again for the same minimise.
+    const auto minimizar = [](QWidget* w) {
+        auto* v = qobject_cast<TfrmBase*>(w);
+        if (v)
+            v->minimizando_ = true;
+        w->showMinimized();
+        if (v)
+            v->minimizando_ = false;
+    };
     setAttribute(Qt::WA_ShowWithoutActivating, true);
-    showMinimized();
+    minimizar(this);
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && !w->isMinimized())
-            w->showMinimized();
-    gMinimizando = false;
+            minimizar(w);
     return true;
 }
 
@@ -103,31 +103,31 @@ void TfrmBase::Restaurar() {
             w->showNormal();
 }
 
-QRect TfrmBase::RectPantalla() {
-    if (gAppBase)
-        return gAppBase->pantallaCompleta();
+QRect TfrmBase::RectPantalla() const {
+    if (entorno_.base)
+        return entorno_.base->pantallaCompleta();
     if (QScreen* s = pantallaPrincipal())
         return QRect(QPoint(0, 0), s->geometry().size());
     return QRect(0, 0, 1024, 768);
 }
 
-QRect TfrmBase::RectTrabajo() {
-    if (gAppBase)
-        return gAppBase->areaTrabajo();
+QRect TfrmBase::RectTrabajo() const {
+    if (entorno_.base)
+        return entorno_.base->areaTrabajo();
     if (QScreen* s = pantallaPrincipal())
         return s->availableGeometry();
     return RectPantalla();
 }
 
-QPoint TfrmBase::CentrarEnPantalla(QSize tamano) {
-    if (gAppBase)
-        return gAppBase->CentrarVentana(tamano);
+QPoint TfrmBase::CentrarEnPantalla(QSize tamano) const {
+    if (entorno_.base)
+        return entorno_.base->CentrarVentana(tamano);
     const QRect r = RectPantalla();
     return {(r.width() - tamano.width()) / 2, (r.height() - tamano.height()) / 2};
 }
 
-QDateTime TfrmBase::Ahora() {
-    return gAppBase ? gAppBase->plataforma().reloj().ahora() : QDateTime::currentDateTime();
+QDateTime TfrmBase::Ahora() const {
+    return entorno_.base ? entorno_.base->plataforma().reloj().ahora() : QDateTime::currentDateTime();
 }
 
 void TfrmBase::CursorEspera(bool espera) {
@@ -219,7 +219,7 @@ void TfrmBase::keyPressEvent(QKeyEvent* evento) {
 }
 
 void TfrmBase::changeEvent(QEvent* evento) {
-    if (evento->type() == QEvent::WindowStateChange && !gMinimizando) {
+    if (evento->type() == QEvent::WindowStateChange && !minimizando_) {
         const auto antes = static_cast<QWindowStateChangeEvent*>(evento)->oldState();
         if (isMinimized() && !(antes & Qt::WindowMinimized)) {
             // Minimised by the window manager: the base still decides.

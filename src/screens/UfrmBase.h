@@ -33,11 +33,11 @@
 #include <QString>
 #include <utility>
 
+#include "screens/EntornoVentanas.h"
+
 class QAbstractButton;
 
 namespace qv {
-
-class TAplicacionBase;
 
 // Colour of the bold titles of the small windows. The design gives it as the
 // Windows colour value $FF5353, which is stored blue-green-red: red 0x53,
@@ -49,7 +49,7 @@ class TfrmBase : public QDialog {
     Q_PROPERTY(bool CloseOnEscape READ CloseOnEscape WRITE SetCloseOnEscape)
 
 public:
-    explicit TfrmBase(QWidget* parent = nullptr);
+    explicit TfrmBase(const EntornoVentanas& entorno, QWidget* parent = nullptr);
     ~TfrmBase() override;
 
     template <class T, class... A>
@@ -61,12 +61,12 @@ public:
     // Runs CargarImagenes() once; Crear() calls it.
     void Inicializar();
 
-    // The process-wide application base, shared by every window. The program
-    // sets it once after creating the base; nullptr until then (and in tests
-    // that need none), in which case the windows read the primary screen and
-    // the system clock directly.
-    static TAplicacionBase* AppBase();
-    static void FijarAppBase(TAplicacionBase* base);
+    // What the window was given; the windows it opens get the same.
+    const EntornoVentanas& Entorno() const { return entorno_; }
+    // The application base; nullptr when the window was given none.
+    TAplicacionBase* AppBase() const { return entorno_.base; }
+    // The icon catalogue; nullptr when the window was given none.
+    const TdmIconos* Iconos() const { return entorno_.iconos; }
 
     bool CloseOnEscape() const { return closeOnEscape_; }
     void SetCloseOnEscape(bool valor) { closeOnEscape_ = valor; }
@@ -101,10 +101,10 @@ public:
 
     // Geometry and time as the application base sees them (the primary
     // screen and the system clock without a base).
-    static QRect RectPantalla();
-    static QRect RectTrabajo();
-    static QPoint CentrarEnPantalla(QSize tamano);
-    static QDateTime Ahora();
+    QRect RectPantalla() const;
+    QRect RectTrabajo() const;
+    QPoint CentrarEnPantalla(QSize tamano) const;
+    QDateTime Ahora() const;
     // Sets or clears the application-wide hourglass cursor.
     static void CursorEspera(bool espera);
 
@@ -128,6 +128,7 @@ private:
     bool teclaPrevia(QKeyEvent* tecla);
     bool teclaDialogo(int tecla, QWidget* foco);
 
+    EntornoVentanas entorno_;
     bool closeOnEscape_ = false;
     bool inicializada_ = false;
     bool minimizando_ = false;

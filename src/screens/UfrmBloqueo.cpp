@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TfrmBloqueo::TfrmBloqueo(TAplicacion& aplicacion, QWidget* parent) : TfrmBase(parent), aplicacion_(&aplicacion) {
+TfrmBloqueo::TfrmBloqueo(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent) : TfrmBase(entorno, parent), aplicacion_(&aplicacion) {
     setWindowTitle(u"Bloqueo"_s);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(398, 252);

@@ -20,7 +20,7 @@ class TfrmBloqueo : public TfrmBase {
     Q_OBJECT
 
 public:
-    explicit TfrmBloqueo(TAplicacion& aplicacion, QWidget* parent = nullptr);
+    explicit TfrmBloqueo(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent = nullptr);
 
     TAplicacion& Aplicacion() const { return *aplicacion_; }
     void SetAplicacion(TAplicacion& aplicacion) { aplicacion_ = &aplicacion; }

@@ -13,15 +13,6 @@ using namespace Qt::StringLiterals;
 namespace qv {
 
 namespace {
-// Process-wide state of the class-level operations. Requests of nested
-// sequences share one wait window and one splash: a later Mostrar reuses the
-// open window instead of leaving an earlier one that nothing could close.
-QPointer<TfrmEspera> gActual;
-QPointer<TfrmSplash> gSplash;
-int gCuentaEspera = 0;
-int gCuentaSplash = 0;
-bool gSplashUltima = false;
-
 QString tituloPorTipo(int tipo) {
     switch (tipo) {
     case 0: return u"Inicio"_s + u' ' + u"Sesión"_s;
@@ -31,16 +22,10 @@ QString tituloPorTipo(int tipo) {
     default: return QString();
     }
 }
-
-void cerrarSplash() {
-    if (gSplash)
-        gSplash->close();
-    gSplash = nullptr;
-}
 }  // namespace
 
-TfrmEspera::TfrmEspera(QWidget* parent)
-    : TfrmFlotante(parent),
+TfrmEspera::TfrmEspera(const EntornoVentanas& entorno, QWidget* parent)
+    : TfrmFlotante(entorno, parent),
       lblTitulo(new QLabel(this)),
       lblTexto(new QLabel(this)),
       pgbBarra(new QProgressBar(this)) {
@@ -105,33 +90,40 @@ void TfrmEspera::done(int resultado) {
         TfrmFlotante::done(resultado);
 }
 
-// --- class-level operations ---
-
 void TfrmEspera::Bombear() { QCoreApplication::processEvents(); }
 
-TfrmEspera* TfrmEspera::Actual() { return gActual; }
-TfrmSplash* TfrmEspera::Splash() { return gSplash; }
-int TfrmEspera::CuentaEspera() { return gCuentaEspera; }
-int TfrmEspera::CuentaSplash() { return gCuentaSplash; }
-bool TfrmEspera::SplashUltima() { return gSplashUltima; }
+// --- the core's service ---
 
-void TfrmEspera::Mostrar(int tipo, int pasos, bool conSplash, int paso) {
-    CursorEspera(true);
-    gSplashUltima = conSplash;
+EsperaVentanas::~EsperaVentanas() {
+    delete actual_.data();
+    delete splash_.data();
+}
+
+TfrmSplash* EsperaVentanas::Splash() const { return splash_; }
+
+void EsperaVentanas::cerrarSplash() {
+    if (splash_)
+        splash_->close();
+    splash_ = nullptr;
+}
+
+void EsperaVentanas::Mostrar(int tipo, int pasos, bool conSplash, int paso) {
+    TfrmBase::CursorEspera(true);
+    splashUltima_ = conSplash;
     if (conSplash) {
-        ++gCuentaSplash;
-        if (!gSplash)
-            gSplash = TfrmBase::Crear<TfrmSplash>();
-        gSplash->show();
-        gSplash->repaint();
+        ++cuentaSplash_;
+        if (!splash_)
+            splash_ = TfrmBase::Crear<TfrmSplash>(entorno_);
+        splash_->show();
+        splash_->repaint();
     }
-    ++gCuentaEspera;
-    if (!gActual)
-        gActual = TfrmBase::Crear<TfrmEspera>();
-    TfrmEspera* v = gActual;
+    ++cuentaEspera_;
+    if (!actual_)
+        actual_ = TfrmBase::Crear<TfrmEspera>(entorno_);
+    TfrmEspera* v = actual_;
     v->textoBase_.clear();
     v->SetTitulo(tituloPorTipo(tipo));
-    if (!gActual)
+    if (!actual_)
         return;  // closed by a request handled while pumping
     v->SetTexto(u"Espere unos instantes..."_s);
     v->SetMax(pasos);
@@ -142,85 +134,72 @@ void TfrmEspera::Mostrar(int tipo, int pasos, bool conSplash, int paso) {
     v->repaint();
 }
 
-void TfrmEspera::Avanzar(const QString& texto) {
-    if (TfrmEspera* v = gActual) {
+void EsperaVentanas::Avanzar(const QString& texto) {
+    if (TfrmEspera* v = actual_) {
         v->StepIt();
         if (!texto.isEmpty()) {
             v->SetTexto(texto);
             v->textoBase_.clear();
         }
     }
-    Bombear();
+    TfrmEspera::Bombear();
 }
 
-void TfrmEspera::CambiarTexto(const QString& texto) {
-    if (TfrmEspera* v = gActual) {
+void EsperaVentanas::CambiarTexto(const QString& texto) {
+    if (TfrmEspera* v = actual_) {
         if (!texto.isEmpty()) {
             v->SetTexto(texto);
             v->textoBase_.clear();
         }
     }
-    Bombear();
+    TfrmEspera::Bombear();
 }
 
-void TfrmEspera::AnadirTexto(const QString& sufijo) {
+void EsperaVentanas::AnadirTexto(const QString& sufijo) {
     if (sufijo.isEmpty())
         return;
-    if (TfrmEspera* v = gActual) {
+    if (TfrmEspera* v = actual_) {
         if (v->textoBase_.isEmpty())
             v->textoBase_ = v->Texto();
         v->SetTexto(v->textoBase_ + sufijo);
     }
-    Bombear();
+    TfrmEspera::Bombear();
 }
 
-void TfrmEspera::AvanzarDetalle(const QString& accion, const QString& objeto) {
-    if (TfrmEspera* v = gActual) {
+void EsperaVentanas::AvanzarDetalle(const QString& accion, const QString& objeto) {
+    if (TfrmEspera* v = actual_) {
         v->StepIt();
         v->SetTexto(u"%1 [%2]"_s.arg(accion, objeto));
     }
-    Bombear();
+    TfrmEspera::Bombear();
 }
 
-void TfrmEspera::AsignarFondoSplash(const QImage& imagen) {
-    if (gSplash)
-        gSplash->AsignarFondo(imagen);
+void EsperaVentanas::AsignarFondoSplash(const QImage& imagen) {
+    if (splash_)
+        splash_->AsignarFondo(imagen);
 }
 
-void TfrmEspera::Cerrar() {
-    if (gSplashUltima && gCuentaSplash > 0) {
-        if (--gCuentaSplash == 0)
+void EsperaVentanas::Cerrar() {
+    if (splashUltima_ && cuentaSplash_ > 0) {
+        if (--cuentaSplash_ == 0)
             cerrarSplash();
     }
-    if (gCuentaEspera > 0 && --gCuentaEspera == 0) {
-        if (TfrmEspera* v = gActual) {
-            gActual = nullptr;
+    if (cuentaEspera_ > 0 && --cuentaEspera_ == 0) {
+        if (TfrmEspera* v = actual_) {
+            actual_ = nullptr;
             v->cerrarPropia();
         }
         // Nested requests that mixed splash and no splash can leave the
         // splash counted after the last request closed; nothing could close
         // it any more, and it covers the whole screen.
-        if (gCuentaSplash > 0) {
-            gCuentaSplash = 0;
+        if (cuentaSplash_ > 0) {
+            cuentaSplash_ = 0;
             cerrarSplash();
         }
     }
-    CursorEspera(false);
+    TfrmBase::CursorEspera(false);
 }
 
-// --- the core's service ---
-
-void EsperaVentanas::Mostrar(int tipo, int pasos, bool conSplash, int paso) {
-    TfrmEspera::Mostrar(tipo, pasos, conSplash, paso);
-}
-void EsperaVentanas::Avanzar(const QString& texto) { TfrmEspera::Avanzar(texto); }
-void EsperaVentanas::CambiarTexto(const QString& texto) { TfrmEspera::CambiarTexto(texto); }
-void EsperaVentanas::AnadirTexto(const QString& sufijo) { TfrmEspera::AnadirTexto(sufijo); }
-void EsperaVentanas::AvanzarDetalle(const QString& accion, const QString& objeto) {
-    TfrmEspera::AvanzarDetalle(accion, objeto);
-}
-void EsperaVentanas::AsignarFondoSplash(const QImage& imagen) { TfrmEspera::AsignarFondoSplash(imagen); }
-void EsperaVentanas::Cerrar() { TfrmEspera::Cerrar(); }
-bool EsperaVentanas::Abierta() const { return TfrmEspera::Actual() != nullptr; }
+bool EsperaVentanas::Abierta() const { return actual_ != nullptr; }
 
 }  // namespace qv

@@ -1,10 +1,13 @@
 #pragma once
 // The wait window: title, text and progress bar shown while a long sequence
 // runs on the user-interface thread, with a full-screen splash behind it when
-// asked. Its class-level operations count requests: every Mostrar is paired
-// with one Cerrar, and only the last Cerrar closes the window.
+// asked. The core's wait service (EsperaVentanas) counts requests: every
+// Mostrar is paired with one Cerrar, and only the last Cerrar closes the
+// window.
 #include "entorno/ServiciosVentanas.h"
 #include "screens/UfrmFlotante.h"
+
+#include <QPointer>
 
 class QLabel;
 class QProgressBar;
@@ -20,7 +23,7 @@ class TfrmEspera : public TfrmFlotante {
     Q_PROPERTY(QString Texto READ Texto WRITE SetTexto)
 
 public:
-    explicit TfrmEspera(QWidget* parent = nullptr);
+    explicit TfrmEspera(const EntornoVentanas& entorno, QWidget* parent = nullptr);
 
     QLabel* lblTitulo;
     QLabel* lblTexto;
@@ -37,21 +40,6 @@ public:
     // One step of the bar; past Max it starts over, as the system's bar does.
     void StepIt();
 
-    // Class-level operations. tipo: 0 "Inicio Sesión", 1 "Cerrando Sesión",
-    // 2 "Bloqueando Equipo", 3 "Desbloqueando Equipo", others no title.
-    static void Mostrar(int tipo, int pasos, bool conSplash, int paso);
-    static void Avanzar(const QString& texto = QString());
-    static void CambiarTexto(const QString& texto);
-    static void AnadirTexto(const QString& sufijo);
-    static void AvanzarDetalle(const QString& accion, const QString& objeto);
-    static void AsignarFondoSplash(const QImage& imagen);
-    static void Cerrar();
-
-    static TfrmEspera* Actual();
-    static TfrmSplash* Splash();
-    static int CuentaEspera();
-    static int CuentaSplash();
-    static bool SplashUltima();
     // Lets the message loop run once, keeping the window painted.
     static void Bombear();
 
@@ -62,6 +50,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    friend class EsperaVentanas;
     void cerrarPropia();
 
     int step_ = 1;
@@ -69,9 +58,18 @@ private:
     bool puedeCerrar_ = false;
 };
 
-// The core's wait-window service over the real window.
+// The core's wait-window service over the real window. Requests of nested
+// sequences share one wait window and one splash: a later Mostrar reuses the
+// open window instead of leaving an earlier one that nothing could close.
 class EsperaVentanas : public Espera {
 public:
+    explicit EsperaVentanas(const EntornoVentanas& entorno) : entorno_(entorno) {}
+    ~EsperaVentanas() override;
+    EsperaVentanas(const EsperaVentanas&) = delete;
+    EsperaVentanas& operator=(const EsperaVentanas&) = delete;
+
+    // tipo: 0 "Inicio Sesión", 1 "Cerrando Sesión", 2 "Bloqueando Equipo",
+    // 3 "Desbloqueando Equipo", others no title.
     void Mostrar(int tipo, int pasos, bool conSplash, int paso) override;
     void Avanzar(const QString& texto = QString()) override;
     void CambiarTexto(const QString& texto) override;
@@ -80,6 +78,23 @@ public:
     void AsignarFondoSplash(const QImage& imagen) override;
     void Cerrar() override;
     bool Abierta() const override;
+
+    TfrmEspera* Actual() const { return actual_; }
+    TfrmSplash* Splash() const;
+    int CuentaEspera() const { return cuentaEspera_; }
+    int CuentaSplash() const { return cuentaSplash_; }
+    // The splash flag of the latest request.
+    bool SplashUltima() const { return splashUltima_; }
+
+private:
+    void cerrarSplash();
+
+    EntornoVentanas entorno_;
+    QPointer<TfrmEspera> actual_;
+    QPointer<TfrmSplash> splash_;
+    int cuentaEspera_ = 0;
+    int cuentaSplash_ = 0;
+    bool splashUltima_ = false;
 };
 
 }  // namespace qv

@@ -22,8 +22,8 @@ QWidget* lineaMarco(QWidget* padre) {
 }
 }  // namespace
 
-TfrmFlotante::TfrmFlotante(QWidget* parent)
-    : TfrmBase(parent),
+TfrmFlotante::TfrmFlotante(const EntornoVentanas& entorno, QWidget* parent)
+    : TfrmBase(entorno, parent),
       shpTop(lineaMarco(this)),
       shpLeft(lineaMarco(this)),
       shpRight(lineaMarco(this)),

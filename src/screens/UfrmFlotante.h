@@ -19,7 +19,7 @@ class TfrmFlotante : public TfrmBase {
     Q_PROPERTY(bool ShowTimeActive READ ShowTimeActive WRITE SetShowTimeActive)
 
 public:
-    explicit TfrmFlotante(QWidget* parent = nullptr);
+    explicit TfrmFlotante(const EntornoVentanas& entorno, QWidget* parent = nullptr);
 
     // The four frame lines along the edges.
     QWidget* shpTop;

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TfrmMaestro::TfrmMaestro(QWidget* parent) : TfrmBase(parent), sbBarra(new QStatusBar(this)) {
+TfrmMaestro::TfrmMaestro(const EntornoVentanas& entorno, QWidget* parent) : TfrmBase(entorno, parent), sbBarra(new QStatusBar(this)) {
     // A single border: a fixed size. Descendants set their own with setFixedSize.
     setFixedSize(792, 566);
     sbBarra->setSizeGripEnabled(false);

@@ -14,7 +14,7 @@ class TfrmMaestro : public TfrmBase {
 public:
     enum Modo { mEditando = 0, mInsertando = 1, mCargando = 2, mNormal = 3 };
 
-    explicit TfrmMaestro(QWidget* parent = nullptr);
+    explicit TfrmMaestro(const EntornoVentanas& entorno, QWidget* parent = nullptr);
 
     QStatusBar* sbBarra;
     // The three status panels (65, 65 and 50 pixels wide).

@@ -11,8 +11,6 @@ using namespace Qt::StringLiterals;
 namespace qv {
 
 namespace {
-TMensaje* gMensaje = nullptr;
-
 struct Boton {
     QString texto;
     int resultado;
@@ -30,8 +28,8 @@ Boton boton(TBotonMensaje b) {
 }
 }  // namespace
 
-TfrmMensaje::TfrmMensaje(QWidget* parent)
-    : TfrmFlotante(parent), imgIcono(new QLabel(this)), lblTitulo(new QLabel(this)), lblTexto(new QLabel(this)) {
+TfrmMensaje::TfrmMensaje(const EntornoVentanas& entorno, QWidget* parent)
+    : TfrmFlotante(entorno, parent), imgIcono(new QLabel(this)), lblTitulo(new QLabel(this)), lblTexto(new QLabel(this)) {
     resize(385, 148);
     SetCloseOnEscape(true);
     imgIcono->setGeometry(16, 16, 48, 48);
@@ -61,7 +59,7 @@ int TfrmMensaje::IconoPorTipo(int tipo) {
 int TfrmMensaje::Mostrar(const TMensajeOpciones& o) {
     // A message must get through even without the icon catalogue, so the
     // pictures are left out rather than failing when it is missing.
-    const bool iconos = TdmIconos::Instancia() != nullptr;
+    const bool iconos = Iconos() != nullptr;
 
     lblTitulo->setText(o.titulo);
     lblTexto->setText(o.texto);
@@ -88,7 +86,7 @@ int TfrmMensaje::Mostrar(const TMensajeOpciones& o) {
         const Boton d = boton(lista[k - 1]);
         auto* b = new QPushButton(d.texto, this);
         if (iconos) {
-            b->setIcon(TdmIconos::GlifoBoton(d.glifo));
+            b->setIcon(TdmIconos::GlifoBoton(Iconos(), d.glifo));
             b->setIconSize(QSize(18, 18));
         }
         b->setGeometry((k - 1) * 100 + k * 20 + (w - n * 100 - n * 20 + 20) / 2 - 20, bajoTexto + 20, 100, 35);
@@ -104,7 +102,7 @@ int TfrmMensaje::Mostrar(const TMensajeOpciones& o) {
     const int icono = IconoPorTipo(o.tipo);
     if (icono && !o.sinIcono && iconos) {
         QPixmap m;
-        TdmIconos::ObtenerBitmap(icono, m);
+        TdmIconos::ObtenerBitmap(Iconos(), icono, m);
         imgIcono->setPixmap(m);
     }
 
@@ -145,15 +143,9 @@ void TfrmMensaje::done(int resultado) {
 
 // --- TMensaje ---
 
-TMensaje::TMensaje() { gMensaje = this; }
+TMensaje::TMensaje(const EntornoVentanas& entorno) : entorno_(entorno) {}
 
-TMensaje::~TMensaje() {
-    if (gMensaje == this)
-        gMensaje = nullptr;
-    delete ventana_.data();
-}
-
-TMensaje* TMensaje::Instancia() { return gMensaje; }
+TMensaje::~TMensaje() { delete ventana_.data(); }
 
 TfrmMensaje* TMensaje::Ventana() const { return ventana_; }
 
@@ -170,7 +162,7 @@ void TMensaje::conectar(TfrmMensaje& v) {
 
 int TMensaje::mostrar() {
     if (!ventana_) {
-        ventana_ = TfrmBase::Crear<TfrmMensaje>();
+        ventana_ = TfrmBase::Crear<TfrmMensaje>(entorno_);
         ventana_->SetLiberarAlCerrar(false);
         conectar(*ventana_);
     }
@@ -180,7 +172,7 @@ int TMensaje::mostrar() {
     // was open): a second window carries this one, so neither the waiting
     // question nor its answer is replaced. It stays above the first and is
     // freed with it at the latest.
-    auto* otra = TfrmBase::Crear<TfrmMensaje>(ventana_.data());
+    auto* otra = TfrmBase::Crear<TfrmMensaje>(entorno_, ventana_.data());
     conectar(*otra);
     if (opciones_.modal)
         otra->SetLiberarAlCerrar(false);
@@ -223,15 +215,11 @@ MensajesVentanas::MensajesVentanas(TMensaje& mensaje) : mensaje_(mensaje) {
         if (despuesDeCerrar)
             despuesDeCerrar();
     };
-    TMsj::antes = mensaje_.antesDeMostrar;
-    TMsj::despues = mensaje_.despuesDeCerrar;
 }
 
 MensajesVentanas::~MensajesVentanas() {
     mensaje_.antesDeMostrar = nullptr;
     mensaje_.despuesDeCerrar = nullptr;
-    TMsj::antes = nullptr;
-    TMsj::despues = nullptr;
 }
 
 void MensajesVentanas::MostrarError(const QString& titulo, const QString& texto) {
@@ -246,6 +234,15 @@ int MensajesVentanas::Confirmar(const QString& titulo, const QString& texto) {
 int MensajesVentanas::MostrarInformacion(const QString& titulo, const QString& texto) {
     return mensaje_.MostrarInformacion(titulo, texto);
 }
-int MensajesVentanas::MostrarCaja(const QString& texto, int tipo) { return TMsj::Mostrar(texto, tipo); }
+int MensajesVentanas::MostrarCaja(const QString& texto, int tipo) {
+    if (TMsj::Titulo(tipo).isEmpty())
+        return mrNinguno;  // an unknown kind shows nothing
+    if (antesDeMostrar)
+        antesDeMostrar();
+    const int r = TMsj::Mostrar(texto, tipo);
+    if (despuesDeCerrar)
+        despuesDeCerrar();
+    return r;
+}
 
 }  // namespace qv

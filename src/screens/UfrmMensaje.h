@@ -30,7 +30,7 @@ class TfrmMensaje : public TfrmFlotante {
     Q_OBJECT
 
 public:
-    explicit TfrmMensaje(QWidget* parent = nullptr);
+    explicit TfrmMensaje(const EntornoVentanas& entorno, QWidget* parent = nullptr);
 
     QLabel* imgIcono;  // 48x48
     QLabel* lblTitulo;
@@ -59,16 +59,14 @@ private:
     bool enModal_ = false;
 };
 
-// One per process: owns the message window and its options.
+// Owns the message window and its options; the program makes one and
+// hands it to the core's message service.
 class TMensaje {
 public:
-    // The new service becomes the process-wide one until it is destroyed.
-    TMensaje();
+    explicit TMensaje(const EntornoVentanas& entorno);
     ~TMensaje();
     TMensaje(const TMensaje&) = delete;
     TMensaje& operator=(const TMensaje&) = delete;
-
-    static TMensaje* Instancia();
 
     void MostrarError(const QString& titulo, const QString& texto);        // modal
     int MostrarAviso(const QString& titulo, const QString& texto);         // returns 0 at once
@@ -86,6 +84,7 @@ private:
     int mostrar();
     void conectar(TfrmMensaje& ventana);
 
+    EntornoVentanas entorno_;
     TMensajeOpciones opciones_;
     QPointer<TfrmMensaje> ventana_;
 };

@@ -11,10 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-std::function<void(TfrmPassword&)> TfrmPassword::alMostrar;
-
-TfrmPassword::TfrmPassword(QWidget* parent)
-    : TfrmFlotante(parent),
+TfrmPassword::TfrmPassword(const EntornoVentanas& entorno, QWidget* parent)
+    : TfrmFlotante(entorno, parent),
       lblTitulo(new QLabel(this)),
       lblIntroduzca(new QLabel(u"Introduzca la contraseña del Terminal"_s, this)),
       imgPassword(new QLabel(this)),
@@ -56,12 +54,12 @@ TfrmPassword::TfrmPassword(QWidget* parent)
 }
 
 void TfrmPassword::CargarImagenes() {
-    bbtnAceptar->setIcon(TdmIconos::GlifoBoton(2000));
-    bbtnCancelar->setIcon(TdmIconos::GlifoBoton(2001));
+    bbtnAceptar->setIcon(TdmIconos::GlifoBoton(Iconos(), 2000));
+    bbtnCancelar->setIcon(TdmIconos::GlifoBoton(Iconos(), 2001));
     bbtnAceptar->setIconSize(QSize(18, 18));
     bbtnCancelar->setIconSize(QSize(18, 18));
     QPixmap m;
-    TdmIconos::ObtenerBitmap(303, m);
+    TdmIconos::ObtenerBitmap(Iconos(), 303, m);
     imgPassword->setPixmap(m);
 }
 
@@ -84,22 +82,20 @@ int TfrmPassword::IconoPorTitulo(const QString& titulo) {
     return 303;
 }
 
-bool TfrmPassword::PedirPassword(const QString& titulo, const QString& esperada) {
+bool TfrmPassword::PedirPassword(const EntornoVentanas& entorno, const QString& titulo, const QString& esperada) {
     // Kept after it closes, so its result and flag can be read.
-    std::unique_ptr<TfrmPassword> v(TfrmBase::Crear<TfrmPassword>());
+    std::unique_ptr<TfrmPassword> v(TfrmBase::Crear<TfrmPassword>(entorno));
     v->SetLiberarAlCerrar(false);
     v->SetEsperada(esperada);
     v->lblTitulo->setText(titulo);
     const int icono = IconoPorTitulo(titulo);
     if (icono != 303) {
         QPixmap m;
-        TdmIconos::ObtenerBitmap(icono, m);
+        TdmIconos::ObtenerBitmap(v->Iconos(), icono, m);
         v->imgPassword->setPixmap(m);
     }
     v->SetTimerCerrarActive(true);
     v->edtPassword->setFocus();
-    if (alMostrar)
-        alMostrar(*v);
     const int r = v->exec();
     return r == mrAceptar && v->Coincide();
 }

@@ -3,8 +3,6 @@
 #include "entorno/ServiciosVentanas.h"
 #include "screens/UfrmFlotante.h"
 
-#include <functional>
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +13,7 @@ class TfrmPassword : public TfrmFlotante {
     Q_OBJECT
 
 public:
-    explicit TfrmPassword(QWidget* parent = nullptr);
+    explicit TfrmPassword(const EntornoVentanas& entorno, QWidget* parent = nullptr);
 
     QLabel* lblTitulo;      // the name of the guarded action
     QLabel* lblIntroduzca;
@@ -33,11 +31,7 @@ public:
     // exactly and "Aceptar" pressed. Left untouched for TimerCerrarInterval
     // (10 s) after opening or after the last change of the text, the prompt
     // closes itself as a refusal.
-    static bool PedirPassword(const QString& titulo, const QString& esperada);
-
-    // Receives each prompt of PedirPassword just before it is shown, so that
-    // tests and scripted checks can answer it without a person.
-    static std::function<void(TfrmPassword&)> alMostrar;
+    static bool PedirPassword(const EntornoVentanas& entorno, const QString& titulo, const QString& esperada);
 
 protected:
     void CargarImagenes() override;
@@ -52,9 +46,13 @@ private:
 // The core's password service over the real prompt.
 class ContrasenaVentanas : public Contrasena {
 public:
+    explicit ContrasenaVentanas(const EntornoVentanas& entorno) : entorno_(entorno) {}
     bool PedirPassword(const QString& titulo, const QString& esperada) override {
-        return TfrmPassword::PedirPassword(titulo, esperada);
+        return TfrmPassword::PedirPassword(entorno_, titulo, esperada);
     }
+
+private:
+    EntornoVentanas entorno_;
 };
 
 }  // namespace qv

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TfrmPrincipal::TfrmPrincipal(QWidget* parent) : TfrmBase(parent) {
+TfrmPrincipal::TfrmPrincipal(const EntornoVentanas& entorno, QWidget* parent) : TfrmBase(entorno, parent) {
     // The design caption "Principal" gives way to the product's.
     setWindowTitle(u"Quelvo Cyber"_s);
     resize(271, 226);

@@ -11,7 +11,7 @@ class TfrmPrincipal : public TfrmBase {
     Q_OBJECT
 
 public:
-    explicit TfrmPrincipal(QWidget* parent = nullptr);
+    explicit TfrmPrincipal(const EntornoVentanas& entorno, QWidget* parent = nullptr);
 
     bool PuedeCerrar() const { return puedeCerrar_; }
 

@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TfrmSeleccion::TfrmSeleccion(TAplicacion& aplicacion, QWidget* parent) : TfrmSeleccionBase(aplicacion, parent) {
+TfrmSeleccion::TfrmSeleccion(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent) : TfrmSeleccionBase(entorno, aplicacion, parent) {
     setWindowTitle(u"Selección de aplicaciones"_s);
     setStyleSheet(u"qv--TfrmSeleccion{background:#FB5B53;}"_s);
     resize(776, 536);

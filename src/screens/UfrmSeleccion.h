@@ -17,7 +17,7 @@ class TfrmSeleccion : public TfrmSeleccionBase {
     Q_OBJECT
 
 public:
-    explicit TfrmSeleccion(TAplicacion& aplicacion, QWidget* parent = nullptr);
+    explicit TfrmSeleccion(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent = nullptr);
     ~TfrmSeleccion() override;
 
     TframeSkinSeleccion* frameSkinSeleccion = nullptr;

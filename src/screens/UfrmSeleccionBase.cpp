@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TfrmSeleccionBase::TfrmSeleccionBase(TAplicacion& aplicacion, QWidget* parent)
-    : TfrmFlotante(parent), aplicacion_(&aplicacion) {}
+TfrmSeleccionBase::TfrmSeleccionBase(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent)
+    : TfrmFlotante(entorno, parent), aplicacion_(&aplicacion) {}
 
 TfrmSeleccionBase::~TfrmSeleccionBase() = default;
 
@@ -68,7 +68,7 @@ void TfrmSeleccionBase::MostrarAviso(const QString& titulo, const QString& texto
     // The screen's own message window: it stays over the customer's
     // programs and goes with the screen when the session ends.
     if (!aviso_) {
-        aviso_ = TfrmBase::Crear<TfrmMensaje>(this);
+        aviso_ = TfrmBase::Crear<TfrmMensaje>(Entorno(), this);
         aviso_->SetLiberarAlCerrar(false);
     }
     aviso_->despuesDeCerrar = std::move(alCerrar);
@@ -89,7 +89,7 @@ void TfrmSeleccionBase::Cerrar() {
 
 void TfrmSeleccionBase::MostrarTiempo() {
     if (!tiempo_w_) {
-        tiempo_w_ = TfrmBase::Crear<TfrmTiempo>(this);
+        tiempo_w_ = TfrmBase::Crear<TfrmTiempo>(Entorno(), this);
         tiempo_w_->tituloSesion = windowTitle();
         tiempo_w_->puedeSubir = [this] { return !DialogoAbierto(); };
         tiempo_w_->SetTiempoTexto(tiempoTexto_);

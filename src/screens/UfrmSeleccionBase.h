@@ -3,7 +3,7 @@
 // remaining time and the bonus that the session (TSesion) gives it, the
 // warning before the end, and forwards the customer's clicks to the session.
 //
-// Create a concrete screen with TfrmSeleccionBase::Crear<T>(aplicacion, ...):
+// Create a concrete screen with TfrmSeleccionBase::Crear<T>(entorno, aplicacion, ...):
 // it builds the window, runs the base creation (which reaches the concrete
 // setters and CargarAplicaciones) and then the concrete screen's AlCrear.
 #include "aplicacion/Pantallas.h"
@@ -22,12 +22,12 @@ class TfrmSeleccionBase : public TfrmFlotante {
     Q_OBJECT
 
 public:
-    explicit TfrmSeleccionBase(TAplicacion& aplicacion, QWidget* parent = nullptr);
+    explicit TfrmSeleccionBase(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent = nullptr);
     ~TfrmSeleccionBase() override;
 
     template <class T, class... A>
-    static T* Crear(TAplicacion& aplicacion, A&&... args) {
-        T* v = TfrmBase::Crear<T>(aplicacion, std::forward<A>(args)...);
+    static T* Crear(const EntornoVentanas& entorno, TAplicacion& aplicacion, A&&... args) {
+        T* v = TfrmBase::Crear<T>(entorno, aplicacion, std::forward<A>(args)...);
         TfrmSeleccionBase* b = v;
         b->CrearBase();
         b->AlCrear();

@@ -26,16 +26,16 @@ using namespace Qt::StringLiterals;
 namespace qv {
 
 namespace {
-QIcon icono(int numero) {
+QIcon icono(const TdmIconos* catalogo, int numero) {
     QIcon i;
-    if (TdmIconos::Instancia())
-        TdmIconos::Instancia()->GetIcono(numero, i);
+    if (catalogo)
+        catalogo->GetIcono(numero, i);
     return i;
 }
 }  // namespace
 
-TfrmSeleccionEscritorio::TfrmSeleccionEscritorio(TAplicacion& aplicacion, QWidget* parent)
-    : TfrmSeleccionBase(aplicacion, parent) {
+TfrmSeleccionEscritorio::TfrmSeleccionEscritorio(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent)
+    : TfrmSeleccionBase(entorno, aplicacion, parent) {
     setWindowTitle(u"Quelvo Cyber"_s);
     setStyleSheet(u"qv--TfrmSeleccionEscritorio{background:#ECE9D8;}"
                   "QLabel#jvlblEmpresa,QLabel#jvlblCliente{font:bold 27px 'Times New Roman';color:#000080;}"
@@ -75,7 +75,7 @@ TfrmSeleccionEscritorio::TfrmSeleccionEscritorio(TAplicacion& aplicacion, QWidge
     tlbBotones->setMovable(false);
     pmnuAcciones = new QMenu(this);
     auto accion = [this](const QString& texto, const QString& ayuda, int imagen, void (TfrmSeleccionEscritorio::*fn)()) {
-        auto* a = new QAction(icono(200 + imagen), texto, this);
+        auto* a = new QAction(icono(Iconos(), 200 + imagen), texto, this);
         a->setToolTip(ayuda);
         a->setStatusTip(ayuda);
         connect(a, &QAction::triggered, this, fn);
@@ -120,7 +120,7 @@ TLanzador& TfrmSeleccionEscritorio::lanzador() {
 
 void TfrmSeleccionEscritorio::CargarImagenes() {
     QPixmap logo;
-    if (TdmIconos::Instancia() && TdmIconos::Instancia()->GetBitmap(311, logo))
+    if (Iconos() && Iconos()->GetBitmap(311, logo))
         imgLogo->setPixmap(logo);
 }
 
@@ -137,7 +137,7 @@ void TfrmSeleccionEscritorio::AlCrear() {
     // Docked at the bottom, then 2 pixels narrower, 1 higher and 1 to the right.
     tlbBotones->setGeometry(1, alto - altoBarra - 1, ancho - 2, altoBarra + 1);
     shpLine->setGeometry(0, alto - altoBarra - 3, ancho, 1);
-    move((TfrmBase::RectPantalla().width() - ancho) / 2, (TfrmBase::RectPantalla().height() - alto) / 2);
+    move((RectPantalla().width() - ancho) / 2, (RectPantalla().height() - alto) / 2);
 }
 
 void TfrmSeleccionEscritorio::SetNombreCliente(const QString& v) {

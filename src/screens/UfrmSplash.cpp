@@ -29,8 +29,8 @@ protected:
 int escalar(int valor, double escala) { return qRound(valor * escala); }
 }  // namespace
 
-TfrmSplash::TfrmSplash(QWidget* parent)
-    : TfrmBase(parent),
+TfrmSplash::TfrmSplash(const EntornoVentanas& entorno, QWidget* parent)
+    : TfrmBase(entorno, parent),
       imgFondo(new ImagenProporcional(this)),
       lblTeclas(new QLabel(this)),
       lblPruebas(new QLabel(this)) {

@@ -12,7 +12,7 @@ class TfrmSplash : public TfrmBase {
     Q_OBJECT
 
 public:
-    explicit TfrmSplash(QWidget* parent = nullptr);
+    explicit TfrmSplash(const EntornoVentanas& entorno, QWidget* parent = nullptr);
 
     QWidget* imgFondo;   // the picture, stretched proportionally over the window
     QLabel* lblTeclas;   // asks not to touch keys or mouse

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TfrmTiempo::TfrmTiempo(QWidget* parent) : TfrmFlotante(parent), tiempoTexto_(u"Tiempo usado: "_s), bonoTexto_(u"Bono restante: "_s) {
+TfrmTiempo::TfrmTiempo(const EntornoVentanas& entorno, QWidget* parent) : TfrmFlotante(entorno, parent), tiempoTexto_(u"Tiempo usado: "_s), bonoTexto_(u"Bono restante: "_s) {
     setWindowTitle(u"Tiempo"_s);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::Tool, true);
@@ -56,7 +56,7 @@ TfrmTiempo::TfrmTiempo(QWidget* parent) : TfrmFlotante(parent), tiempoTexto_(u"T
 
 void TfrmTiempo::CargarImagenes() {
     QPixmap p;
-    if (TdmIconos::Instancia() && TdmIconos::Instancia()->GetBitmap(306, p))
+    if (Iconos() && Iconos()->GetBitmap(306, p))
         imgTiempo->setPixmap(p);
 }
 

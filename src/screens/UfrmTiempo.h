@@ -14,7 +14,7 @@ class TfrmTiempo : public TfrmFlotante {
     Q_OBJECT
 
 public:
-    explicit TfrmTiempo(QWidget* parent = nullptr);
+    explicit TfrmTiempo(const EntornoVentanas& entorno, QWidget* parent = nullptr);
 
     QLabel* imgTiempo;        // 48x48, icon 306
     QLabel* lblTiempo;

@@ -36,7 +36,7 @@ class PruebaExplorador : public QObject {
     QString raiz_, fuera_;
 
     std::unique_ptr<TfrmPrincipal> crear(const QString& argumento) {
-        std::unique_ptr<TfrmPrincipal> v(TfrmBase::Crear<TfrmPrincipal>(*plataforma_, argumento));
+        std::unique_ptr<TfrmPrincipal> v(TfrmBase::Crear<TfrmPrincipal>(EntornoVentanas{nullptr, iconos_.get()}, *plataforma_, argumento));
         v->SetLiberarAlCerrar(false);
         return v;
     }

@@ -40,9 +40,10 @@ namespace {
 // The session screens are the real ones; the rest stays fake.
 class FabricaSeleccionReal : public FabricaFalsa {
 public:
+    EntornoVentanas entorno;
     std::unique_ptr<PantallaSeleccion> CrearSeleccion(TAplicacion& a, bool escritorio) override {
         registro << u"crear seleccion"_s;
-        return CrearPantallaSeleccion(a, escritorio);
+        return CrearPantallaSeleccion(entorno, a, escritorio);
     }
 };
 
@@ -133,8 +134,8 @@ private slots:
         o.fabricaPropia = &fabrica_;
         t_ = std::make_unique<TerminalPrueba>(o);
         t_->base->fijarGeometria(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
-        TfrmBase::FijarAppBase(t_->base.get());
         iconos_ = std::make_unique<TdmIconos>();
+        fabrica_.entorno = {t_->base.get(), iconos_.get()};
     }
     void cleanup() {
         if (t_) {
@@ -145,7 +146,7 @@ private slots:
             delete v.data();  // the screen frees itself later; the test ends now
         }
         t_.reset();
-        TfrmBase::FijarAppBase(nullptr);
+        fabrica_.entorno = {};
         iconos_.reset();
     }
 

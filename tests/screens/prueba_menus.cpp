@@ -56,6 +56,7 @@ class PruebaMenus : public QObject {
     std::unique_ptr<TdmIconos> iconos_;
 
     TAplicacion& app() { return *t_->c->aplicacion; }
+    EntornoVentanas entorno() const { return {t_->base.get(), iconos_.get()}; }
     QString programa(const QString& nombre) const { return t_->carpeta.archivo(u"Apps/"_s + nombre + u"/"_s + nombre.toLower()); }
 
     void catalogo(const QList<EntradaCatalogo>& entradas, int orden = 1) {
@@ -82,12 +83,12 @@ class PruebaMenus : public QObject {
     void cliente(int edad) { app().EstadoConexion().SetEdad(quint8(edad)); }
 
     std::unique_ptr<TfrmSeleccion> menu() {
-        std::unique_ptr<TfrmSeleccion> v(TfrmSeleccionBase::Crear<TfrmSeleccion>(app()));
+        std::unique_ptr<TfrmSeleccion> v(TfrmSeleccionBase::Crear<TfrmSeleccion>(entorno(), app()));
         v->SetLiberarAlCerrar(false);
         return v;
     }
     std::unique_ptr<TfrmSeleccionEscritorio> escritorio() {
-        std::unique_ptr<TfrmSeleccionEscritorio> v(TfrmSeleccionBase::Crear<TfrmSeleccionEscritorio>(app()));
+        std::unique_ptr<TfrmSeleccionEscritorio> v(TfrmSeleccionBase::Crear<TfrmSeleccionEscritorio>(entorno(), app()));
         v->SetLiberarAlCerrar(false);
         return v;
     }
@@ -123,13 +124,11 @@ private slots:
         o.descargas = u"Mis Descargas"_s;
         t_ = std::make_unique<TerminalPrueba>(o);
         t_->base->fijarGeometria(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
-        TfrmBase::FijarAppBase(t_->base.get());
         app().ForzarEstado(TEstadoAplicacion::eaClienteTrabajando);
         iconos_ = std::make_unique<TdmIconos>();
     }
     void cleanup() {
         t_.reset();
-        TfrmBase::FijarAppBase(nullptr);
         iconos_.reset();
     }
 

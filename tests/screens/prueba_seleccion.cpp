@@ -1,6 +1,7 @@
 // Texts of the session screen and the administrator's options window.
 #include "admin/UfrmOpcionesAdmin.h"
 #include "comun/Falsos.h"
+#include "comun/RespuestaModal.h"
 #include "aplicacion/USesion.h"
 #include "screens/UfrmSeleccionBase.h"
 
@@ -60,14 +61,16 @@ void PruebaSeleccion::opcionesConfirmadas() {
     MensajesFalsos mensajes;
     mensajes.respuestaConfirmar = respuesta;
     bool abierta = false;
-    TfrmOpcionesAdmin::alMostrar = [&](TfrmOpcionesAdmin& v) {
-        QVERIFY(!v.bbtnVerLog->isVisibleTo(&v));
-        v.show();
+    bool verLog = true;
+    ResponderModal<TfrmOpcionesAdmin>([&](TfrmOpcionesAdmin& v) {
+        verLog = v.bbtnVerLog->isVisibleTo(&v);
         v.Opciones()[boton]->click();
         abierta = v.isVisible();
-    };
-    QCOMPARE(TfrmOpcionesAdmin::MostrarOpciones(&mensajes), resultado);
-    TfrmOpcionesAdmin::alMostrar = nullptr;
+        if (abierta)
+            v.bbtnCancelar->click();
+    });
+    QCOMPARE(TfrmOpcionesAdmin::MostrarOpciones(EntornoVentanas{}, &mensajes), resultado);
+    QVERIFY(!verLog);
     QCOMPARE(abierta, resultado == 0);
     QCOMPARE(mensajes.confirmaciones.value(0), TfrmOpcionesAdmin::TextoConfirmacion(boton + 1));
 }

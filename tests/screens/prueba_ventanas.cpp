@@ -2,6 +2,7 @@
 // the wait window's request counting, the password prompt, the icon
 // catalogue and the message windows.
 #include "comun/CarpetaPrueba.h"
+#include "comun/RespuestaModal.h"
 #include "base/Excepciones.h"
 #include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
@@ -32,7 +33,7 @@ namespace {
 
 class Ventana : public TfrmBase {
 public:
-    Ventana() {
+    explicit Ventana(const EntornoVentanas& entorno = {}) : TfrmBase(entorno) {
         uno->setObjectName(u"uno"_s);
         memo->setObjectName(u"memo"_s);
         dos->setObjectName(u"dos"_s);
@@ -51,7 +52,7 @@ protected:
 
 class Flotante : public TfrmFlotante {
 public:
-    Flotante() { lbl->setGeometry(10, 10, 60, 20); }
+    Flotante() : TfrmFlotante(EntornoVentanas{}) { lbl->setGeometry(10, 10, 60, 20); }
     QLabel* lbl = new QLabel(u"Arrastre"_s, this);
 
 protected:
@@ -59,23 +60,12 @@ protected:
 };
 
 class Maestro : public TfrmMaestro {
+public:
+    Maestro() : TfrmMaestro(EntornoVentanas{}) {}
+
 protected:
     void CargarImagenes() override {}
 };
-
-// Answers the next modal window that `f` accepts (f returns true when done).
-void responder(std::function<bool(QWidget*)> f) {
-    auto* t = new QTimer;
-    t->setInterval(0);
-    QObject::connect(t, &QTimer::timeout, [t, f] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (m && f(m)) {
-            t->stop();
-            t->deleteLater();
-        }
-    });
-    t->start();
-}
 
 void liberarPendientes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -93,10 +83,11 @@ class PruebaVentanas : public QObject {
 
 private slots:
     void initTestCase() { iconos_ = std::make_unique<TdmIconos>(); }
+    void init() { espera_ = std::make_unique<EsperaVentanas>(entorno()); }
     void cleanup() {
-        while (TfrmEspera::CuentaEspera() > 0 || TfrmEspera::CuentaSplash() > 0)
-            TfrmEspera::Cerrar();
-        TfrmPassword::alMostrar = nullptr;
+        while (espera_->CuentaEspera() > 0 || espera_->CuentaSplash() > 0)
+            espera_->Cerrar();
+        espera_.reset();
         liberarPendientes();
     }
 
@@ -196,9 +187,7 @@ private slots:
         qputenv("QV_PLATAFORMA", "simulada");
         auto plataforma = crearPlataforma(carpeta.ruta());
         TAplicacionBase base(*plataforma, carpeta.archivo(u"qvterminales"_s));
-        TfrmBase::FijarAppBase(&base);
-        auto sinBase = qScopeGuard([] { TfrmBase::FijarAppBase(nullptr); });
-        auto* v = TfrmBase::Crear<Ventana>();
+        auto* v = TfrmBase::Crear<Ventana>(EntornoVentanas{&base, iconos_.get()});
         std::unique_ptr<Ventana> dueno(v);
         v->show();
 
@@ -297,40 +286,40 @@ private slots:
     // --- the wait window ---
 
     void esperaTitulosYTexto() {
-        TfrmEspera::Mostrar(2, 10, false, 1);
-        TfrmEspera* v = TfrmEspera::Actual();
+        espera_->Mostrar(2, 10, false, 1);
+        TfrmEspera* v = espera_->Actual();
         QVERIFY(v && v->isVisible());
         QCOMPARE(v->lblTitulo->text(), u"Bloqueando Equipo"_s);
         QCOMPARE(v->Texto(), u"Espere unos instantes..."_s);
         QCOMPARE(v->Max(), 10);
-        QCOMPARE(v->pos(), TfrmBase::CentrarEnPantalla(v->size()));
+        QCOMPARE(v->pos(), v->CentrarEnPantalla(v->size()));
         QVERIFY(QGuiApplication::overrideCursor());
 
-        TfrmEspera::CambiarTexto(u"Paso"_s);
-        TfrmEspera::Avanzar();
+        espera_->CambiarTexto(u"Paso"_s);
+        espera_->Avanzar();
         QCOMPARE(v->pgbBarra->value(), 1);
         QCOMPARE(v->Texto(), u"Paso"_s);
 
-        TfrmEspera::AvanzarDetalle(u"Cerrando"_s, u"notepad.exe"_s);
+        espera_->AvanzarDetalle(u"Cerrando"_s, u"notepad.exe"_s);
         QCOMPARE(v->pgbBarra->value(), 2);
         QCOMPARE(v->Texto(), u"Cerrando [notepad.exe]"_s);
     }
 
     void anadirTextoReemplazaElSufijo() {
-        TfrmEspera::Mostrar(0, 5, false, 1);
-        TfrmEspera* v = TfrmEspera::Actual();
-        TfrmEspera::CambiarTexto(u"Copiando"_s);
-        TfrmEspera::AnadirTexto(u" a"_s);
-        TfrmEspera::AnadirTexto(u" b"_s);
+        espera_->Mostrar(0, 5, false, 1);
+        TfrmEspera* v = espera_->Actual();
+        espera_->CambiarTexto(u"Copiando"_s);
+        espera_->AnadirTexto(u" a"_s);
+        espera_->AnadirTexto(u" b"_s);
         QCOMPARE(v->Texto(), u"Copiando b"_s);
-        TfrmEspera::Avanzar(u"Otro"_s);  // a new text line is a new base
-        TfrmEspera::AnadirTexto(u"!"_s);
+        espera_->Avanzar(u"Otro"_s);  // a new text line is a new base
+        espera_->AnadirTexto(u"!"_s);
         QCOMPARE(v->Texto(), u"Otro!"_s);
     }
 
     void esperaNoSeCierraSola() {
-        TfrmEspera::Mostrar(1, 5, false, 1);
-        TfrmEspera* v = TfrmEspera::Actual();
+        espera_->Mostrar(1, 5, false, 1);
+        TfrmEspera* v = espera_->Actual();
         QVERIFY(!v->close());
         QTest::keyClick(v, Qt::Key_Escape);
         v->reject();
@@ -364,55 +353,54 @@ private slots:
         QPointer<TfrmSplash> splash;
         for (QChar c : pasos) {
             if (c == u'c')
-                TfrmEspera::Cerrar();
+                espera_->Cerrar();
             else
-                TfrmEspera::Mostrar(0, 3, c == u'S', 1);
+                espera_->Mostrar(0, 3, c == u'S', 1);
             if (!primera)
-                primera = TfrmEspera::Actual();
+                primera = espera_->Actual();
             if (!splash)
-                splash = TfrmEspera::Splash();
+                splash = espera_->Splash();
         }
         liberarPendientes();
-        QCOMPARE(TfrmEspera::CuentaEspera(), cuentaEspera);
-        QCOMPARE(TfrmEspera::CuentaSplash(), cuentaSplash);
-        QCOMPARE(TfrmEspera::Actual() != nullptr, esperaAbierta);
+        QCOMPARE(espera_->CuentaEspera(), cuentaEspera);
+        QCOMPARE(espera_->CuentaSplash(), cuentaSplash);
+        QCOMPARE(espera_->Actual() != nullptr, esperaAbierta);
         QCOMPARE(!primera.isNull(), esperaAbierta);  // one window, freed when closed
-        QCOMPARE(TfrmEspera::Splash() != nullptr, splashAbierto);
+        QCOMPARE(espera_->Splash() != nullptr, splashAbierto);
         QCOMPARE(!splash.isNull(), splashAbierto);
         if (!esperaAbierta)
             QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void esperaVentanasSirveAlNucleo() {
-        EsperaVentanas e;
-        Espera& servicio = e;
+        Espera& servicio = *espera_;
         QVERIFY(!servicio.Abierta());
         servicio.Mostrar(3, 2, true, 1);
         QVERIFY(servicio.Abierta());
-        QCOMPARE(TfrmEspera::Actual()->lblTitulo->text(), u"Desbloqueando Equipo"_s);
+        QCOMPARE(espera_->Actual()->lblTitulo->text(), u"Desbloqueando Equipo"_s);
         QImage fondo(8, 6, QImage::Format_RGB32);
         fondo.fill(Qt::green);
         servicio.AsignarFondoSplash(fondo);
-        QCOMPARE(TfrmEspera::Splash()->Fondo(), fondo);
-        QVERIFY(TfrmEspera::Splash()->lblTeclas->isHidden());
+        QCOMPARE(espera_->Splash()->Fondo(), fondo);
+        QVERIFY(espera_->Splash()->lblTeclas->isHidden());
         servicio.Cerrar();
         QVERIFY(!servicio.Abierta());
     }
 
     void splash() {
-        auto* s = TfrmBase::Crear<TfrmSplash>();
+        auto* s = TfrmBase::Crear<TfrmSplash>(entorno());
         std::unique_ptr<TfrmSplash> dueno(s);
-        QCOMPARE(s->geometry(), TfrmBase::RectPantalla());
+        QCOMPARE(s->geometry(), s->RectPantalla());
         QCOMPARE(s->lblTeclas->text(),
                  u"No presione las teclas ni mueva el ratón, \r\nya que permanecerán bloqueados."_s);
         QCOMPARE(s->lblTeclas->font().family(), u"Times New Roman"_s);
-        QCOMPARE(s->lblTeclas->font().pixelSize(), qRound(24 * TfrmBase::RectPantalla().height() / 768.0));
+        QCOMPARE(s->lblTeclas->font().pixelSize(), qRound(24 * s->RectPantalla().height() / 768.0));
         QVERIFY(!s->lblTeclas->isHidden());
         QVERIFY(s->lblPruebas->isHidden());
     }
 
     void principalNoSeCierra() {
-        auto* v = TfrmBase::Crear<TfrmPrincipal>();
+        auto* v = TfrmBase::Crear<TfrmPrincipal>(entorno());
         std::unique_ptr<TfrmPrincipal> dueno(v);
         int cierres = 0;
         v->alCerrar = [&] { ++cierres; };
@@ -445,34 +433,35 @@ private slots:
         QFETCH(QString, boton);
         QFETCH(bool, resultado);
         int intervalo = 0;
-        TfrmPassword::alMostrar = [&](TfrmPassword& v) {
+        prueba::ResponderModal<TfrmPassword>([&](TfrmPassword& v) {
             intervalo = v.TimerCerrarInterval();
             v.edtPassword->setText(tecleada);
             if (boton.isEmpty())
                 v.SetTimerCerrarInterval(1);
+            else if (boton == u"Enter"_s)
+                QTest::keyClick(v.edtPassword, Qt::Key_Return);
+            else if (boton == u"Escape"_s)
+                QTest::keyClick(v.edtPassword, Qt::Key_Escape);
             else
-                QTimer::singleShot(0, &v, [&v, boton] {
-                    if (boton == u"Enter"_s)
-                        QTest::keyClick(v.edtPassword, Qt::Key_Return);
-                    else if (boton == u"Escape"_s)
-                        QTest::keyClick(v.edtPassword, Qt::Key_Escape);
-                    else
-                        (boton == u"Aceptar"_s ? v.bbtnAceptar : v.bbtnCancelar)->click();
-                });
-        };
-        QCOMPARE(TfrmPassword::PedirPassword(u"Configurar el equipo"_s, u"Secreto"_s), resultado);
+                (boton == u"Aceptar"_s ? v.bbtnAceptar : v.bbtnCancelar)->click();
+        });
+        QCOMPARE(TfrmPassword::PedirPassword(entorno(), u"Configurar el equipo"_s, u"Secreto"_s), resultado);
         QCOMPARE(intervalo, 10000);
     }
 
     void passwordTeclearReiniciaElCierre() {
-        TfrmPassword::alMostrar = [](TfrmPassword& v) {
-            QVERIFY(v.TimerCerrarActive());
+        bool activo = false;
+        bool reiniciado = false;
+        prueba::ResponderModal<TfrmPassword>([&](TfrmPassword& v) {
+            activo = v.TimerCerrarActive();
             v.SetTimerCerrarActive(false);
             v.edtPassword->setText(u"S"_s);  // typing starts the count again
-            QVERIFY(v.TimerCerrarActive());
+            reiniciado = v.TimerCerrarActive();
             v.SetTimerCerrarInterval(1);
-        };
-        QVERIFY(!TfrmPassword::PedirPassword(u"x"_s, u"S"_s));
+        });
+        QVERIFY(!TfrmPassword::PedirPassword(entorno(), u"x"_s, u"S"_s));
+        QVERIFY(activo);
+        QVERIFY(reiniciado);
     }
 
     void passwordIconoPorTitulo_data() {
@@ -486,23 +475,25 @@ private slots:
         QFETCH(QString, titulo);
         QFETCH(int, icono);
         qint64 mostrado = 0;
-        TfrmPassword::alMostrar = [&](TfrmPassword& v) {
+        QString tituloMostrado;
+        prueba::ResponderModal<TfrmPassword>([&](TfrmPassword& v) {
             mostrado = v.imgPassword->pixmap().cacheKey();
-            QCOMPARE(v.lblTitulo->text(), titulo);
-            QTimer::singleShot(0, v.bbtnCancelar, &QPushButton::click);
-        };
-        TfrmPassword::PedirPassword(titulo, u"x"_s);
+            tituloMostrado = v.lblTitulo->text();
+            v.bbtnCancelar->click();
+        });
+        TfrmPassword::PedirPassword(entorno(), titulo, u"x"_s);
+        QCOMPARE(tituloMostrado, titulo);
         QPixmap esperado;
-        QVERIFY(TdmIconos::ObtenerBitmap(icono, esperado));
+        QVERIFY(TdmIconos::ObtenerBitmap(iconos_.get(), icono, esperado));
         QCOMPARE(mostrado, esperado.cacheKey());
     }
 
     void contrasenaVentanas() {
-        TfrmPassword::alMostrar = [](TfrmPassword& v) {
+        prueba::ResponderModal<TfrmPassword>([](TfrmPassword& v) {
             v.edtPassword->setText(u"1234"_s);
-            QTimer::singleShot(0, v.bbtnAceptar, &QPushButton::click);
-        };
-        ContrasenaVentanas c;
+            v.bbtnAceptar->click();
+        });
+        ContrasenaVentanas c(entorno());
         QVERIFY(static_cast<Contrasena&>(c).PedirPassword(u"Configurar el equipo"_s, u"1234"_s));
     }
 
@@ -537,11 +528,11 @@ private slots:
     void fueraDeRangoNoCambiaNada() {
         QPixmap p(5, 5);
         const qint64 clave = p.cacheKey();
-        QVERIFY(!TdmIconos::ObtenerBitmap(400, p));
-        QVERIFY(!TdmIconos::ObtenerBitmap(399, p));  // past the end of the list
+        QVERIFY(!TdmIconos::ObtenerBitmap(iconos_.get(), 400, p));
+        QVERIFY(!TdmIconos::ObtenerBitmap(iconos_.get(), 399, p));  // past the end of the list
         QCOMPARE(p.cacheKey(), clave);
         QIcon i;
-        QVERIFY(!TdmIconos::ObtenerIcono(2000, i));
+        QVERIFY(!TdmIconos::ObtenerIcono(iconos_.get(), 2000, i));
         QVERIFY(i.isNull());
     }
 
@@ -558,26 +549,24 @@ private slots:
         QFETCH(int, numero);
         QFETCH(QSize, tamano);
         QPixmap p;
-        QVERIFY(TdmIconos::ObtenerBitmap(numero, p));
+        QVERIFY(TdmIconos::ObtenerBitmap(iconos_.get(), numero, p));
         QCOMPARE(p.size(), tamano);
     }
 
     void sinCatalogo() {
-        iconos_.reset();
         QPixmap p;
         try {
-            TdmIconos::ObtenerBitmap(300, p);
+            TdmIconos::ObtenerBitmap(nullptr, 300, p);
             QFAIL("no error");
         } catch (const EError& e) {
             QCOMPARE(e.mensaje(), u"No se han encontrado los iconos."_s);
         }
         QIcon i;
-        QVERIFY_THROWS_EXCEPTION(EError, TdmIconos::ObtenerIcono(300, i));
+        QVERIFY_THROWS_EXCEPTION(EError, TdmIconos::ObtenerIcono(nullptr, 300, i));
         // A message still gets through without pictures.
-        TMensaje m;
+        TMensaje m(EntornoVentanas{});
         QCOMPARE(m.MostrarAviso(u"T"_s, u"Sin iconos"_s), 0);
         QVERIFY(m.Ventana()->isVisible());
-        iconos_ = std::make_unique<TdmIconos>();
     }
 
     // --- the message window ---
@@ -595,7 +584,7 @@ private slots:
     void botonesDelMensaje() {
         QFETCH(QList<int>, botones);
         QFETCH(QList<int>, izquierdas);
-        TfrmMensaje* v = TfrmBase::Crear<TfrmMensaje>();
+        TfrmMensaje* v = TfrmBase::Crear<TfrmMensaje>(entorno());
         std::unique_ptr<TfrmMensaje> dueno(v);
         v->SetLiberarAlCerrar(false);
         TMensajeOpciones o;
@@ -613,7 +602,7 @@ private slots:
     }
 
     void mensajeCreceConElTexto() {
-        TfrmMensaje* v = TfrmBase::Crear<TfrmMensaje>();
+        TfrmMensaje* v = TfrmBase::Crear<TfrmMensaje>(entorno());
         std::unique_ptr<TfrmMensaje> dueno(v);
         v->SetLiberarAlCerrar(false);
         TMensajeOpciones o{{bmAceptar}, 1, u"T"_s, u"Corto"_s, false, false, false};
@@ -643,13 +632,13 @@ private slots:
         QFETCH(int, tipo);
         QFETCH(bool, sinIcono);
         QFETCH(int, icono);
-        TfrmMensaje* v = TfrmBase::Crear<TfrmMensaje>();
+        TfrmMensaje* v = TfrmBase::Crear<TfrmMensaje>(entorno());
         std::unique_ptr<TfrmMensaje> dueno(v);
         v->SetLiberarAlCerrar(false);
         v->Mostrar({{bmAceptar}, tipo, u"T"_s, u"x"_s, false, false, sinIcono});
         QPixmap esperado;
         if (icono)
-            TdmIconos::ObtenerBitmap(icono, esperado);
+            TdmIconos::ObtenerBitmap(iconos_.get(), icono, esperado);
         QCOMPARE(v->imgIcono->pixmap().cacheKey(), esperado.cacheKey());
         QCOMPARE(v->imgIcono->pixmap().isNull(), icono == 0);
     }
@@ -664,7 +653,7 @@ private slots:
     void confirmar() {
         QFETCH(QString, respuesta);
         QFETCH(int, resultado);
-        TMensaje m;
+        TMensaje m(entorno());
         MensajesVentanas servicio(m);
         int antes = 0;
         int despues = 0;
@@ -674,21 +663,17 @@ private slots:
         bool modal = false;
         int antesAlMostrar = -1;
         int despuesAlMostrar = -1;
-        responder([&](QWidget* w) {
-            auto* v = qobject_cast<TfrmMensaje*>(w);
-            if (!v)
-                return false;
-            texto = v->lblTexto->text();
-            modal = v->isModal();
+        prueba::ResponderModal<TfrmMensaje>([&](TfrmMensaje& v) {
+            texto = v.lblTexto->text();
+            modal = v.isModal();
             antesAlMostrar = antes;
             despuesAlMostrar = despues;
             if (respuesta == u"Escape"_s)
-                QTest::keyClick(v, Qt::Key_Escape);
+                QTest::keyClick(&v, Qt::Key_Escape);
             else
-                for (QPushButton* b : v->Botones())
+                for (QPushButton* b : v.Botones())
                     if (b->text() == respuesta)
                         b->click();
-            return true;
         });
         QCOMPARE(servicio.Confirmar(u"Pregunta"_s, u"¿Seguro?"_s), resultado);
         QCOMPARE(texto, u"¿Seguro?"_s);
@@ -701,7 +686,7 @@ private slots:
     }
 
     void avisoNoEsperaYSeCierraConAceptar() {
-        TMensaje m;
+        TMensaje m(entorno());
         int despues = 0;
         m.despuesDeCerrar = [&] { ++despues; };
         QCOMPARE(m.MostrarAviso(u"Aviso"_s, u"No hay comunicación con el servidor."_s), 0);
@@ -716,7 +701,7 @@ private slots:
     }
 
     void mensajeDesdeElCierreDeOtro() {
-        TMensaje m;
+        TMensaje m(entorno());
         m.despuesDeCerrar = [&] {
             m.despuesDeCerrar = nullptr;
             m.MostrarAviso(u"Aviso"_s, u"Segundo"_s);
@@ -731,18 +716,14 @@ private slots:
 
     void mensajeDuranteUnaPregunta() {
         // A notice arriving while a question waits does not replace it.
-        TMensaje m;
+        TMensaje m(entorno());
         QString textoDuranteAviso;
-        responder([&](QWidget* w) {
-            auto* v = qobject_cast<TfrmMensaje*>(w);
-            if (!v)
-                return false;
+        prueba::ResponderModal<TfrmMensaje>([&](TfrmMensaje& v) {
             m.MostrarAviso(u"Aviso"_s, u"Espere unos instantes..."_s);
-            textoDuranteAviso = v->lblTexto->text();
-            for (QPushButton* b : v->Botones())
+            textoDuranteAviso = v.lblTexto->text();
+            for (QPushButton* b : v.Botones())
                 if (b->text() == u"Sí"_s)
                     b->click();
-            return true;
         });
         QCOMPARE(m.Confirmar(u"P"_s, u"¿Seguir?"_s), int(mrSi));
         QCOMPARE(textoDuranteAviso, u"¿Seguir?"_s);
@@ -777,20 +758,16 @@ private slots:
         QString tituloVisto;
         int botonesVistos = 0;
         int llamadas = 0;
-        TMsj::antes = [&] { ++llamadas; };
-        TMsj::despues = [&] { ++llamadas; };
-        responder([&](QWidget* w) {
-            auto* c = qobject_cast<QMessageBox*>(w);
-            if (!c)
-                return false;
-            tituloVisto = c->windowTitle();
-            botonesVistos = int(c->standardButtons());
-            c->defaultButton()->click();
-            return true;
+        TMensaje m(entorno());
+        MensajesVentanas servicio(m);
+        servicio.antesDeMostrar = [&] { ++llamadas; };
+        servicio.despuesDeCerrar = [&] { ++llamadas; };
+        prueba::ResponderModal<QMessageBox>([&](QMessageBox& c) {
+            tituloVisto = c.windowTitle();
+            botonesVistos = int(c.standardButtons());
+            c.defaultButton()->click();
         });
-        QCOMPARE(TMsj::Mostrar(u"Texto"_s, tipo), resultadoPorDefecto);
-        TMsj::antes = nullptr;
-        TMsj::despues = nullptr;
+        QCOMPARE(servicio.MostrarCaja(u"Texto"_s, tipo), resultadoPorDefecto);
         QCOMPARE(tituloVisto, titulo);
         QCOMPARE(botonesVistos, botones);
         QCOMPARE(llamadas, 2);
@@ -799,10 +776,19 @@ private slots:
     void cajaDeTipoDesconocido() {
         QCOMPARE(TMsj::Mostrar(u"x"_s, 8), 0);
         QCOMPARE(TMsj::Mostrar(u"x"_s, -1), 0);
+        TMensaje m(entorno());
+        MensajesVentanas servicio(m);
+        int llamadas = 0;
+        servicio.antesDeMostrar = [&] { ++llamadas; };
+        QCOMPARE(servicio.MostrarCaja(u"x"_s, 8), 0);
+        QCOMPARE(llamadas, 0);
     }
 
 private:
+    EntornoVentanas entorno() const { return {nullptr, iconos_.get()}; }
+
     std::unique_ptr<TdmIconos> iconos_;
+    std::unique_ptr<EsperaVentanas> espera_;
 };
 
 QTEST_MAIN(PruebaVentanas)
