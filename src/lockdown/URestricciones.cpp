@@ -5,9 +5,15 @@
 #include "entorno/UFicheroIni.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDRestriccion.h"
+#include "base/Utilidades.h"
+#include "lockdown/CarpetasUsuario.h"
+#include "lockdown/PreferenciasNavegador.h"
 #include "lockdown/UCerrarExes.h"
 #include "lockdown/URestriccionEjecutables.h"
+#include "lockdown/URestriccionOcultar.h"
+#include "lockdown/URestriccionRegistro.h"
 #include "lockdown/UVentana.h"
+#include "lockdown/Unidades.h"
 
 #include <QFileInfo>
 
@@ -24,15 +30,35 @@ TRestricciones::TRestricciones(const TBDRestriccion& restriccion, TAplicacionBas
     cerrarExes_ = std::make_unique<TRestriccionCerrarExes>(base, &aplicaciones, &ini);
     ejecutables_ = std::make_unique<TRestriccionEjecutables>(base, *cerrarExes_);
     ventana_ = std::make_unique<TRestriccionVentana>(base.plataforma().ventanas(), &restriccion);
+    crearMotores();
 }
 
 TRestricciones::TRestricciones(TAplicacionBase& base) : base_(base) {
     cerrarExes_ = std::make_unique<TRestriccionCerrarExes>(base, nullptr, nullptr);
     ejecutables_ = std::make_unique<TRestriccionEjecutables>(base, *cerrarExes_);
     ventana_ = std::make_unique<TRestriccionVentana>(base.plataforma().ventanas(), nullptr);
+    crearMotores();
 }
 
 TRestricciones::~TRestricciones() = default;
+
+void TRestricciones::crearMotores() {
+    Plataforma& p = base_.plataforma();
+    unidades_ = std::make_unique<TUnidades>(p.archivos());
+    // The machine's policy files only on the real system: the simulated one
+    // never touches the machine.
+    const bool real = p.nombre() != u"simulada"_s;
+    navegador_ = std::make_unique<TPreferenciasNavegador>(
+        TCarpetasUsuario::DePlataforma(p.nombre(), base_.CarpetaPrograma()).home,
+        real ? TPreferenciasNavegador::CarpetaPoliticasPorDefecto() : QString());
+    registro_ =
+        std::make_unique<TRestriccionRegistro>(p.registro(), p.sistema().version(), *unidades_, navegador_.get());
+    ocultar_ = std::make_unique<TRestriccionOcultar>(*unidades_, ArchivoOcultos(base_), [this] { base_.Esperar(0); });
+}
+
+QString TRestricciones::ArchivoOcultos(const TAplicacionBase& base) {
+    return UnirRuta(base.CarpetaPrograma(), u"Ocultos.lst"_s);
+}
 
 QString TRestricciones::ClaveRun() { return u"\\Software\\Microsoft\\Windows\\Currentversion\\Run\\"_s; }
 
@@ -45,8 +71,9 @@ void TRestricciones::RestriccionesBasicas(Espera& espera) {
     espera.CambiarTexto(t.arg(u"SimularSalvapantallas"_s));
     base_.plataforma().pantalla().fijarSalvapantallasSistema(false);
     espera.CambiarTexto(t.arg(u"AdminTareas"_s));
-    // The policy engine's task-manager switch comes with that engine.
+    registro_->BloquearAdminTareas();
     espera.CambiarTexto(t.arg(u"Refrescando registro"_s));
+    registro_->AnunciarCambios();
     espera.CambiarTexto(t.arg(u"DesactivarTeclas"_s));
     base_.plataforma().entrada().desactivarTeclasSistema(true);
     espera.CambiarTexto(t.arg(u"OcultarTaskBarYDesktop"_s));
@@ -62,14 +89,19 @@ void TRestricciones::BloquearEquipo(Espera& espera, const TBDRestriccion& restri
     } liberar{*this};
     espera.CambiarTexto(t.arg(u"Bloqueando la entrada"_s));
     BloquearEntrada(true);
-    // Steps 2 to 7 belong to the drive-hiding, file and policy engines,
-    // which come later; their steps keep their place and their texts.
     espera.CambiarTexto(t.arg(u"Ocultando las unidades"_s));
+    unidades_->Actualizar();
+    ocultar_->OcultarUnidades(true, datos.mascaraUnidades, espera, datos.carpetasPermitidas,
+                              datos.directorioDescargas);
     espera.CambiarTexto(t.arg(u"Refrescando las unidades"_s));
+    ocultar_->RefrescarUnidades();
     espera.CambiarTexto(t.arg(u"Bloqueando los ficheros"_s));
     espera.CambiarTexto(t.arg(u"Reiniciando el registro"_s));
+    registro_->Reiniciar();
     espera.CambiarTexto(t.arg(u"Bloqueando el registro"_s));
+    registro_->Bloquear(restriccion, datos.carpetasPermitidas, datos.webInicio, datos.directorioDescargas);
     espera.CambiarTexto(t.arg(u"Bloqueando el administrador de tareas"_s));
+    registro_->BloquearAdminTareas();
     espera.CambiarTexto(t.arg(u"Bloqueando los ejecutables"_s));
     BloquearEjecutables(aplicaciones, datos.edad);
     espera.CambiarTexto(t.arg(u"Refrescando el escritorio"_s));
@@ -79,20 +111,23 @@ void TRestricciones::BloquearEquipo(Espera& espera, const TBDRestriccion& restri
     espera.CambiarTexto(t.arg(u"Ocultando el escritorio"_s));
     OcultarBarraYEscritorio(true);
     espera.CambiarTexto(t.arg(u"Refrescando el registro"_s));
+    registro_->AnunciarCambios();
 }
 
-void TRestricciones::DesbloquearEquipo(Espera& espera, const QStringList&, TAccionSalir accion, const QString&,
-                                       quint32) {
+void TRestricciones::DesbloquearEquipo(Espera& espera, const QStringList& carpetasPermitidas, TAccionSalir accion,
+                                       const QString& directorioDescargas, quint32 mascaraUnidades) {
     const QString t = u"Desbloqueando el equipo [%1]"_s;
     const bool refrescar = accion == TAccionSalir::asDesbloquear;
-    // Steps 1 to 4 and 11 belong to the drive-hiding, file and policy
-    // engines, which come later.
     espera.CambiarTexto(t.arg(u"Desocultando unidades de disco"_s));
+    ocultar_->OcultarUnidades(false, mascaraUnidades, espera, carpetasPermitidas, directorioDescargas);
     pasar(espera);
-    if (refrescar)
+    if (refrescar) {
         espera.CambiarTexto(t.arg(u"Refrescando unidades de disco"_s));
+        ocultar_->RefrescarUnidades();
+    }
     espera.CambiarTexto(t.arg(u"Desbloqueando ficheros"_s));
     espera.CambiarTexto(t.arg(u"Desbloqueando registro"_s));
+    registro_->Desbloquear();
     espera.CambiarTexto(t.arg(u"Desbloqueando ejecutables"_s));
     DesbloquearEjecutables();
     pasar(espera);
@@ -113,6 +148,7 @@ void TRestricciones::DesbloquearEquipo(Espera& espera, const QStringList&, TAcci
     if (refrescar) {
         espera.CambiarTexto(t.arg(u"Actualizando registro"_s));
         pasar(espera);
+        registro_->AnunciarCambios();
     }
 }
 
@@ -128,11 +164,21 @@ void TRestricciones::CerrarVentanasExplorer(bool cerrar) {
 
 void TRestricciones::BloquearEjecutables(const TAppPermitidaList& aplicaciones, int edad) {
     ejecutables_->Bloquear(&aplicaciones, edad);
+    registro_->BloquearEjecutables(base_.GetRutaPrograma(), &aplicaciones, edad);
+    registro_->AnunciarCambios();
 }
 
-void TRestricciones::BloquearEjecutables(int edad) { ejecutables_->Bloquear(aplicaciones_, edad); }
+void TRestricciones::BloquearEjecutables(int edad) {
+    ejecutables_->Bloquear(aplicaciones_, edad);
+    registro_->BloquearEjecutables(base_.GetRutaPrograma(), aplicaciones_, edad);
+    registro_->AnunciarCambios();
+}
 
-void TRestricciones::DesbloquearEjecutables() { ejecutables_->Desbloquear(); }
+void TRestricciones::DesbloquearEjecutables() {
+    ejecutables_->Desbloquear();
+    registro_->DesbloquearEjecutables();
+    registro_->AnunciarCambios();
+}
 
 void TRestricciones::GuardarProcesosIniciales() {
     cerrarExes_->GuardarProcesosIniciales();

@@ -3,9 +3,8 @@
 // the sequences the client needs (basic restrictions, full lock, full unlock,
 // session start and end, start-with-the-system, power actions).
 //
-// The engines that rewrite policies, hide drives and files and back up the
-// desktop's icons are not here yet: their steps show their texts and do
-// nothing, so the sequences keep their order and their wait-window texts.
+// The boot-file and control-panel-file steps belong to the 95 family only
+// and do nothing here, as on the NT family.
 #include "entorno/Estados.h"
 #include "platform/Shell.h"
 
@@ -23,8 +22,12 @@ class TBDConfiguracion;
 class TBDRestriccion;
 class TFicheroIni;
 class TRestriccionCerrarExes;
+class TPreferenciasNavegador;
 class TRestriccionEjecutables;
+class TRestriccionOcultar;
+class TRestriccionRegistro;
 class TRestriccionVentana;
+class TUnidades;
 
 // What the full lock reads besides the restriction record and the
 // catalogue, taken at the moment of the call.
@@ -100,15 +103,26 @@ public:
     TRestriccionCerrarExes& CerrarExes() const { return *cerrarExes_; }
     TRestriccionEjecutables& Ejecutables() const { return *ejecutables_; }
     TRestriccionVentana& Ventana() const { return *ventana_; }
+    TRestriccionRegistro& Politicas() const { return *registro_; }
+    TRestriccionOcultar& Ocultar() const { return *ocultar_; }
+    TUnidades& Unidades() const { return *unidades_; }
+
+    // The record of the names hiding added (see TRestriccionOcultar).
+    static QString ArchivoOcultos(const TAplicacionBase& base);  // "Ocultos.lst" of the program folder
 
 private:
     void pasar(Espera& espera);
+    void crearMotores();
 
     TAplicacionBase& base_;
     const TAppPermitidaList* aplicaciones_ = nullptr;
     std::unique_ptr<TRestriccionCerrarExes> cerrarExes_;
     std::unique_ptr<TRestriccionEjecutables> ejecutables_;
     std::unique_ptr<TRestriccionVentana> ventana_;
+    std::unique_ptr<TUnidades> unidades_;
+    std::unique_ptr<TPreferenciasNavegador> navegador_;
+    std::unique_ptr<TRestriccionRegistro> registro_;
+    std::unique_ptr<TRestriccionOcultar> ocultar_;
 };
 
 }  // namespace qv

@@ -1,5 +1,8 @@
 #pragma once
+#include <QChar>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -14,6 +17,11 @@ public:
     virtual bool soloLectura(const QString& ruta) = 0;
     virtual bool fijarSoloLectura(const QString& ruta, bool soloLectura) = 0;
     virtual bool fijarOculto(const QString& ruta, bool oculto) = 0;
+    // The fixed disks by drive letter ('C' the system's), each its root
+    // folder. None by default: a platform that names no disk hides none.
+    virtual QMap<QChar, QString> unidadesFijas() { return {}; }
+    // Every mount point of the system (where another file system begins).
+    virtual QStringList puntosDeMontaje() { return {}; }
 };
 
 }  // namespace qv

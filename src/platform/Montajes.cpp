@@ -150,4 +150,66 @@ QString puntoDeMontaje(const QString& ruta) {
     return m ? m->punto : QStringLiteral("/");
 }
 
+QMap<QChar, QString> letrasDeDiscos(const QList<Montaje>& montajes,
+                                    const std::function<bool(const QString&)>& esExtraible,
+                                    const std::function<bool(const QString&)>& esCarpeta) {
+    static const QSet<QString> discos = {
+        QStringLiteral("ext2"),  QStringLiteral("ext3"),     QStringLiteral("ext4"),  QStringLiteral("xfs"),
+        QStringLiteral("btrfs"), QStringLiteral("f2fs"),     QStringLiteral("jfs"),   QStringLiteral("reiserfs"),
+        QStringLiteral("zfs"),   QStringLiteral("vfat"),     QStringLiteral("exfat"), QStringLiteral("ntfs"),
+        QStringLiteral("ntfs3"), QStringLiteral("fuseblk"),  QStringLiteral("bcachefs")};
+    const auto apartado = [](const QString& punto) {
+        for (const char* p : {"/media", "/run/media", "/boot", "/snap"})
+            if (contiene(QLatin1String(p), punto))
+                return true;
+        return false;
+    };
+    QMap<QString, QString> porDispositivo;  // device -> shortest mount point
+    for (const Montaje& m : montajes) {
+        if (!discos.contains(m.tipo) || !m.origen.startsWith(QLatin1String("/dev/")) ||
+            m.origen.startsWith(QLatin1String("/dev/loop")) || apartado(m.punto) || !esCarpeta(m.punto) ||
+            esExtraible(m.origen))
+            continue;
+        auto it = porDispositivo.find(m.origen);
+        if (it == porDispositivo.end() || m.punto.size() < it->size())
+            porDispositivo.insert(m.origen, m.punto);
+    }
+    QStringList puntos = porDispositivo.values();
+    puntos.sort();
+    QMap<QChar, QString> r;
+    if (puntos.removeOne(QStringLiteral("/")))
+        r.insert(u'C', QStringLiteral("/"));
+    char16_t letra = u'D';
+    for (const QString& p : std::as_const(puntos)) {
+        if (letra > u'Z')
+            break;
+        r.insert(QChar(letra++), p);
+    }
+    return r;
+}
+
+QStringList puntosDeMontaje() {
+    QStringList r;
+    for (const Montaje& m : montajesDelSistema())
+        if (!r.contains(m.punto))
+            r << m.punto;
+    return r;
+}
+
+QMap<QChar, QString> discosFijos() {
+    const auto extraible = [](const QString& dispositivo) {
+        // A partition's "removable" flag is its disk's, one folder up.
+        QFileInfo bloque(QStringLiteral("/sys/class/block/") + QFileInfo(dispositivo).fileName());
+        QString carpeta = bloque.canonicalFilePath();
+        if (carpeta.isEmpty())
+            return false;
+        if (QFileInfo::exists(carpeta + QStringLiteral("/partition")))
+            carpeta = QFileInfo(carpeta).absolutePath();
+        QFile f(carpeta + QStringLiteral("/removable"));
+        return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
+    };
+    const auto carpeta = [](const QString& punto) { return QFileInfo(punto).isDir(); };
+    return letrasDeDiscos(montajesDelSistema(), extraible, carpeta);
+}
+
 }  // namespace qv

@@ -2,8 +2,11 @@
 // Mounted file systems as /proc/self/mountinfo lists them: which one holds a
 // path (the "drive" of a path) and whether it lies on the network.
 #include <QByteArray>
+#include <QChar>
+#include <QMap>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace qv {
@@ -28,10 +31,25 @@ bool empiezaPorDosSeparadores(const QString& ruta);
 // The canonical form of the path, or of its nearest existing parent.
 QString rutaExistente(const QString& ruta);
 
+// Drive letters of the fixed disks: local disk file systems mounted from a
+// block device that is not removable (esExtraible tells by the device),
+// not optical, not a loop image, not under /media, /run/media, /boot or
+// /snap. "C" is the one that holds "/"; the others follow from "D" in the
+// order of their mount points. A device mounted twice keeps its shortest
+// mount point; mount points that are not folders (bind-mounted files) are
+// left out by esCarpeta.
+QMap<QChar, QString> letrasDeDiscos(const QList<Montaje>& montajes,
+                                    const std::function<bool(const QString& dispositivo)>& esExtraible,
+                                    const std::function<bool(const QString& punto)>& esCarpeta);
+
 // The checks on the running system.
 bool rutaEnRed(const QString& ruta);
 // Mount point of the file system holding the path; for "//server/share/x"
 // it is "//server/share". No trailing separator except for "/".
 QString puntoDeMontaje(const QString& ruta);
+// letrasDeDiscos over this system's mounts (/sys/class/block tells removable).
+QMap<QChar, QString> discosFijos();
+// Every mount point of this system.
+QStringList puntosDeMontaje();
 
 }  // namespace qv

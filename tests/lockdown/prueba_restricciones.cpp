@@ -31,13 +31,18 @@ QStringList lineas(std::initializer_list<const char16_t*> l) {
 const QString kB = u"Bloqueando el equipo [%1]"_s;
 const QString kC = u"Desbloqueando el equipo [%1]"_s;
 
-QStringList textosBloqueo(const QStringList& detallesVentanas) {
+// unidades: the hidden drives' letters, each shown as a detail while hiding.
+QStringList textosBloqueo(const QStringList& detallesVentanas, const QString& unidades = {}) {
     QStringList t;
     for (const char16_t* paso : {u"Bloqueando la entrada", u"Ocultando las unidades", u"Refrescando las unidades",
                                  u"Bloqueando los ficheros", u"Reiniciando el registro", u"Bloqueando el registro",
                                  u"Bloqueando el administrador de tareas", u"Bloqueando los ejecutables",
-                                 u"Refrescando el escritorio", u"Bloqueando las ventanas"})
+                                 u"Refrescando el escritorio", u"Bloqueando las ventanas"}) {
         t << kB.arg(QString::fromUtf16(paso));
+        if (t.size() == 2)
+            for (QChar letra : unidades)
+                t << u" \""_s + letra + u'"';
+    }
     t << detallesVentanas;
     t << kB.arg(u"Ocultando el escritorio"_s) << kB.arg(u"Refrescando el registro"_s);
     return t;
@@ -151,7 +156,7 @@ void PruebaRestricciones::bloqueo() {
     datos.mascaraUnidades = m.restriccion.MascaraUnidades();
     m.r.BloquearEquipo(m.espera, m.restriccion, m.aplicaciones, datos);
 
-    QCOMPARE(m.espera.textos, textosBloqueo(detalles));
+    QCOMPARE(m.espera.textos, textosBloqueo(detalles, m.restriccion.UnidadesOcultas()));
     const QStringList esperado = lineas({u"entrada|bloquear|1", u"ventanas|refrescar-parte|iconos-escritorio",
                                          u"ventanas|habilitar-parte|iconos-notificacion|0",
                                          u"ventanas|habilitar-parte|hora|0"}) +

@@ -58,6 +58,7 @@ class PruebaLinux : public QObject {
 private slots:
     void montajes_data();
     void montajes();
+    void letrasDeDiscos();
     void rutasDeRed_data();
     void rutasDeRed();
     void statDeProc_data();
@@ -113,6 +114,29 @@ void PruebaLinux::montajes() {
     QVERIFY(m);
     QCOMPARE(m->punto, punto);
     QCOMPARE(esTipoDeRed(m->tipo), red);
+}
+
+void PruebaLinux::letrasDeDiscos() {
+    const QByteArray mountinfo =
+        "22 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+        "23 22 8:1 / /boot/efi rw - vfat /dev/sda1 rw\n"
+        "24 22 8:3 / /home rw - ext4 /dev/sda3 rw\n"
+        "25 22 259:1 / /datos rw - xfs /dev/nvme0n1p1 rw\n"
+        "26 22 8:2 /srv /var/srv rw - ext4 /dev/sda2 rw\n"           // the root disk again
+        "27 22 8:2 /etc/hosts /etc/hosts rw - ext4 /dev/sda2 rw\n"   // a file
+        "28 22 8:17 / /media/cafe/USB rw - vfat /dev/sdb1 rw\n"
+        "29 22 8:33 / /mnt/externo rw - ext4 /dev/sdc1 rw\n"         // removable
+        "30 22 11:0 / /mnt/cd ro - iso9660 /dev/sr0 ro\n"
+        "31 22 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
+        "32 22 0:40 / /srv/red rw - nfs4 srv:/export rw\n"
+        "33 22 0:41 / /tmp rw - tmpfs tmpfs rw\n";
+    const auto extraible = [](const QString& d) {
+        return d == QLatin1String("/dev/sdc1") || d == QLatin1String("/dev/sdb1");
+    };
+    const auto carpeta = [](const QString& p) { return p != QLatin1String("/etc/hosts"); };
+    const QMap<QChar, QString> esperado{
+        {u'C', QStringLiteral("/")}, {u'D', QStringLiteral("/datos")}, {u'E', QStringLiteral("/home")}};
+    QCOMPARE(qv::letrasDeDiscos(leerMountinfo(mountinfo), extraible, carpeta), esperado);
 }
 
 void PruebaLinux::rutasDeRed_data() {

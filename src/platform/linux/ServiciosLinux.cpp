@@ -132,6 +132,10 @@ bool ArchivosLinux::fijarSoloLectura(const QString& ruta, bool soloLectura) {
 
 bool ArchivosLinux::fijarOculto(const QString&, bool) { return false; }
 
+QMap<QChar, QString> ArchivosLinux::unidadesFijas() { return discosFijos(); }
+
+QStringList ArchivosLinux::puntosDeMontaje() { return qv::puntosDeMontaje(); }
+
 QString SistemaLinux::nombreDeOsRelease(const QByteArray& texto) {
     QString nombre;
     for (const QByteArray& linea : texto.split('\n')) {

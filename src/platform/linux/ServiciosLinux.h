@@ -57,6 +57,8 @@ public:
     bool soloLectura(const QString& ruta) override;
     bool fijarSoloLectura(const QString& ruta, bool soloLectura) override;
     bool fijarOculto(const QString& ruta, bool oculto) override;
+    QMap<QChar, QString> unidadesFijas() override;
+    QStringList puntosDeMontaje() override;
 };
 
 // The NT family 5.1 with the system's own name; connected to the Internet

@@ -1,0 +1,240 @@
+// The desktop-icon backup on a scratch home: the round trip through the
+// Config.ini flags, a restore that never starts from a broken backup, and a
+// crash after every step of a swap, which must leave a whole folder.
+#include "base/Excepciones.h"
+#include "entorno/UFicheroIni.h"
+#include "lockdown/UManejoGuardarIconos.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace qv;
+
+namespace {
+
+void escribir(const QString& ruta, const QByteArray& contenido) {
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenido);
+}
+
+// A folder as relative paths with their contents; links as "-> target".
+QMap<QString, QByteArray> contenido(const QString& carpeta) {
+    QMap<QString, QByteArray> r;
+    if (!QFileInfo(carpeta).isDir())
+        return {{u"<falta>"_s, {}}};
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f = it.nextFileInfo();
+        const QString rel = QDir(carpeta).relativeFilePath(f.filePath());
+        if (f.isSymLink())
+            r.insert(rel, "-> " + f.symLinkTarget().toUtf8());
+        else if (f.isDir())
+            r.insert(rel + u'/', {});
+        else {
+            QFile a(f.filePath());
+            (void)a.open(QIODevice::ReadOnly);
+            r.insert(rel, a.readAll());
+        }
+    }
+    return r;
+}
+
+// Leftovers of a swap beside a folder.
+QStringList restos(const QString& carpeta) {
+    return QDir(QFileInfo(carpeta).absolutePath()).entryList({u".*.qv*"_s}, QDir::AllEntries | QDir::Hidden);
+}
+
+struct Mundo {
+    Mundo() {
+        escribir(home.filePath(u".config/user-dirs.dirs"_s), "XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n");
+        escribir(escritorio() + u"/Navegador.desktop"_s, "[Desktop Entry]\nName=Navegador\n");
+        escribir(escritorio() + u"/Juegos/buscaminas.desktop"_s, "[Desktop Entry]\n");
+        QDir().mkpath(escritorio() + u"/Vacia"_s);
+        QFile::link(u"/usr/share/applications"_s, escritorio() + u"/Aplicaciones"_s);
+        escribir(home.filePath(u".local/share/applications/propia.desktop"_s), "[Desktop Entry]\n");
+        ini.Protecciones = TFicheroIni::prDesktop | TFicheroIni::prStartMenu;
+        original = contenido(escritorio());
+    }
+    QString escritorio() const { return home.filePath(u"Escritorio"_s); }
+    QString copia() const { return programa.filePath(u"CopiaIconos"_s); }
+    // What a customer does to the desktop during a session.
+    void ensuciar() {
+        escribir(escritorio() + u"/virus.exe"_s, "x");
+        escribir(escritorio() + u"/Navegador.desktop"_s, "cambiado");
+        QFile::remove(escritorio() + u"/Juegos/buscaminas.desktop"_s);
+        QDir().mkpath(escritorio() + u"/Nueva"_s);
+    }
+    TManejoGuardarIconos nuevo() const { return TManejoGuardarIconos(copia(), TCarpetasUsuario::DeHome(home.path())); }
+
+    QTemporaryDir home;
+    QTemporaryDir programa;
+    TFicheroIni ini{programa.filePath(u"QVTerminales"_s), programa.filePath(u"Config.ini"_s)};
+    QMap<QString, QByteArray> original;
+};
+
+// Thrown from a step, as a crash would stop the swap there.
+struct Caida {};
+
+}  // namespace
+
+class PruebaGuardarIconos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void idaYVuelta();
+    void arranqueTrasUnaCaida();
+    void nadaProtegido();
+    void copiaIncompletaNoSeRestaura();
+    void caidaEntrePasos_data();
+    void caidaEntrePasos();
+    void escritorioEnElHome();
+};
+
+void PruebaGuardarIconos::idaYVuelta() {
+    Mundo m;
+    m.nuevo().GuardarIconosAlArrancar(m.ini);
+    QVERIFY(m.ini.Copiados && !m.ini.Pegados);
+    QVERIFY(TGuardarIconos::CopiaCompleta(m.copia() + u"/CUDesktop"_s));
+    QVERIFY(TGuardarIconos::CopiaCompleta(m.copia() + u"/CUStartMenu"_s));
+    QVERIFY(!QFile::exists(m.copia() + u"/CUFavorites"_s));  // not protected
+    m.ensuciar();
+    QFile::remove(m.home.filePath(u".local/share/applications/propia.desktop"_s));
+    m.nuevo().RestaurarIconosAlCerrar(m.ini);
+    QVERIFY(!m.ini.Copiados && m.ini.Pegados);
+    QCOMPARE(contenido(m.escritorio()), m.original);
+    QVERIFY(QFile::exists(m.home.filePath(u".local/share/applications/propia.desktop"_s)));
+    QCOMPARE(restos(m.escritorio()), QStringList());
+    QCOMPARE(restos(m.copia() + u"/CUDesktop"_s), QStringList());
+    // Written to Config.ini, and read back so.
+    TFicheroIni leido(m.programa.filePath(u"QVTerminales"_s), m.programa.filePath(u"Config.ini"_s));
+    leido.Cargar();
+    QVERIFY(!leido.Copiados && leido.Pegados);
+    // Closing again does nothing: the customer's change stays.
+    m.ensuciar();
+    m.nuevo().RestaurarIconosAlCerrar(m.ini);
+    QVERIFY(QFile::exists(m.escritorio() + u"/virus.exe"_s));
+}
+
+void PruebaGuardarIconos::arranqueTrasUnaCaida() {
+    Mundo m;
+    m.nuevo().GuardarIconosAlArrancar(m.ini);
+    m.ensuciar();
+    // The client died without closing: the next start restores and takes no
+    // new backup, its close does nothing, the start after backs up again.
+    m.nuevo().GuardarIconosAlArrancar(m.ini);
+    QVERIFY(m.ini.Copiados && m.ini.Pegados);
+    QCOMPARE(contenido(m.escritorio()), m.original);
+    m.ensuciar();
+    m.nuevo().RestaurarIconosAlCerrar(m.ini);
+    QVERIFY(QFile::exists(m.escritorio() + u"/virus.exe"_s));
+    m.nuevo().GuardarIconosAlArrancar(m.ini);
+    QVERIFY(m.ini.Copiados && !m.ini.Pegados);
+    QVERIFY(contenido(m.copia() + u"/CUDesktop/archivos"_s).contains(u"virus.exe"_s));
+}
+
+void PruebaGuardarIconos::nadaProtegido() {
+    Mundo m;
+    m.ini.Protecciones = 0;
+    m.ini.Pegados = true;
+    m.nuevo().GuardarIconosAlArrancar(m.ini);
+    QVERIFY(m.ini.Copiados && !m.ini.Pegados);
+    QVERIFY(!QFile::exists(m.copia()));
+}
+
+void PruebaGuardarIconos::copiaIncompletaNoSeRestaura() {
+    // A backup whose manifest is missing, or whose files do not match it,
+    // never replaces the customer's folder.
+    for (int caso = 0; caso < 3; ++caso) {
+        Mundo m;
+        m.nuevo().CopiarIconos(TGuardarIconos::goDesktop);
+        const QString copia = m.copia() + u"/CUDesktop"_s;
+        if (caso == 0)
+            QFile::remove(copia + u"/manifiesto"_s);
+        if (caso == 1)
+            escribir(copia + u"/archivos/Navegador.desktop"_s, "truncado");
+        if (caso == 2)
+            QFile::remove(copia + u"/archivos/Juegos/buscaminas.desktop"_s);
+        m.ensuciar();
+        const auto sucio = contenido(m.escritorio());
+        m.nuevo().RestaurarIconos(TGuardarIconos::goDesktop);
+        QCOMPARE(contenido(m.escritorio()), sucio);
+    }
+}
+
+void PruebaGuardarIconos::caidaEntrePasos_data() {
+    QTest::addColumn<bool>("restaurando");
+    QTest::addColumn<QString>("paso");
+    for (const char16_t* p : {u"copiado", u"manifiesto", u"listo", u"apartado", u"cambiado"})
+        QTest::newRow(qPrintable(u"copia tras "_s + QString::fromUtf16(p))) << false << QString::fromUtf16(p);
+    for (const char16_t* p : {u"copiado", u"listo", u"apartado", u"cambiado"})
+        QTest::newRow(qPrintable(u"restauración tras "_s + QString::fromUtf16(p))) << true << QString::fromUtf16(p);
+}
+
+void PruebaGuardarIconos::caidaEntrePasos() {
+    QFETCH(bool, restaurando);
+    QFETCH(QString, paso);
+    Mundo m;
+    // A first backup, then the desktop changes: old and new differ.
+    m.nuevo().CopiarIconos(TGuardarIconos::goDesktop);
+    const auto copiaVieja = contenido(m.copia() + u"/CUDesktop"_s);
+    m.ensuciar();
+    const auto sucio = contenido(m.escritorio());
+    const QString destino = restaurando ? m.escritorio() : m.copia() + u"/CUDesktop"_s;
+
+    TManejoGuardarIconos g = m.nuevo();
+    g.alPaso = [&paso](const QString& p) {
+        if (p == paso)
+            throw Caida{};
+    };
+    bool cayo = false;
+    try {
+        if (restaurando)
+            g.RestaurarIconos(TGuardarIconos::goDesktop);
+        else
+            g.CopiarIconos(TGuardarIconos::goDesktop);
+    } catch (const Caida&) {
+        cayo = true;
+    }
+    QVERIFY(cayo);
+    // Right after the crash, a whole old or new folder is at its place or
+    // beside it; the next run puts one in place and clears the rest.
+    m.nuevo().Recuperar(TGuardarIconos::goDesktop);
+    QCOMPARE(restos(destino), QStringList());
+    if (restaurando) {
+        const auto ahora = contenido(m.escritorio());
+        QVERIFY2(ahora == sucio || ahora == m.original, qPrintable(paso));
+        QCOMPARE(contenido(m.copia() + u"/CUDesktop"_s), copiaVieja);
+    } else {
+        QVERIFY(TGuardarIconos::CopiaCompleta(destino));
+        const auto archivos = contenido(destino + u"/archivos"_s);
+        QVERIFY(archivos == sucio || archivos == m.original);
+        QCOMPARE(contenido(m.escritorio()), sucio);
+    }
+    // And the interrupted operation, run again, completes.
+    if (restaurando) {
+        m.nuevo().RestaurarIconos(TGuardarIconos::goDesktop);
+        QCOMPARE(contenido(m.escritorio()), m.original);
+    } else {
+        m.nuevo().CopiarIconos(TGuardarIconos::goDesktop);
+        QCOMPARE(contenido(destino + u"/archivos"_s), sucio);
+    }
+}
+
+void PruebaGuardarIconos::escritorioEnElHome() {
+    // user-dirs.dirs may make the home folder the desktop: never swapped.
+    Mundo m;
+    escribir(m.home.filePath(u".config/user-dirs.dirs"_s), "XDG_DESKTOP_DIR=\"$HOME/\"\n");
+    m.nuevo().CopiarIconos(TGuardarIconos::goDesktop);
+    QVERIFY(!QFile::exists(m.copia() + u"/CUDesktop"_s));
+    m.nuevo().RestaurarIconos(TGuardarIconos::goDesktop);
+    QVERIFY(QFile::exists(m.escritorio() + u"/Navegador.desktop"_s));
+}
+
+QTEST_GUILESS_MAIN(PruebaGuardarIconos)
+#include "prueba_guardar_iconos.moc"
