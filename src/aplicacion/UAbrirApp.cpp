@@ -17,6 +17,7 @@
 #include "db/UBDRestriccion.h"
 #include "db/UBDVersion.h"
 #include "db/UCopiaSeguridad.h"
+#include "lockdown/UManejoGuardarIconos.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 #include "skins/EntornoSkinAplicacion.h"
@@ -165,6 +166,7 @@ void TAbrirAppCyber::pasos(bool reapertura) {
         app.ActualizarEstadoBloqueo();
     }
     espera.Avanzar(u"Guardando los iconos"_s);
+    TManejoGuardarIconos::DelPrograma(base).GuardarIconosAlArrancar(app.Ini());
     espera.Avanzar(u"Cerrando ventanas abiertas"_s);
     restricciones.CerrarVentanasAbiertas(app.Configuracion().CerrarExes());
     espera.Avanzar(u"Cerrando ventanas del explorer"_s);

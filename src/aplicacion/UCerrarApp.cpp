@@ -13,6 +13,7 @@
 #include "db/UBDConfiguracion.h"
 #include "db/UBDLog.h"
 #include "db/UBDRestriccion.h"
+#include "lockdown/UManejoGuardarIconos.h"
 #include "lockdown/URestricciones.h"
 #include "skins/USkin.h"
 
@@ -88,6 +89,7 @@ void TCerrarApp::Ejecutar(bool reconfigurar) {
         c.mensajes->MostrarError(QString(), QString::fromUtf8(e.what()));
     }
     espera.Avanzar(u"Restaurando los iconos y accesos directos"_s);
+    TManejoGuardarIconos::DelPrograma(*c.base).RestaurarIconosAlCerrar(app.Ini());
     if (reconfigurar) {
         espera.Avanzar(u"Cerrando"_s);
         espera.Cerrar();

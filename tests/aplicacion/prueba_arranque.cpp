@@ -7,6 +7,7 @@
 #include "aplicacion/UAbrirApp.h"
 #include "aplicacion/UAplicacion.h"
 #include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "aplicacion/UCerrarApp.h"
 #include "db/BaseDatosInicial.h"
 #include "db/UBaseDatos.h"
@@ -63,6 +64,7 @@ private slots:
     void cierreCompleto_data();
     void cierreCompleto();
     void cierreReconfigurar();
+    void iconosDelEscritorio();
     void abrirSesionSoloAsignado();
 };
 
@@ -256,6 +258,30 @@ void PruebaArranque::cierreCompleto() {
                             .leerTexto(RaizRegistro::UsuarioActual, TRestricciones::ClaveRun(), u"QuelvoCyber"_s)
                             .has_value();
     QCOMPARE(hayRun, run);
+}
+
+void PruebaArranque::iconosDelEscritorio() {
+    // The simulated platform's user lives in the program folder.
+    Terminal t;
+    const QString escritorio = t.carpeta.archivo(u"home/Desktop"_s);
+    QVERIFY(QDir().mkpath(escritorio));
+    const auto crear = [&escritorio](const QString& nombre) {
+        QFile f(escritorio + u'/' + nombre);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    };
+    crear(u"Navegador.desktop"_s);
+    {
+        QFile ini(t.carpeta.archivo(u"Config.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Configuracion]\r\nProtegeDesktop=1\r\n");
+    }
+    TAbrirAppCyber(*t.c).Abrir(false);
+    QVERIFY(t.mensajes.errores.isEmpty());
+    QVERIFY(t.espera.textos.contains(u"Guardando los iconos"_s));
+    crear(u"virus.exe"_s);
+    TCerrarApp(*t.c).Ejecutar(false);
+    QCOMPARE(QDir(escritorio).entryList(QDir::Files), QStringList({u"Navegador.desktop"_s}));
+    QVERIFY(t.c->aplicacion->Ini().Pegados);
 }
 
 void PruebaArranque::cierreReconfigurar() {
