@@ -1,18 +1,13 @@
 #include "platform/linux/AudioAlsa.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QtGlobal>
 
-#if defined(QV_CON_ALSA)
 #include <alsa/asoundlib.h>
-#endif
 
 namespace qv {
 
 namespace {
 
-#if defined(QV_CON_ALSA)
 // The mixer stays open only for one call; an element of it is valid while it is.
 class Mezclador {
 public:
@@ -42,22 +37,8 @@ private:
     snd_mixer_t* mixer_ = nullptr;
     snd_mixer_elem_t* elemento_ = nullptr;
 };
-#endif
 
 }  // namespace
-
-bool AudioAlsa::reproducir(const QString& archivo) {
-    if (!QFileInfo(archivo).isFile())
-        return false;
-    for (const char* programa : {"paplay", "pw-play", "aplay"}) {
-        const QString ruta = QStandardPaths::findExecutable(QString::fromLatin1(programa));
-        if (!ruta.isEmpty())
-            return QProcess::startDetached(ruta, {archivo});
-    }
-    return false;
-}
-
-#if defined(QV_CON_ALSA)
 
 int AudioAlsa::volumen() {
     Mezclador m;
@@ -94,14 +75,5 @@ bool AudioAlsa::silenciar(bool silencio) {
         return false;
     return snd_mixer_selem_set_playback_switch_all(m.elemento(), silencio ? 0 : 1) >= 0;
 }
-
-#else
-
-int AudioAlsa::volumen() { return 0; }
-bool AudioAlsa::fijarVolumen(int) { return false; }
-bool AudioAlsa::silenciado() { return false; }
-bool AudioAlsa::silenciar(bool) { return false; }
-
-#endif
 
 }  // namespace qv

@@ -5,14 +5,10 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
-#if defined(QV_CON_XCB)
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
-#endif
-
-#include <cstring>
 
 namespace qv {
 
@@ -22,15 +18,12 @@ ConexionX::ConexionX(const QByteArray& pantalla) { abrir(pantalla); }
 
 ConexionX::~ConexionX() {
     lector_.reset();
-#if defined(QV_CON_XCB)
     if (propia_ && conexion_)
         xcb_disconnect(conexion_);
-#endif
 }
 
 void ConexionX::abrir(const QByteArray& pantalla) {
     probada_ = true;
-#if defined(QV_CON_XCB)
     if (pantalla.isEmpty())
         return;
     xcb_connection_t* c = xcb_connect(pantalla.constData(), &pantalla_);
@@ -58,16 +51,12 @@ void ConexionX::abrir(const QByteArray& pantalla) {
                 }
             });
     }
-#else
-    Q_UNUSED(pantalla);
-#endif
 }
 
 xcb_connection_t* ConexionX::conexion() {
     if (probada_)
         return conexion_;
     probada_ = true;
-#if defined(QV_CON_XCB)
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         if (auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>())
             conexion_ = x11->connection();
@@ -80,12 +69,10 @@ xcb_connection_t* ConexionX::conexion() {
         return conexion_;
     probada_ = false;
     abrir(qgetenv("DISPLAY"));
-#endif
     return conexion_;
 }
 
 quint32 ConexionX::raiz() {
-#if defined(QV_CON_XCB)
     xcb_connection_t* c = conexion();
     if (!c || raiz_ != 0)
         return raiz_;
@@ -94,7 +81,6 @@ quint32 ConexionX::raiz() {
         xcb_screen_next(&it);
     if (it.rem)
         raiz_ = it.data->root;
-#endif
     return raiz_;
 }
 
@@ -103,7 +89,6 @@ quint32 ConexionX::atomo(const char* nombre) {
     if (auto it = atomos_.constFind(clave); it != atomos_.constEnd())
         return *it;
     quint32 r = 0;
-#if defined(QV_CON_XCB)
     if (xcb_connection_t* c = conexion()) {
         auto cookie = xcb_intern_atom(c, 0, uint16_t(clave.size()), clave.constData());
         if (xcb_intern_atom_reply_t* rep = xcb_intern_atom_reply(c, cookie, nullptr)) {
@@ -112,28 +97,22 @@ quint32 ConexionX::atomo(const char* nombre) {
             atomos_.insert(clave, r);
         }
     }
-#endif
     return r;
 }
 
 QByteArray ConexionX::nombreAtomo(quint32 atomo) {
     QByteArray r;
-#if defined(QV_CON_XCB)
     if (xcb_connection_t* c = conexion()) {
         if (auto* rep = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atomo), nullptr)) {
             r = QByteArray(xcb_get_atom_name_name(rep), xcb_get_atom_name_name_length(rep));
             std::free(rep);
         }
     }
-#else
-    Q_UNUSED(atomo);
-#endif
     return r;
 }
 
 QList<quint8> ConexionX::codigosDe(quint32 keysym) {
     QList<quint8> r;
-#if defined(QV_CON_XCB)
     xcb_connection_t* c = conexion();
     if (!c)
         return r;
@@ -152,22 +131,16 @@ QList<quint8> ConexionX::codigosDe(quint32 keysym) {
                 break;
             }
     std::free(rep);
-#else
-    Q_UNUSED(keysym);
-#endif
     return r;
 }
 
 void ConexionX::sincronizar() {
-#if defined(QV_CON_XCB)
     if (xcb_connection_t* c = conexion())
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-#endif
 }
 
 QByteArray ConexionX::propiedad(quint32 ventana, quint32 atomo, quint32 tipo) {
     QByteArray r;
-#if defined(QV_CON_XCB)
     xcb_connection_t* c = conexion();
     if (!c || !ventana || !atomo)
         return r;
@@ -177,26 +150,10 @@ QByteArray ConexionX::propiedad(quint32 ventana, quint32 atomo, quint32 tipo) {
     if (rep->type != XCB_NONE)
         r = QByteArray(static_cast<const char*>(xcb_get_property_value(rep)), xcb_get_property_value_length(rep));
     std::free(rep);
-#else
-    Q_UNUSED(ventana);
-    Q_UNUSED(atomo);
-    Q_UNUSED(tipo);
-#endif
-    return r;
-}
-
-QList<quint32> ConexionX::lista32(const QByteArray& datos) {
-    QList<quint32> r;
-    for (qsizetype i = 0; i + 4 <= datos.size(); i += 4) {
-        quint32 v;
-        std::memcpy(&v, datos.constData() + i, 4);
-        r << v;
-    }
     return r;
 }
 
 void ConexionX::atenderEventos() {
-#if defined(QV_CON_XCB)
     if (!propia_ || !conexion_)
         return;
     while (xcb_generic_event_t* e = xcb_poll_for_event(conexion_)) {
@@ -204,16 +161,11 @@ void ConexionX::atenderEventos() {
             alEvento_(e);
         std::free(e);
     }
-#endif
 }
 
-QByteArray ConexionX::nombrePantalla() const { return propia_ ? nombre_ : qgetenv("DISPLAY"); }
-
 void ConexionX::enviar() {
-#if defined(QV_CON_XCB)
     if (xcb_connection_t* c = conexion())
         xcb_flush(c);
-#endif
 }
 
 }  // namespace qv

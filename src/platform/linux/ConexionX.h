@@ -4,11 +4,13 @@
 // gets none, so it can never act on a desktop it does not show on. A
 // program without windows opens its own connection to $DISPLAY (its events
 // are read and dropped) unless QT_QPA_PLATFORM names another platform.
-// Without a display every X service does nothing and answers false.
+// Without a display every X service does nothing and answers false; a
+// build without X (SinX.cpp) behaves as if there never was one.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QtGlobal>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -41,11 +43,19 @@ public:
     QList<quint32> propiedad32(quint32 ventana, quint32 atomo, quint32 tipo = 0) {
         return lista32(propiedad(ventana, atomo, tipo));
     }
-    static QList<quint32> lista32(const QByteArray& datos);
+    static QList<quint32> lista32(const QByteArray& datos) {
+        QList<quint32> r;
+        for (qsizetype i = 0; i + 4 <= datos.size(); i += 4) {
+            quint32 v;
+            std::memcpy(&v, datos.constData() + i, 4);
+            r << v;
+        }
+        return r;
+    }
 
     // The display this connection goes to: the name it was opened with, or
     // $DISPLAY for Qt's (which Qt opened from it).
-    QByteArray nombrePantalla() const;
+    QByteArray nombrePantalla() const { return propia_ ? nombre_ : qgetenv("DISPLAY"); }
     // Whether the connection is this object's own (not Qt's).
     bool propia() const { return propia_; }
     // What the server sends on an own connection goes here (each an

@@ -6,12 +6,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#if defined(QV_CON_XCB)
 #include <cstdlib>
 #include <xcb/xcb.h>
-#endif
-
-using namespace Qt::StringLiterals;
 
 namespace qv {
 
@@ -20,10 +16,6 @@ namespace {
 // this often.
 constexpr int kReintentoMs = 100;
 constexpr int kRenovarMs = 1000;
-}  // namespace
-
-#if defined(QV_CON_XCB)
-namespace {
 
 // keysyms
 constexpr quint32 kTab = 0xff09, kEscape = 0xff1b, kF4 = 0xffc1, kSuperL = 0xffeb, kSuperR = 0xffec,
@@ -76,54 +68,7 @@ bool esNuestra(xcb_connection_t* c, quint32 ventana) {
 }
 
 }  // namespace
-#endif
 
-EntradaX::EntradaX(ConexionX& x) : x_(x) {
-    reintento_.setSingleShot(true);
-    QObject::connect(&reintento_, &QTimer::timeout, &reintento_, [this] {
-        agarrar();
-        enfocar();
-    });
-}
-
-bool EntradaX::pulsada(const QByteArray& mapa, const QList<quint8>& codigos) {
-    for (quint8 k : codigos)
-        if (k / 8 < mapa.size() && (quint8(mapa[k / 8]) >> (k % 8)) & 1)
-            return true;
-    return false;
-}
-
-QString EntradaX::motivoSinBloqueo(const QByteArray& tipoSesion, const QByteArray& pantallaWayland) {
-    if (tipoSesion.trimmed().toLower() != "wayland" && pantallaWayland.isEmpty())
-        return {};
-    return u"Este escritorio es una sesión Wayland, en la que ningún programa puede quedarse con el teclado y el "
-           u"ratón, así que el terminal no se puede bloquear. Cierre la sesión y, en la pantalla de inicio, elija "
-           u"una sesión X11 (por ejemplo «GNOME sobre Xorg», XFCE, MATE, LXQt o Cinnamon) antes de entrar."_s;
-}
-
-QString EntradaX::motivoSinBloqueo() const {
-    return motivoSinBloqueo(qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
-}
-
-void EntradaX::desactivarTeclasSistema(bool desactivar) {
-    if (desactivar)
-        pedidas_ = {AltEsc, AltF4, AltTab, Aplicaciones, CtrlEsc, Windows};
-    else
-        pedidas_.clear();
-    aplicar();
-    teclado();
-}
-
-void EntradaX::activarAltTab(bool activar) {
-    if (activar)
-        pedidas_.remove(AltTab);
-    else
-        pedidas_.insert(AltTab);
-    aplicar();
-    teclado();
-}
-
-#if defined(QV_CON_XCB)
 
 EntradaX::~EntradaX() {
     reintento_.stop();
@@ -337,20 +282,5 @@ void EntradaX::aplicar() {
     x_.sincronizar();  // the keys are swallowed, or free, once this returns
 }
 
-#else
-
-EntradaX::~EntradaX() = default;
-bool EntradaX::bloquear(bool) { return false; }
-bool EntradaX::controlYMayusculasPulsadas() { return false; }
-void EntradaX::aplicar() {}
-bool EntradaX::agarrar() { return false; }
-void EntradaX::enfocar() {}
-void EntradaX::teclado() {}
-bool EntradaX::abrirVigia() { return false; }
-quint32 EntradaX::soloEntrada() { return 0; }
-void EntradaX::sostenerBloqueo(IdVentana) {}
-void EntradaX::soltarBloqueo() {}
-
-#endif
 
 }  // namespace qv

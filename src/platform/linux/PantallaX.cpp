@@ -5,13 +5,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#if defined(QV_CON_XCB)
 #include <cstdlib>
 #include <memory>
 #include <xcb/randr.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
-#endif
 
 namespace qv {
 
@@ -22,8 +20,6 @@ constexpr int kTiempoPorDefecto = 600;
 QScreen* pantallaQt() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
 }
-
-#if defined(QV_CON_XCB)
 
 template <typename T>
 using Respuesta = std::unique_ptr<T, decltype(&std::free)>;
@@ -79,11 +75,7 @@ xcb_screen_t* pantallaDe(xcb_connection_t* c, xcb_window_t raiz) {
     return nullptr;
 }
 
-#endif
-
 }  // namespace
-
-#if defined(QV_CON_XCB)
 
 ModoPantalla PantallaX::modoActual() {
     xcb_connection_t* c = x_.conexion();
@@ -219,21 +211,5 @@ void PantallaX::fijarSalvapantallasSistema(bool activo) {
     xcb_set_screen_saver(c, int16_t(tiempo), int16_t(r->interval), r->prefer_blanking, r->allow_exposures);
     x_.enviar();
 }
-
-#else
-
-ModoPantalla PantallaX::modoActual() {
-    if (QScreen* q = pantallaQt())
-        return ModoPantalla{q->size().width(), q->size().height(), q->depth(), int(q->refreshRate() + 0.5)};
-    return {};
-}
-bool PantallaX::fijarModo(const ModoPantalla&) { return false; }
-QRect PantallaX::areaTrabajo() { return pantallaQt() ? pantallaQt()->availableGeometry() : QRect(); }
-int PantallaX::segundosInactivo() { return 0; }
-int PantallaX::tiempoSalvapantallas() { return 0; }
-bool PantallaX::fijarTiempoSalvapantallas(int) { return false; }
-void PantallaX::fijarSalvapantallasSistema(bool) {}
-
-#endif
 
 }  // namespace qv

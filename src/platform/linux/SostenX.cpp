@@ -4,12 +4,10 @@
 
 #include <QTimer>
 
-#if defined(QV_CON_XCB)
 #include <cstdlib>
 #include <memory>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
-#endif
 
 namespace qv {
 
@@ -28,8 +26,6 @@ SostenX::SostenX(ConexionX& app, ConexionX& vigia, std::function<QList<quint32>(
 }
 
 SostenX::~SostenX() { vigilar(false); }
-
-#if defined(QV_CON_XCB)
 
 namespace {
 
@@ -265,17 +261,5 @@ void SostenX::revisar() {
     }
     xcb_flush(c);
 }
-
-#else
-
-void SostenX::vigilar(bool) {}
-void SostenX::sostener(quint32) {}
-void SostenX::soltar() {}
-void SostenX::atender(const void*) {}
-void SostenX::pedirRevision() {}
-void SostenX::seguirRaiz(quint32) {}
-void SostenX::revisar() {}
-
-#endif
 
 }  // namespace qv

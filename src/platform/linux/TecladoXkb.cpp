@@ -1,6 +1,5 @@
 #include "platform/linux/TecladoXkb.h"
 
-#if defined(QV_CON_XKB)
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -9,11 +8,8 @@
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
-#endif
 
 namespace qv {
-
-#if defined(QV_CON_XKB)
 
 namespace {
 
@@ -146,13 +142,5 @@ void TecladoXkb::desactivar(bool desactivar) {
     }
     xcb_flush(c_);
 }
-
-#else
-
-bool TecladoXkb::usar(xcb_connection_t*) { return false; }
-int TecladoXkb::accionesConsola() { return 0; }
-void TecladoXkb::desactivar(bool desactivar) { desactivado_ = desactivar; }
-
-#endif
 
 }  // namespace qv

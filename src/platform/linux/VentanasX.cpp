@@ -2,14 +2,10 @@
 
 #include "platform/linux/ConexionX.h"
 
-#if defined(QV_CON_XCB)
 #include <cstdlib>
 #include <xcb/xcb.h>
-#endif
 
 namespace qv {
-
-#if defined(QV_CON_XCB)
 
 namespace {
 
@@ -414,27 +410,5 @@ QByteArrayList VentanasX::estados(IdVentana ventana) {
         r << x_.nombreAtomo(a);
     return r;
 }
-
-#else  // without xcb there is no window to act on
-
-void VentanasX::cambiarEstado(IdVentana, bool, const char*, const char*) {}
-void VentanasX::fijarSiempreEncima(IdVentana, bool) {}
-void VentanasX::traerAlFrente(IdVentana) {}
-void VentanasX::restaurar(IdVentana) {}
-void VentanasX::fijarBotonTareas(IdVentana, bool) {}
-void VentanasX::pedirAtencion(IdVentana) {}
-QList<InfoVentana> VentanasX::listar() { return {}; }
-bool VentanasX::cerrar(IdVentana) { return false; }
-IdVentana VentanasX::ventanaActiva() { return 0; }
-QString VentanasX::tituloVentana(IdVentana) { return {}; }
-void VentanasX::mostrarBarraYEscritorio(bool) {}
-IdVentana VentanasX::padre(IdVentana) { return 0; }
-void VentanasX::mostrarParte(ParteShell, bool) {}
-void VentanasX::habilitarParte(ParteShell, bool) {}
-void VentanasX::refrescarParte(ParteShell) {}
-QByteArrayList VentanasX::estados(IdVentana) { return {}; }
-QList<IdVentana> VentanasX::ventanasDeParte(ParteShell) { return {}; }
-
-#endif
 
 }  // namespace qv
