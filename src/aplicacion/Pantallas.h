@@ -10,6 +10,7 @@
 namespace qv {
 
 class TAplicacion;
+class TRecepcionArchivos;
 
 // The process-wide lock screen. What its buttons do is the application
 // object's business (AceptarBloqueo, CancelarBloqueo); the screen shows.
@@ -84,6 +85,10 @@ public:
     virtual int MostrarOpcionesAdmin(TAplicacion& aplicacion) = 0;
     // The customer's password change (modal).
     virtual void MostrarCambioPassword(TAplicacion& aplicacion) = 0;
+    // The file-reception window, modal until the reception (already started)
+    // ends; true when the file arrived. Without a window the reception runs
+    // to its end all the same.
+    virtual bool MostrarRecepcion(TRecepcionArchivos& recepcion);
 };
 
 }  // namespace qv

@@ -91,6 +91,14 @@ private:
     void hardwareTerminal(const QStringList& p);
     void cambiarClaveTerminal(const QStringList& p);
     void cambiarConfigAccesoInternet(const QStringList& p);
+    void actualizarTerminal(const QStringList& p);
+    void enviarArchivoTerminal(const QStringList& p);
+    void ejecutarArchivoTerminal(const QStringList& p);
+
+    // File reception (UComunicacionArchivos.cpp): the command link is let go
+    // for the transfer and taken up again afterwards, the keep-alive slower.
+    // Returns the path of the file that arrived, or an empty text.
+    QString recibirArchivo(const QString& titulo, const QString& carpeta);
 
     void cerrarPrograma(TAccionSalir accion);
     // The lock screen once it exists, else null.

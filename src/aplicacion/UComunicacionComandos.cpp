@@ -152,10 +152,9 @@ std::span<const TComunicacion::TOrden> TComunicacion::ordenes() {
         {u"Mensaje_Terminal", acepta, &C::mensajeTerminal, nada},
         {u"EnviarPubTerminal", acepta, &C::enviarPublicidad, nada},
         {u"EnviarRespuesta", acepta, &C::enviarRespuesta, nada},
-        // File reception has its own transport and window; recognised, not served yet.
-        {u"ActualizarTerminal", ninguna, nullptr, nada},
-        {u"EnviarArchivoTerminal", ninguna, nullptr, nada},
-        {u"EjecutarArchivoTerminal", ninguna, nullptr, nada},
+        {u"ActualizarTerminal", acepta, &C::actualizarTerminal, nada},
+        {u"EnviarArchivoTerminal", acepta, &C::enviarArchivoTerminal, nada},
+        {u"EjecutarArchivoTerminal", ninguna, &C::ejecutarArchivoTerminal, nada},
         {u"HardwareTerminal", ninguna, &C::hardwareTerminal, nada},
         {u"CambiarClaveTerminal", ninguna, &C::cambiarClaveTerminal, nada},
         {u"CambiarConfigAccesoInternet", ninguna, &C::cambiarConfigAccesoInternet, nada},

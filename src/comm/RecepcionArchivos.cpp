@@ -3,6 +3,7 @@
 #include "base/Excepciones.h"
 #include "base/Utilidades.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -86,11 +87,10 @@ void TRecepcionArchivos::Cerrar() {
 }
 
 bool TRecepcionArchivos::EsperarFin() {
-    if (!terminada_) {
-        QEventLoop bucle;
-        connect(this, &TRecepcionArchivos::terminada, &bucle, &QEventLoop::quit);
-        bucle.exec();
-    }
+    // Not a QEventLoop: once the program has been told to quit, a new event
+    // loop returns at once, and the reception must still end its own way.
+    while (!terminada_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return completado_;
 }
 

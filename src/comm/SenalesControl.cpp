@@ -27,12 +27,15 @@ QList<TComando> TCortadorSenales::Anadir(const QByteArray& bytes) {
         return {};
     resto_ += bytes;
     qsizetype desde = 0, corte;
+    bool largo = false;
     while ((corte = resto_.indexOf("|@", desde)) >= 0) {
+        largo = largo || corte - desde > kMaxResto;
         campos_ << desdeWin1252(resto_.sliced(desde, corte - desde));
         desde = corte + 2;
     }
     resto_.remove(0, desde);
-    if (resto_.size() > kMaxResto) {
+    // Judged by field, so that where TCP cut the stream does not matter.
+    if (largo || resto_.size() > kMaxResto) {
         desbordado_ = true;
         resto_.clear();
         campos_.clear();

@@ -26,8 +26,8 @@ public:
     // is taken when it completes a signal ("Fin", or the name of an
     // "Inicio"); anything else stays.
     QList<TComando> Vaciar();
-    // More than kMaxResto bytes without a separator arrived: the peer is not
-    // speaking this protocol. Nothing more is cut.
+    // A field of more than kMaxResto bytes arrived: the peer is not speaking
+    // this protocol. Nothing more is cut.
     bool Desbordado() const { return desbordado_; }
     bool HayResto() const { return !resto_.isEmpty() || !campos_.isEmpty(); }
 

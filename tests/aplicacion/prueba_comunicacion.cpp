@@ -123,7 +123,7 @@ void PruebaComunicacion::guardas_data() {
     QTest::newRow("orden desconocida") << int(E::eaLibre) << u"Hola|@"_s << nada;
     QTest::newRow("mayúsculas distintas") << int(E::eaLibre) << u"comunicar_estado|@3|@"_s << nada;
     QTest::newRow("asignación de otra versión") << int(E::eaLibre) << u"AsignarTerminal450|@C|@1|@A|@6|@1|@1|@1|@"_s << nada;
-    QTest::newRow("ficheros: reconocidas") << int(E::eaLibre) << u"EnviarArchivoTerminal|@"_s << nada;
+    QTest::newRow("configurando: EnviarArchivoTerminal") << int(E::eaConfigurando) << u"EnviarArchivoTerminal|@"_s << nada;
 }
 
 void PruebaComunicacion::guardas() {

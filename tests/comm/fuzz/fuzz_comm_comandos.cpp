@@ -1,6 +1,7 @@
 // libFuzzer target: the dispatcher of a terminal started on the simulated
 // platform (real database, recording windows), fed whatever lines the
-// input makes. The four power commands are left out: they end the program.
+// input makes. The four power commands are left out: they end the program;
+// so are the two file receptions, which wait for a server of their own.
 #include "comm/BufferLineas.h"
 #include "comm/Protocolo.h"
 #include "aplicacion/UComunicacion.h"
@@ -65,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
     TBufferLineas buffer;
     QStringList lineas = buffer.Anadir(QByteArray(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(largo)));
     lineas += buffer.Vaciar();
+    // The two receptions wait for a server on their own ports.
     static const QStringList cierre{u"Apagar_Terminal"_s, u"Reiniciar_Terminal"_s, u"Cerrar_Sesion_Windows_Terminal"_s,
-                                    u"Desbloquear_Terminal"_s};
+                                    u"Desbloquear_Terminal"_s, u"ActualizarTerminal"_s, u"EnviarArchivoTerminal"_s};
     for (const QString& l : lineas) {
         const TComando c = CortarLinea(l);
         if (cierre.contains(c.nombre))
