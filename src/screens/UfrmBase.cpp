@@ -48,10 +48,6 @@ void TfrmBase::AnadirSinInterceptar(QWidget* control) {
         sinInterceptar_.append(control);
 }
 
-void TfrmBase::QuitarSinInterceptar(QWidget* control) {
-    sinInterceptar_.removeIf([control](const QPointer<QWidget>& p) { return p.isNull() || p == control; });
-}
-
 bool TfrmBase::SinInterceptar(const QWidget* control) const {
     // A control counts when it or one of its containers (up to this window)
     // is listed, so a composite control covers the widgets inside it.

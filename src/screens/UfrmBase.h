@@ -73,7 +73,6 @@ public:
 
     // Controls (or the window itself) whose Enter and Escape go on untouched.
     void AnadirSinInterceptar(QWidget* control);
-    void QuitarSinInterceptar(QWidget* control);
     bool SinInterceptar(const QWidget* control) const;
 
     // The button that answers Escape (as the default push button answers Enter).

@@ -83,8 +83,6 @@ public:
     TfrmSplash* Splash() const;
     int CuentaEspera() const { return cuentaEspera_; }
     int CuentaSplash() const { return cuentaSplash_; }
-    // The splash flag of the latest request.
-    bool SplashUltima() const { return splashUltima_; }
 
 private:
     void cerrarSplash();

@@ -1,6 +1,6 @@
 #pragma once
-// The client's own message window and the process-wide service that shows
-// it, plus the core's message service over it and the standard box.
+// The client's own message window and the service that shows it,
+// plus the core's message service over it and the standard box.
 #include "entorno/ServiciosVentanas.h"
 #include "screens/UfrmFlotante.h"
 
