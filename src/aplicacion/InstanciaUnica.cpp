@@ -56,4 +56,11 @@ bool InstanciaUnica::Adquirir() {
     return true;
 }
 
+void InstanciaUnica::Liberar() {
+    servidor_.reset();
+    if (bloqueo_)
+        bloqueo_->unlock();
+    bloqueo_.reset();
+}
+
 }  // namespace qv

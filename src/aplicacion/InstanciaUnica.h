@@ -23,6 +23,9 @@ public:
     // True when this process is the first; otherwise the running one has been
     // asked to come to the front and this one must end at once.
     bool Adquirir();
+    // Lets go of the lock and the socket, for a process that is about to
+    // become another program (a client that starts its own update).
+    void Liberar();
 
 signals:
     // The running instance was asked to come to the front.

@@ -10,6 +10,7 @@
 #include "screens/CrearSeleccion.h"
 #include "screens/UfrmBloqueo.h"
 #include "screens/UfrmPrincipal.h"
+#include "screens/UfrmRecibirArchivos.h"
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +70,10 @@ int FabricaVentanas::MostrarOpcionesAdmin(TAplicacion& aplicacion) {
 void FabricaVentanas::MostrarCambioPassword(TAplicacion& aplicacion) {
     TfrmCambiarPassword::MostrarCambioPassword(entorno_, aplicacion.contexto().comunicacion.get(),
                                                aplicacion.contexto().mensajes);
+}
+
+bool FabricaVentanas::MostrarRecepcion(TRecepcionArchivos& recepcion) {
+    return TfrmRecibirArchivos::Mostrar(entorno_, recepcion);
 }
 
 }  // namespace qv

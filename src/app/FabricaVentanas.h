@@ -21,6 +21,7 @@ public:
     void MostrarAyuda(TAplicacion& aplicacion, int tipo) override;
     int MostrarOpcionesAdmin(TAplicacion& aplicacion) override;
     void MostrarCambioPassword(TAplicacion& aplicacion) override;
+    bool MostrarRecepcion(TRecepcionArchivos& recepcion) override;
 
     // Runs when the hidden main window is closed after all (the full close).
     std::function<void()> alCerrarPrincipal;

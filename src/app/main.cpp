@@ -2,12 +2,16 @@
 #include "app/AplicacionQt.h"
 #include "app/FabricaVentanas.h"
 #include "app/VentanaAplicacionQt.h"
+#include "aplicacion/Actualizacion.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/InstanciaUnica.h"
 #include "aplicacion/UAbrirApp.h"
 #include "aplicacion/UAplicacion.h"
 #include "entorno/UAplicacionBase.h"
 #include "aplicacion/UCerrarApp.h"
+#include "aplicacion/UComunicacion.h"
+#include "comm/USocket.h"
+#include "base/Excepciones.h"
 #include "base/Utilidades.h"
 #include "platform/Plataforma.h"
 #include "screens/UdmIconos.h"
@@ -18,6 +22,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +50,25 @@ int main(int argc, char* argv[]) {
     // A registry store file that cannot be read is reported, never rewritten blindly.
     plataforma->fijarAvisoError([](const QString& mensaje) { qv::RegistrarEnLog(mensaje); });
     qv::TAplicacionBase base(*plataforma, ruta);
+    // An update the server left staged replaces this program before anything
+    // of this start runs; the new program then starts in this process.
+    std::optional<qv::TActualizacion> actualizacion;
+    try {
+        actualizacion.emplace(plataforma->registro(), ruta, base.CarpetaActualizaciones());
+    } catch (const qv::EError& e) {
+        qv::RegistrarEnLog(e.mensaje());
+    }
+    if (actualizacion) {
+        const qv::TActualizacion::TResultado r = actualizacion->AlArrancar();
+        if (!actualizacion->Mensaje().isEmpty())
+            qv::RegistrarEnLog(actualizacion->Mensaje());
+        if (r == qv::TActualizacion::TResultado::Aplicada || r == qv::TActualizacion::TResultado::Revertida) {
+            instancia.Liberar();
+            qv::ReemplazarProceso(ruta, argv);
+            qv::RegistrarEnLog(u"No se pudo arrancar el programa actualizado."_s);
+            return 1;
+        }
+    }
     qv::TdmIconos iconos;
     const qv::EntornoVentanas entorno{&base, &iconos};
     qv::EsperaVentanas espera(entorno);
@@ -73,6 +97,19 @@ int main(int argc, char* argv[]) {
             qv::RegistrarEnLog(mensaje);
     };
     QObject::connect(&instancia, &qv::InstanciaUnica::traerAlFrente, [&ventana] { ventana.TraerAlFrente(); });
+
+    // The start is over once the server can reach the terminal: only then is
+    // an updated program kept for good.
+    QTimer confirmar;
+    confirmar.setInterval(1000);
+    QObject::connect(&confirmar, &QTimer::timeout, [&] {
+        if (!contexto.comunicacion || !contexto.comunicacion->Socket().Escuchando())
+            return;
+        confirmar.stop();
+        if (actualizacion)
+            actualizacion->Confirmar();
+    });
+    confirmar.start();
 
     return qv::EjecutarCuerpoPrograma(contexto);
 }

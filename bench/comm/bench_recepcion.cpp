@@ -1,0 +1,140 @@
+// Receiving a 200 MB file over loopback with the reception window shown
+// (offscreen) and its progress updated, against a plain copy of the same
+// bytes from a socket to a disk file by a Qt server on the same event loop,
+// measured in the same run. The sender is the same in both: a thread that
+// writes the file from the page cache. Goal: the reception at 80 % or more of
+// the plain copy's throughput.
+//
+//   bench_recepcion [--benchmark_repetitions=...]
+#include "comm/EmisorArchivos.h"
+#include "comm/RecepcionArchivos.h"
+#include "screens/UfrmRecibirArchivos.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QEventLoop>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace qv;
+
+namespace {
+
+constexpr qint64 kTamano = 200LL * 1024 * 1024;
+constexpr int kEspera = 120000;
+
+QTemporaryDir* carpeta = nullptr;
+QString origen;
+double mejorPlana = 0, mejorRecepcion = 0;
+
+void prepararOrigen() {
+    origen = carpeta->filePath(u"origen.bin"_s);
+    QFile f(origen);
+    f.open(QIODevice::WriteOnly);
+    QByteArray bloque(1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bloque.size(); ++i)
+        bloque[i] = static_cast<char>(i * 131 + 7);
+    for (qint64 n = 0; n < kTamano; n += bloque.size())
+        f.write(bloque);
+}
+
+// The sender's side of both cases.
+void enviarDatos(quint16 control, quint16 datos, bool conSenales) {
+    QFile f(origen);
+    f.open(QIODevice::ReadOnly);
+    TEmisorArchivos e;
+    if (conSenales) {
+        e.Conectar(u"127.0.0.1"_s, control, datos, kEspera);
+        e.Inicio(kTamano, u"recibido.bin"_s);
+    } else {
+        e.ConectarDatos(u"127.0.0.1"_s, datos, kEspera);
+    }
+    e.DatosDesde(f, kTamano);
+    if (conSenales) {
+        e.Fin();
+        e.EsperarCierre(kEspera);
+    } else {
+        e.CerrarDatos();
+    }
+}
+
+void BM_CopiaPlana(benchmark::State& estado) {
+    for (auto _ : estado) {
+        QTcpServer servidor;
+        servidor.listen(QHostAddress::LocalHost, 0);
+        QFile destino(carpeta->filePath(u"plana.bin"_s));
+        destino.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+        QEventLoop bucle;
+        QTcpSocket* s = nullptr;
+        QObject::connect(&servidor, &QTcpServer::newConnection, [&] {
+            s = servidor.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, [&] { destino.write(s->readAll()); });
+            QObject::connect(s, &QTcpSocket::disconnected, [&] {
+                destino.write(s->readAll());
+                bucle.quit();
+            });
+        });
+        QElapsedTimer reloj;
+        reloj.start();
+        std::thread emisor(enviarDatos, 0, servidor.serverPort(), false);
+        bucle.exec();
+        destino.close();
+        const double segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+        emisor.join();
+        estado.SetIterationTime(segundos);
+        mejorPlana = std::max(mejorPlana, static_cast<double>(kTamano) / segundos);
+        if (QFile(destino.fileName()).size() != kTamano)
+            estado.SkipWithError("la copia plana no llegó entera");
+    }
+    estado.SetBytesProcessed(estado.iterations() * kTamano);
+}
+
+void BM_RecepcionConVentana(benchmark::State& estado) {
+    for (auto _ : estado) {
+        TRecepcionArchivos r;
+        r.Titulo = u"Recibiendo archivo..."_s;
+        r.Carpeta = carpeta->filePath(u"Temp"_s);
+        r.PuertoControl = 0;
+        r.PuertoDatos = 0;
+        QElapsedTimer reloj;
+        reloj.start();
+        r.Iniciar();
+        std::thread emisor(enviarDatos, r.PuertoControlEscucha(), r.PuertoDatosEscucha(), true);
+        const bool ok = TfrmRecibirArchivos::Mostrar(EntornoVentanas{}, r);
+        const double segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+        emisor.join();
+        estado.SetIterationTime(segundos);
+        mejorRecepcion = std::max(mejorRecepcion, static_cast<double>(kTamano) / segundos);
+        if (!ok)
+            estado.SkipWithError("la recepción falló");
+    }
+    estado.SetBytesProcessed(estado.iterations() * kTamano);
+}
+
+BENCHMARK(BM_CopiaPlana)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecepcionConVentana)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    carpeta = &dir;
+    prepararOrigen();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (mejorPlana > 0 && mejorRecepcion > 0) {
+        const double proporcion = mejorRecepcion / mejorPlana;
+        std::printf("recepción / copia plana (mejor de cada una): %.0f %% (objetivo >= 80 %%): %s\n", proporcion * 100,
+                    proporcion >= 0.8 ? "cumplido" : "NO cumplido");
+    }
+    return 0;
+}
