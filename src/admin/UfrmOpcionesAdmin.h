@@ -32,8 +32,6 @@ public:
     // The six choices in result order (1..6).
     QList<QPushButton*> Opciones() const;
     static QString TextoConfirmacion(int resultado);
-    // The confirmed choice so far, 0 for none.
-    int Eleccion() const { return eleccion_; }
 
     // Shows the window modally; 1..6 as chosen, 0 when cancelled.
     static int MostrarOpciones(const EntornoVentanas& entorno, Mensajes* mensajes);

@@ -13,7 +13,6 @@ public:
     // with No as default; 6 "Advertencia" OK; 7 "Confirmación" Yes/No/Cancel.
     // Any other kind shows nothing and returns 0.
     static int Mostrar(const QString& texto, int tipo);
-    static int Informar(const QString& texto) { return Mostrar(texto, 1); }
     // Caption of a kind; empty for unknown kinds.
     static QString Titulo(int tipo);
 };

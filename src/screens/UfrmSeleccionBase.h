@@ -77,8 +77,6 @@ public:
     // A question, dialog or the time warning of the session is open: the
     // floating windows do not force themselves over it meanwhile.
     bool DialogoAbierto() const;
-    TfrmTiempo* VentanaTiempo() const { return tiempo_w_; }
-    TfrmMensaje* MensajeAviso() const { return aviso_; }
 
 protected:
     // The concrete screen's own creation steps, after the base creation.

@@ -21,13 +21,12 @@ public:
     // Puts the picture behind everything and hides lblTeclas.
     void AsignarFondo(const QImage& imagen);
     QImage Fondo() const;
-    // Screen height / 768: the controls are laid out for a 768-pixel screen.
-    double Escala() const { return escala_; }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    // Screen height / 768: the controls are laid out for a 768-pixel screen.
     double escala_ = 1.0;
 };
 
