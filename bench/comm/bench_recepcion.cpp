@@ -11,6 +11,8 @@
 #include "screens/UfrmRecibirArchivos.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <vector>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
@@ -31,7 +33,12 @@ constexpr int kEspera = 120000;
 
 QTemporaryDir* carpeta = nullptr;
 QString origen;
-double mejorPlana = 0, mejorRecepcion = 0;
+std::vector<double> tiemposPlana, tiemposRecepcion;
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 void prepararOrigen() {
     origen = carpeta->filePath(u"origen.bin"_s);
@@ -88,7 +95,7 @@ void BM_CopiaPlana(benchmark::State& estado) {
         const double segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
         emisor.join();
         estado.SetIterationTime(segundos);
-        mejorPlana = std::max(mejorPlana, static_cast<double>(kTamano) / segundos);
+        tiemposPlana.push_back(segundos);
         if (QFile(destino.fileName()).size() != kTamano)
             estado.SkipWithError("la copia plana no llegó entera");
     }
@@ -110,15 +117,15 @@ void BM_RecepcionConVentana(benchmark::State& estado) {
         const double segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
         emisor.join();
         estado.SetIterationTime(segundos);
-        mejorRecepcion = std::max(mejorRecepcion, static_cast<double>(kTamano) / segundos);
+        tiemposRecepcion.push_back(segundos);
         if (!ok)
             estado.SkipWithError("la recepción falló");
     }
     estado.SetBytesProcessed(estado.iterations() * kTamano);
 }
 
-BENCHMARK(BM_CopiaPlana)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecepcionConVentana)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiaPlana)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecepcionConVentana)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -131,10 +138,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (mejorPlana > 0 && mejorRecepcion > 0) {
-        const double proporcion = mejorRecepcion / mejorPlana;
-        std::printf("recepción / copia plana (mejor de cada una): %.0f %% (objetivo >= 80 %%): %s\n", proporcion * 100,
-                    proporcion >= 0.8 ? "cumplido" : "NO cumplido");
+    // Throughput ratio of the medians: the plain copy's time over the reception's.
+    const double plana = mediana(tiemposPlana), recepcion = mediana(tiemposRecepcion);
+    if (plana > 0 && recepcion > 0) {
+        const double proporcion = plana / recepcion;
+        std::printf("recepción / copia plana (medianas %.0f ms / %.0f ms): %.0f %% (objetivo >= 80 %%): %s\n",
+                    recepcion * 1000, plana * 1000, proporcion * 100, proporcion >= 0.8 ? "cumplido" : "NO cumplido");
     }
     return 0;
 }
