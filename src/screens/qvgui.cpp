@@ -1,1 +1,0 @@
-// Anchors the window library; the windows add their own sources.
