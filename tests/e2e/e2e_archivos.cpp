@@ -50,12 +50,13 @@ void E2EArchivos::enviarYEjecutar() {
     TerminalE2E t;
     const int puerto = puertoLibreTerminal();
     QVERIFY(t.arrancarYEsperar({u"QV_PUERTO_ARCHIVOS=%1"_s.arg(puerto)}));
-    QVERIFY(t.conectarAtendido());
-    QVERIFY(t.enviar(u"EnviarArchivoTerminal|@"_s));
     const QString origen = t.archivo(u"origen.sh"_s);
     QVERIFY(escribir(origen, "#!/bin/sh\necho hola\n"));
-    QCOMPARE(TEmisorArchivos::Enviar(u"127.0.0.1"_s, quint16(puerto), quint16(puerto + 1), origen, u"juego.sh"_s, kEsperaE2E),
-             QString());
+    // Pushed by qvconsola, which sends EnviarArchivoTerminal first.
+    const SalidaConsola salida = t.consola({u"--puerto"_s, QString::number(t.puerto()), u"--archivo"_s, origen,
+                                            u"--nombre"_s, u"juego.sh"_s, u"--puerto-archivos"_s, QString::number(puerto)});
+    QCOMPARE(salida.codigo, 0);
+    QCOMPARE(salida.lineas, QStringList{u"qvconsola: archivo enviado como \"juego.sh\" (20 bytes)."_s});
     QCOMPARE(leer(t.archivo(u"Temp/juego.sh"_s)), leer(origen));
     // The command port is back.
     QVERIFY(t.conectarAtendido());

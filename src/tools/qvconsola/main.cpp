@@ -4,14 +4,18 @@
 //   qvconsola --puerto 130 Comunicar_Estado 7          one command, plain fields
 //   qvconsola 'Comunicar_Estado|@7|@' 'HardwareTerminal|@'   wire lines
 //   printf 'Comunicar_Estado 7\nHardwareTerminal\n' | qvconsola --puerto 130
+//   qvconsola --puerto 130 --archivo juego.sh                  EnviarArchivoTerminal and the file
+//   qvconsola --puerto 130 --archivo qvterminales ActualizarTerminal
 //
 // Exit status: 0 done, 1 no connection, 2 a port that is no port, 3 the
-// terminal closed the link before the input was over.
+// terminal closed the link before the input was over, 4 the file did not go.
 #include "comm/ClienteTerminal.h"
+#include "comm/EmisorArchivos.h"
 #include "comm/Protocolo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -127,7 +131,15 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption pings(u"pings"_s, u"Muestra también los Ping del terminal."_s);
     const QCommandLineOption espera(u"espera"_s, u"Milisegundos sin recibir nada antes de terminar (1000)."_s,
                                     u"ms"_s, u"1000"_s);
-    p.addOptions({host, puerto, pings, espera});
+    const QCommandLineOption archivo(
+        u"archivo"_s,
+        u"Envía este archivo tras la orden (EnviarArchivoTerminal si no se da otra, o ActualizarTerminal)."_s,
+        u"ruta"_s);
+    const QCommandLineOption nombre(u"nombre"_s, u"Nombre con el que llega el archivo (el suyo)."_s, u"nombre"_s);
+    const QCommandLineOption puertoArchivos(u"puerto-archivos"_s,
+                                            u"Puerto de control de la recepción; los datos van al siguiente (128)."_s,
+                                            u"puerto"_s, u"128"_s);
+    p.addOptions({host, puerto, pings, espera, archivo, nombre, puertoArchivos});
     p.addPositionalArgument(u"orden"_s,
                             u"Una orden con sus campos (Comunicar_Estado 7), o varias líneas del protocolo "
                             "('Comunicar_Estado|@7|@' 'HardwareTerminal|@')."_s,
@@ -147,6 +159,27 @@ int main(int argc, char* argv[]) {
                              .arg(numeroPuerto)
                              .arg(cliente.Error()));
         return 1;
+    }
+    if (p.isSet(archivo)) {
+        // The terminal lets the command link go and waits for the file on
+        // its two reception ports.
+        const int control = p.value(puertoArchivos).toInt(&ok);
+        if (!ok || control < 1 || control > 65534) {
+            imprimir(stderr, u"qvconsola: puerto no válido: "_s + p.value(puertoArchivos));
+            return 2;
+        }
+        const QString orden = p.positionalArguments().value(0, u"EnviarArchivoTerminal"_s);
+        cliente.EnviarLinea(lineaDeOrden(orden));
+        const QString ruta = p.value(archivo);
+        const QString llega = p.isSet(nombre) ? p.value(nombre) : QFileInfo(ruta).fileName();
+        const QString error = qv::TEmisorArchivos::Enviar(p.value(host), static_cast<quint16>(control),
+                                                         static_cast<quint16>(control + 1), ruta, llega, 60000);
+        if (!error.isEmpty()) {
+            imprimir(stderr, u"qvconsola: el archivo no se envió: "_s + error);
+            return 4;
+        }
+        imprimir(stdout, u"qvconsola: archivo enviado como \"%1\" (%2 bytes)."_s.arg(llega).arg(QFileInfo(ruta).size()));
+        return 0;
     }
     Consola consola(cliente, qMax(0, p.value(espera).toInt()));
     const QStringList ordenes = p.positionalArguments();
