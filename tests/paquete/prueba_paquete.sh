@@ -116,10 +116,13 @@ grep -qx cafe "$r/var/lib/qvcyber/terminales" || fallo "cuenta no anotada"
 # listens on its low port and the package's qvconsola drives a session.
 # LeakSanitizer cannot trace a process that gained a capability.
 mkdir -p "$d/run" "$d/registro" && chown 4242:4242 "$d/run" "$d/registro" && chmod 700 "$d/run"
-(cd "$q" && exec setpriv --reuid=4242 --regid=4242 --clear-groups env HOME="$r/home/cafe" USER=cafe \
-  XDG_RUNTIME_DIR="$d/run" QV_PLATAFORMA=simulada QT_QPA_PLATFORM=offscreen QV_REGISTRO="$d/registro" \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ./qvterminales) >"$d/cliente.log" 2>&1 &
-cliente=$!
+arrancar_cliente() {
+  (cd "$q" && exec setpriv --reuid=4242 --regid=4242 --clear-groups env HOME="$r/home/cafe" USER=cafe \
+    XDG_RUNTIME_DIR="$d/run" QV_PLATAFORMA=simulada QT_QPA_PLATFORM=offscreen QV_REGISTRO="$d/registro" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ./qvterminales) >"$d/cliente.log" 2>&1 &
+  cliente=$!
+}
+arrancar_cliente
 consola() { "$r/usr/bin/qvconsola" --puerto "$puerto" "$@"; }
 estado() { consola "$@" | awk -F'[|]@' '$1 == "Estado_Terminal" { e = $4 } END { print e }'; }
 for _ in $(seq 600); do
@@ -156,6 +159,17 @@ sh "$d/control/postinst" configure 5.0.0
 sh "$d/control/prerm" remove
 [ -z "$(getcap "$q/qvterminales")" ] || fallo "la capacidad sigue tras quitar el paquete"
 [ ! -L "$r/etc/firefox/policies/policies.json" ] || fallo "el enlace de Firefox sigue tras quitar el paquete"
+# Without it the client cannot listen and says so once, naming the fix.
+arrancar_cliente
+for _ in $(seq 600); do
+  grep -q "qvcyber-preparar cafe" "$q/qvterminales.error.log" 2>/dev/null && break
+  sleep 0.1
+done
+sleep 1
+kill "$cliente"; wait "$cliente" || true
+[ "$(grep -c "No se puede escuchar en el puerto de comunicación $puerto: .*qvcyber-preparar cafe" "$q/qvterminales.error.log")" = 1 ] ||
+  { cat "$q/qvterminales.error.log"; fallo "sin la capacidad, el cliente no lo dice una vez"; }
+antes="$(datos)"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | (cd "$r" && xargs rm -f)
 sh "$d/control/postrm" remove
 sh "$d/control/postrm" purge
