@@ -274,7 +274,9 @@ void TRecepcionArchivos::leerDatos() {
         }
         recibido_ += n;
         if (tamano_ >= 100) {
-            const int porcentaje = static_cast<int>(recibido_ / (tamano_ / 100));
+            // Of the whole size: a hundredth rounded down first would make a
+            // file of 150 bytes reach 150 %.
+            const int porcentaje = static_cast<int>(static_cast<__int128>(recibido_) * 100 / tamano_);
             if (porcentaje != porcentaje_) {
                 porcentaje_ = porcentaje;
                 emit porcentajeCambiado(porcentaje_);

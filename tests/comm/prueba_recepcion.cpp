@@ -176,18 +176,17 @@ void PruebaRecepcion::nombres() {
 
 void PruebaRecepcion::completa_data() {
     QTest::addColumn<qint64>("tamano");
-    QTest::addColumn<QList<int>>("porcentajes");
-    QTest::newRow("vacío") << qint64(0) << QList<int>{0};
-    QTest::newRow("99 bytes: sin porcentaje") << qint64(99) << QList<int>{0};
-    QTest::newRow("100 bytes") << qint64(100) << QList<int>{0, 100, 0};
-    QTest::newRow("3 MB") << qint64(3 * 1024 * 1024 + 7) << QList<int>{};
+    QTest::newRow("vacío") << qint64(0);
+    QTest::newRow("99 bytes: sin porcentaje") << qint64(99);
+    QTest::newRow("100 bytes") << qint64(100);
+    QTest::newRow("150 bytes: nunca más del 100 %") << qint64(150);
+    QTest::newRow("3 MB") << qint64(3 * 1024 * 1024 + 7);
 }
 
 // A whole file replaces an older one of the same name and nothing else is
 // left in the folder.
 void PruebaRecepcion::completa() {
     QFETCH(qint64, tamano);
-    QFETCH(QList<int>, porcentajes);
     Recepcion t;
     QDir().mkpath(t.destino);
     escribir(t.destino + u"/datos.bin"_s, "viejo, más largo que alguno de los nuevos: " + QByteArray(200, 'v'));
@@ -196,10 +195,15 @@ void PruebaRecepcion::completa() {
     QCOMPARE(t.r.Estado(), u"Transferencia finalizada con éxito."_s);
     QCOMPARE(leer(t.destino + u"/datos.bin"_s), datos);
     QCOMPARE(entradas(t.destino), QStringList{u"datos.bin"_s});
-    if (!porcentajes.isEmpty())
-        QCOMPARE(t.porcentajes, porcentajes);
-    else
-        QVERIFY(t.porcentajes.contains(100) && t.porcentajes.last() == 0);
+    // "Completado al 0%" at the start; below 100 bytes nothing more; else up
+    // to 100 and back to 0 at the end.
+    if (tamano < 100) {
+        QCOMPARE(t.porcentajes, QList<int>{0});
+    } else {
+        QCOMPARE(t.porcentajes.first(), 0);
+        QCOMPARE(t.porcentajes.last(), 0);
+        QCOMPARE(*std::max_element(t.porcentajes.begin(), t.porcentajes.end()), 100);
+    }
 }
 
 void PruebaRecepcion::finConDatosEnCamino() {
