@@ -23,7 +23,11 @@
 // Create windows with TfrmBase::Crear<T>(...): C++ cannot reach an override
 // from the base constructor, so CargarImagenes() runs right after the most
 // derived constructor there. A window built with plain new still gets it
-// before it is first shown, never twice.
+// before it is first shown, never twice. Every window takes the entorno
+// (application base, icon catalogue) as its first argument and hands its own
+// to the windows it opens; none reaches them through a global.
+#include "screens/EntornoVentanas.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QDialog>
@@ -32,8 +36,6 @@
 #include <QRect>
 #include <QString>
 #include <utility>
-
-#include "screens/EntornoVentanas.h"
 
 class QAbstractButton;
 
