@@ -90,11 +90,11 @@ int main(int argc, char* argv[]) {
         if (contexto.aplicacion && !contexto.terminando)
             qv::TCerrarApp(contexto).Ejecutar(false);
     };
-    app.alError = [&contexto](const QString& mensaje) {
+    app.alError = [&contexto](const QString& texto) {
         if (contexto.aplicacion)
-            contexto.aplicacion->RegistrarError(mensaje);
+            contexto.aplicacion->RegistrarError(texto);
         else
-            qv::RegistrarEnLog(mensaje);
+            qv::RegistrarEnLog(texto);
     };
     QObject::connect(&instancia, &qv::InstanciaUnica::traerAlFrente, [&ventana] { ventana.TraerAlFrente(); });
 

@@ -192,9 +192,9 @@ bool TfrmBase::teclaDialogo(int tecla, QWidget* foco) {
     } else if (auto* p = qobject_cast<QPushButton*>(foco)) {
         boton = p;
     } else {
-        for (QPushButton* p : findChildren<QPushButton*>())
-            if (p->isDefault() && p->window() == this && p->isVisible()) {
-                boton = p;
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->isDefault() && b->window() == this && b->isVisible()) {
+                boton = b;
                 break;
             }
     }
