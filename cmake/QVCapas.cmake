@@ -12,6 +12,18 @@ function(qv_capa nombre)
   if(QV_FUZZ)
     target_compile_options(${nombre} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
+  qv_cabeceras_precompiladas(${nombre})
+endfunction()
+
+# The Qt headers nearly every file of a library reads, parsed once per
+# library instead of once per file.
+function(qv_cabeceras_precompiladas objetivo)
+  if(NOT QV_PCH)
+    return()
+  endif()
+  target_precompile_headers(${objetivo} PRIVATE
+    <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap>
+    <QObject> <QString> <QStringList> <QTimer> <functional> <memory> ${ARGN})
 endfunction()
 
 # Stops the configuration when a library of the core reaches QtWidgets

@@ -1,6 +1,7 @@
 # One INTERFACE target carries the compile options shared by every target.
 add_library(qvopciones INTERFACE)
-target_compile_options(qvopciones INTERFACE -Wall -Wextra)
+target_compile_options(qvopciones INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor
+  -Woverloaded-virtual -Wpedantic)
 if(QV_WERROR)
   target_compile_options(qvopciones INTERFACE -Werror)
 endif()
