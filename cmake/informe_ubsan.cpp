@@ -11,10 +11,10 @@
 // The runtime calls this hook before it prints a report. Every finding ends the
 // program (-fno-sanitize-recover), so pointing standard error at the folder
 // from here on loses nothing and puts the whole report, message and stack, there.
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 
 extern "C" void __ubsan_on_report() {
     const char* carpeta = std::getenv("QV_INFORMES_SANITIZADORES");

@@ -8,16 +8,16 @@
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QWidget>
-#include <benchmark/benchmark.h>
 
+#include <xcb/xcb.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <xcb/xcb.h>
 
 using namespace qv;
 using namespace qv::prueba;

@@ -7,24 +7,24 @@
 // Estado_Terminal and writes nothing: it shows what the link itself costs.
 //
 //   bench_comm [--benchmark_repetitions=...]
-#include "comm/ClienteTerminal.h"
-#include "aplicacion/UComunicacion.h"
-#include "comun/TerminalPrueba.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAbrirApp.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
+#include "aplicacion/UComunicacion.h"
 #include "base/Utilidades.h"
+#include "comm/ClienteTerminal.h"
+#include "comun/TerminalPrueba.h"
 #include "db/BaseDatosInicial.h"
+#include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <vector>
 

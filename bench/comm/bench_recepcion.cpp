@@ -10,18 +10,18 @@
 #include "comm/RecepcionArchivos.h"
 #include "screens/UfrmRecibirArchivos.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
-#include <algorithm>
-#include <vector>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QEventLoop>
-#include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace qv;

@@ -13,10 +13,10 @@
 #include "db/UBDLog.h"
 #include "db/UBaseDatos.h"
 
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -39,8 +39,9 @@ void llenarLog(TBaseDatos& bd, int desde, int hasta) {
     TTransaccion t(bd);
     TConsulta q(bd, u"insert into Log (ID, FechaHora, Tipo, Notas) values (?, ?, 1, ?)"_s);
     const QDateTime fecha = QDateTime::currentDateTime();
-    const QString notas = u"Iniciando sesión. IDCliente: 1234, Nombre: Cliente, Estado: 1, HoraInicio: "
-                          "01/03/2024 10:00:00, HoraFin: , TipoAsignacion: 3, Edad: 18."_s;
+    const QString notas =
+        u"Iniciando sesión. IDCliente: 1234, Nombre: Cliente, Estado: 1, HoraInicio: "
+        "01/03/2024 10:00:00, HoraFin: , TipoAsignacion: 3, Edad: 18."_s;
     for (int i = desde; i <= hasta; ++i) {
         q.Parametro(1, i).Parametro(2, fecha).Parametro(3, notas);
         q.Ejecutar();

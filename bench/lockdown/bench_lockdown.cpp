@@ -25,13 +25,13 @@
 #include <QFile>
 #include <QTimer>
 
-#include <cerrno>
-#include <csignal>
-#include <ctime>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 using namespace qv;

@@ -4,16 +4,16 @@
 // the lock screen takes to appear, new or shown again, painted once.
 // Everything runs in-process, offscreen, on the simulated platform over a
 // real database in a temporary folder, with the default skin loaded.
-#include "aplicacion/UComunicacion.h"
-#include "base/Utilidades.h"
-#include "comun/TerminalPrueba.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
+#include "aplicacion/UComunicacion.h"
 #include "aplicacion/USesion.h"
-#include "entorno/UAplicacionBase.h"
+#include "base/Utilidades.h"
+#include "comun/TerminalPrueba.h"
 #include "db/BaseDatosInicial.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
 #include "screens/UdmIconos.h"
 #include "screens/UfrmBloqueo.h"
@@ -22,13 +22,13 @@
 #include "skins/USkin.h"
 #include "skins/UframeSkinBloqueo.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 using namespace qv;

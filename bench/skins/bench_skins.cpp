@@ -7,9 +7,9 @@
 #include "skins/UframeSkinBloqueo.h"
 #include "skins/UframeSkinSeleccion.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 using namespace qv;

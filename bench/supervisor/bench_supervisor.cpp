@@ -5,10 +5,10 @@
 #include "e2e/SupervisorUnidad.h"
 #include "e2e/TerminalE2E.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
-#include <benchmark/benchmark.h>
 
 #include <csignal>
 

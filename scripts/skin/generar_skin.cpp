@@ -101,7 +101,9 @@ void botonAzul(QPainter& p, const QRectF& r) {
 
 // --- pictograms of the menu buttons, drawn in a 30x30 box -----------------
 
-QPen trazo(qreal ancho = 2.6) { return QPen(QColor(0xEA, 0xF6, 0xFD), ancho, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen trazo(qreal ancho = 2.6) {
+    return QPen(QColor(0xEA, 0xF6, 0xFD), ancho, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 void icono(QPainter& p, const QString& boton, const QRectF& b) {
     p.save();

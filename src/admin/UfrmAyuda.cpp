@@ -1,11 +1,11 @@
 #include "admin/UfrmAyuda.h"
 
-#include "aplicacion/UComunicacion.h"
 #include "aplicacion/Contexto.h"
-#include "base/Excepciones.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
+#include "aplicacion/UComunicacion.h"
+#include "base/Excepciones.h"
 #include "base/UAppVersion.h"
+#include "entorno/UAplicacionBase.h"
 #include "screens/UdmIconos.h"
 
 #include <QHeaderView>
@@ -33,44 +33,44 @@ const Par kDescargas{u"Descargas"_s, u"Muestra las descargas realizadas de inter
 
 }  // namespace
 
-
 QList<Par> TfrmAyuda::Botones(int tipo) {
     switch (tipo) {
-    case 0:
-        return {{u"Iniciar"_s, u"Inicia la sesión con el usuario y la contraseña escritos, o la del cliente que le han asignado."_s},
+        case 0:
+            return {
+                {u"Iniciar"_s,
+                 u"Inicia la sesión con el usuario y la contraseña escritos, o la del cliente que le han asignado."_s},
                 {u"Cancelar"_s, u"Borra el usuario y la contraseña escritos."_s},
                 {u"Entrar como administrador"_s,
                  u"Escriba sólo la contraseña del terminal y pulse \"Iniciar\" para ver las opciones de administrador."_s}};
-    case 1:
-        return {kIniciar,
-                {u"Fin"_s, u"Cierra la sesión de usuario."_s},
-                kProgJuegos,
-                kTiempo,
-                kPassword,
-                {u"Accesos directos"_s, u"Inician directamente los programas más usados."_s},
-                kVolumen,
+        case 1:
+            return {kIniciar,    {u"Fin"_s, u"Cierra la sesión de usuario."_s},
+                    kProgJuegos, kTiempo,
+                    kPassword,   {u"Accesos directos"_s, u"Inician directamente los programas más usados."_s},
+                    kVolumen,    kDescargas};
+        case 2:
+            return {
+                kIniciar,  {u"Salir"_s, u"Cierra la sesión de usuario."_s}, kProgJuegos, kTiempo, kPassword, kVolumen,
                 kDescargas};
-    case 2:
-        return {kIniciar, {u"Salir"_s, u"Cierra la sesión de usuario."_s}, kProgJuegos, kTiempo, kPassword, kVolumen,
-                kDescargas};
-    case 3:
-        return {kIniciar,
-                {u"Salir"_s, u"Cierra la sesión de administrador y bloquea el equipo."_s},
-                kProgJuegos,
-                kVolumen,
-                kDescargas,
-                {u"Minimizar"_s, u"Minimiza la ventana del programa."_s},
-                {u"Cerrar sesión"_s, u"Cierra el programa y la sesión de Windows."_s},
-                {u"Reiniciar"_s, u"Cierra el programa y reinicia el equipo."_s},
-                {u"Apagar"_s, u"Cierra el programa y apaga el equipo."_s},
-                {u"Configurar"_s, u"Abre la configuración del terminal."_s}};
-    default: return {};
+        case 3:
+            return {kIniciar,
+                    {u"Salir"_s, u"Cierra la sesión de administrador y bloquea el equipo."_s},
+                    kProgJuegos,
+                    kVolumen,
+                    kDescargas,
+                    {u"Minimizar"_s, u"Minimiza la ventana del programa."_s},
+                    {u"Cerrar sesión"_s, u"Cierra el programa y la sesión de Windows."_s},
+                    {u"Reiniciar"_s, u"Cierra el programa y reinicia el equipo."_s},
+                    {u"Apagar"_s, u"Cierra el programa y apaga el equipo."_s},
+                    {u"Configurar"_s, u"Abre la configuración del terminal."_s}};
+        default:
+            return {};
     }
 }
 
 TfrmAyuda::TfrmAyuda(const EntornoVentanas& entorno, TAplicacion* aplicacion, int tipo, QWidget* parent)
     : TfrmFlotante(entorno, parent), aplicacion_(aplicacion), tipo_(tipo) {
-    static const char* nombres[] = {"TfrmAyudaBloqueo", "TfrmAyudaSelecTerm", "TfrmAyudaSelecEscTerm", "TfrmAyudaSelecProt"};
+    static const char* nombres[] = {"TfrmAyudaBloqueo", "TfrmAyudaSelecTerm", "TfrmAyudaSelecEscTerm",
+                                    "TfrmAyudaSelecProt"};
     setObjectName(QLatin1String(nombres[qBound(0, tipo, 3)]));
     setWindowTitle(u"Ayuda"_s);
     resize(440, 430);
@@ -134,8 +134,8 @@ TfrmAyuda::TfrmAyuda(const EntornoVentanas& entorno, TAplicacion* aplicacion, in
     lblConexion->setGeometry(36, 392, 100, 18);
     lblReloj = new QLabel(this);
     lblReloj->setGeometry(140, 392, 100, 18);
-    for (QWidget* w : {static_cast<QWidget*>(shpConexion), static_cast<QWidget*>(lblConexion),
-                       static_cast<QWidget*>(lblReloj)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(shpConexion), static_cast<QWidget*>(lblConexion), static_cast<QWidget*>(lblReloj)})
         w->hide();
     bbtnCerrar = new QPushButton(u"&Cerrar"_s, this);
     bbtnCerrar->setGeometry(334, 388, 90, 28);
@@ -167,16 +167,16 @@ void TfrmAyuda::keyPressEvent(QKeyEvent* evento) {
 
 void TfrmAyuda::MostrarConexion() {
     SetTimerCerrarActive(false);
-    for (QWidget* w : {static_cast<QWidget*>(shpConexion), static_cast<QWidget*>(lblConexion),
-                       static_cast<QWidget*>(lblReloj)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(shpConexion), static_cast<QWidget*>(lblConexion), static_cast<QWidget*>(lblReloj)})
         w->show();
     refrescarConexion();
     tmrConexion->start();
 }
 
 void TfrmAyuda::refrescarConexion() {
-    const bool conectado = aplicacion_ && aplicacion_->contexto().comunicacion &&
-                           aplicacion_->contexto().comunicacion->Conectado();
+    const bool conectado =
+        aplicacion_ && aplicacion_->contexto().comunicacion && aplicacion_->contexto().comunicacion->Conectado();
     const QColor color = conectado ? QColor(43, 219, 100) : QColor(255, 202, 202);
     QPalette p = shpConexion->palette();
     p.setColor(QPalette::Window, color);

@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-
-TfrmCambiarPassword::TfrmCambiarPassword(const EntornoVentanas& entorno, TComunicacion* comunicacion, Mensajes* mensajes, QWidget* parent)
+TfrmCambiarPassword::TfrmCambiarPassword(const EntornoVentanas& entorno, TComunicacion* comunicacion,
+                                         Mensajes* mensajes, QWidget* parent)
     : TfrmFlotante(entorno, parent), comunicacion_(comunicacion), mensajes_(mensajes) {
     setWindowTitle(u"Cambio de la contraseña"_s);
     resize(360, 250);
@@ -31,9 +31,10 @@ TfrmCambiarPassword::TfrmCambiarPassword(const EntornoVentanas& entorno, TComuni
     azul.setColor(QPalette::WindowText, ColorTitulo());
     lblTitulo->setPalette(azul);
     lblTitulo->setGeometry(74, 14, 270, 22);
-    lblExplicacion = new QLabel(u"Para cambiar la contraseña antes deberá poner la contraseña actual. Después repita dos "
-                                "veces la nueva contraseña para evitar errores."_s,
-                                this);
+    lblExplicacion = new QLabel(
+        u"Para cambiar la contraseña antes deberá poner la contraseña actual. Después repita dos "
+        "veces la nueva contraseña para evitar errores."_s,
+        this);
     lblExplicacion->setWordWrap(true);
     lblExplicacion->setGeometry(74, 38, 272, 48);
 

@@ -3,7 +3,6 @@
 // one twice; the change itself is asked of the server.
 #include "screens/UfrmFlotante.h"
 
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +16,8 @@ class TfrmCambiarPassword : public TfrmFlotante {
     Q_OBJECT
 
 public:
-    TfrmCambiarPassword(const EntornoVentanas& entorno, TComunicacion* comunicacion, Mensajes* mensajes, QWidget* parent = nullptr);
+    TfrmCambiarPassword(const EntornoVentanas& entorno, TComunicacion* comunicacion, Mensajes* mensajes,
+                        QWidget* parent = nullptr);
 
     QLabel* lblTitulo;
     QLabel* lblExplicacion;

@@ -25,7 +25,8 @@ const QList<Opcion>& opciones() {
         {u"&Entrar como administrador"_s,
          u"Entrando al programa en modo \"Administrador\" podrá probar el programa sin necesidad de entrar como un cliente."_s,
          u"Acceder como Administrador al equipo"_s, 212},
-        {u"&Configurar equipo"_s, u"Configura todos los valores del terminal como aplicaciones, restricciones, avisos..."_s,
+        {u"&Configurar equipo"_s,
+         u"Configura todos los valores del terminal como aplicaciones, restricciones, avisos..."_s,
          u"Configurar el equipo"_s, 205},
         {u"&Desbloquear equipo"_s, u"Desbloquea el equipo (se cierra el programa) y accede a Windows."_s,
          u"Desbloquear el equipo"_s, 213},
@@ -39,8 +40,8 @@ const QList<Opcion>& opciones() {
 
 }  // namespace
 
-
-TfrmOpcionesAdmin::TfrmOpcionesAdmin(const EntornoVentanas& entorno, Mensajes* mensajes, QWidget* parent) : TfrmFlotante(entorno, parent), mensajes_(mensajes) {
+TfrmOpcionesAdmin::TfrmOpcionesAdmin(const EntornoVentanas& entorno, Mensajes* mensajes, QWidget* parent)
+    : TfrmFlotante(entorno, parent), mensajes_(mensajes) {
     setObjectName(u"Opciones"_s);
     setWindowTitle(u"Opciones de administrador"_s);
     const int alto = 50;

@@ -4,7 +4,6 @@
 // restart or power off. Each choice is confirmed before the window closes.
 #include "screens/UfrmFlotante.h"
 
-
 class QLabel;
 class QPushButton;
 

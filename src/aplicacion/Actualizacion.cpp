@@ -3,13 +3,13 @@
 #include "base/Excepciones.h"
 #include "platform/Registro.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -26,11 +26,13 @@ QByteArray firmaElf(const QString& ruta) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray cabecera = f.read(20);
-    if (cabecera.size() < 20 || !cabecera.startsWith("\x7f" "ELF"))
+    if (cabecera.size() < 20 || !cabecera.startsWith("\x7f"
+                                                     "ELF"))
         return {};
     // e_type 2 (executable) or 3 (position-independent executable or library).
     const bool menor = cabecera[5] == 1;
-    const int tipo = menor ? (uchar(cabecera[16]) | uchar(cabecera[17]) << 8) : (uchar(cabecera[17]) | uchar(cabecera[16]) << 8);
+    const int tipo =
+        menor ? (uchar(cabecera[16]) | uchar(cabecera[17]) << 8) : (uchar(cabecera[17]) | uchar(cabecera[16]) << 8);
     if (tipo != 2 && tipo != 3)
         return {};
     return cabecera.mid(4, 3) + cabecera.mid(18, 2);
@@ -55,7 +57,8 @@ TActualizacion::TActualizacion(Registro& registro, QString rutaPrograma, QString
     : registro_(registro), programa_(std::move(rutaPrograma)), carpeta_(std::move(carpetaActualizaciones)) {}
 
 bool TActualizacion::Preparar(const QString& archivoRecibido) {
-    return registro_.escribirTexto(kUsuario, ClaveRunOnce(), ValorRunOnce(), QFileInfo(archivoRecibido).absoluteFilePath());
+    return registro_.escribirTexto(kUsuario, ClaveRunOnce(), ValorRunOnce(),
+                                   QFileInfo(archivoRecibido).absoluteFilePath());
 }
 
 bool TActualizacion::programaValido(const QString& ruta, QString& motivo) const {
@@ -121,8 +124,9 @@ TActualizacion::TResultado TActualizacion::aplicar(const QString& staged) {
     QFile::remove(anterior);
     // Kept under a second name (a link where the file system allows it), so
     // the client's own name is never missing.
-    const bool guardado = ::link(QFile::encodeName(programa_).constData(), QFile::encodeName(anterior).constData()) == 0 ||
-                          QFile::copy(programa_, anterior);
+    const bool guardado =
+        ::link(QFile::encodeName(programa_).constData(), QFile::encodeName(anterior).constData()) == 0 ||
+        QFile::copy(programa_, anterior);
     bool hecho = guardado && QFile::copy(staged, nuevo) &&
                  QFile::setPermissions(nuevo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup |

@@ -1,8 +1,8 @@
 #include "aplicacion/Contexto.h"
 
-#include "aplicacion/UComunicacion.h"
 #include "aplicacion/Pantallas.h"
 #include "aplicacion/UAplicacion.h"
+#include "aplicacion/UComunicacion.h"
 #include "skins/USkin.h"
 
 namespace qv {

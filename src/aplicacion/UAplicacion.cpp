@@ -1,23 +1,23 @@
 #include "aplicacion/UAplicacion.h"
 
-#include "aplicacion/UComunicacion.h"
 #include "aplicacion/Contexto.h"
-#include "base/Excepciones.h"
 #include "aplicacion/Pantallas.h"
-#include "entorno/ServiciosVentanas.h"
-#include "entorno/UAplicacionBase.h"
 #include "aplicacion/UAbrirApp.h"
 #include "aplicacion/UCerrarApp.h"
-#include "entorno/UFicheroIni.h"
+#include "aplicacion/UComunicacion.h"
 #include "aplicacion/USesion.h"
+#include "base/Excepciones.h"
 #include "base/Utilidades.h"
 #include "db/UAplicacionPermitida.h"
-#include "db/UBaseDatos.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBDLog.h"
 #include "db/UBDPublicidad.h"
 #include "db/UBDRestriccion.h"
+#include "db/UBaseDatos.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 #include "lockdown/UVentana.h"
 
@@ -179,9 +179,15 @@ void TAplicacion::bloquearTrasFallo(const QString& mensaje) {
     if (estado_ == TEstadoAplicacion::eaArrancando) {
         // The record could not even be read back: what it holds in memory decides.
         switch (estadoConexion_->Estado()) {
-        case 1: estado_ = TEstadoAplicacion::eaClienteAsignado; break;
-        case 2: estado_ = TEstadoAplicacion::eaClienteFinalizado; break;
-        default: estado_ = TEstadoAplicacion::eaLibre; break;
+            case 1:
+                estado_ = TEstadoAplicacion::eaClienteAsignado;
+                break;
+            case 2:
+                estado_ = TEstadoAplicacion::eaClienteFinalizado;
+                break;
+            default:
+                estado_ = TEstadoAplicacion::eaLibre;
+                break;
         }
     }
     if (BloqueoCreado && c.bloqueo)
@@ -201,10 +207,17 @@ void TAplicacion::ActualizarEstadoBloqueo() {
     // Once the program is closing it stays so: nothing may accept commands again.
     if (estado_ != TEstadoAplicacion::eaCerrando) {
         switch (e.Estado()) {
-        case 0: estado_ = TEstadoAplicacion::eaLibre; break;
-        case 1: estado_ = TEstadoAplicacion::eaClienteAsignado; break;
-        case 2: estado_ = TEstadoAplicacion::eaClienteFinalizado; break;
-        default: break;
+            case 0:
+                estado_ = TEstadoAplicacion::eaLibre;
+                break;
+            case 1:
+                estado_ = TEstadoAplicacion::eaClienteAsignado;
+                break;
+            case 2:
+                estado_ = TEstadoAplicacion::eaClienteFinalizado;
+                break;
+            default:
+                break;
         }
     }
     if (bloqueo)
@@ -227,39 +240,44 @@ void TAplicacion::AceptarBloqueo() {
             c.mensajes->MostrarAviso(QString(), texto);
     };
     switch (estadoConexion_->Estado()) {
-    case 0: {
-        const QString usuario = bloqueo->Usuario();
-        const QString password = bloqueo->Password();
-        // The fields are emptied first: nothing typed stays on the screen
-        // while the administrator's choice runs.
-        bloqueo->SetNombreCliente(QString());
-        bloqueo->LimpiarPassword();
-        if (password.isEmpty()) {
-            aviso(u"Deberá introducir la contraseña."_s);
-        } else if (!usuario.isEmpty()) {
-            if (!c.comunicacion || !c.comunicacion->EnviarLogin(usuario, password))
-                aviso(u"No hay comunicación con el servidor.\nEspere unos instantes..."_s);
-        } else if (ComprobarPassword(password)) {
-            SetModoInteractivo(true);
-            int opcion = 0;
-            try {
-                opcion = c.fabrica->MostrarOpcionesAdmin(*this);
-            } catch (...) {
+        case 0: {
+            const QString usuario = bloqueo->Usuario();
+            const QString password = bloqueo->Password();
+            // The fields are emptied first: nothing typed stays on the screen
+            // while the administrator's choice runs.
+            bloqueo->SetNombreCliente(QString());
+            bloqueo->LimpiarPassword();
+            if (password.isEmpty()) {
+                aviso(u"Deberá introducir la contraseña."_s);
+            } else if (!usuario.isEmpty()) {
+                if (!c.comunicacion || !c.comunicacion->EnviarLogin(usuario, password))
+                    aviso(u"No hay comunicación con el servidor.\nEspere unos instantes..."_s);
+            } else if (ComprobarPassword(password)) {
+                SetModoInteractivo(true);
+                int opcion = 0;
+                try {
+                    opcion = c.fabrica->MostrarOpcionesAdmin(*this);
+                } catch (...) {
+                    SetModoInteractivo(false);
+                    throw;
+                }
                 SetModoInteractivo(false);
-                throw;
+                // The program may have been closed, or the lock screen freed,
+                // while the window was open: the choice then has nothing to act on.
+                if (c.terminando || !BloqueoCreado || !c.bloqueo)
+                    return;
+                OpcionAdministrador(opcion);
             }
-            SetModoInteractivo(false);
-            // The program may have been closed, or the lock screen freed,
-            // while the window was open: the choice then has nothing to act on.
-            if (c.terminando || !BloqueoCreado || !c.bloqueo)
-                return;
-            OpcionAdministrador(opcion);
+            break;
         }
-        break;
-    }
-    case 1: AbrirSesion(true); break;
-    case 2: aviso(u"Espere unos instantes..."_s); break;
-    default: break;
+        case 1:
+            AbrirSesion(true);
+            break;
+        case 2:
+            aviso(u"Espere unos instantes..."_s);
+            break;
+        default:
+            break;
     }
 }
 
@@ -274,30 +292,31 @@ void TAplicacion::OpcionAdministrador(int opcion) {
     if (c.terminando || !BloqueoCreado || !c.bloqueo)
         return;
     switch (opcion) {
-    case 1:
-    case 2:
-        // Offered on the lock screen of a free terminal: when the server
-        // assigned or started a customer while the window was open, entering
-        // or reconfiguring would take that customer's terminal over.
-        if (estado_ != TEstadoAplicacion::eaLibre || SesionMostrada)
-            return;
-        if (opcion == 1) {
-            SesionAdministrador = true;
-            AbrirSesion(false);
-        } else {
-            Configurar(false);
-        }
-        break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-        AccionSalir = static_cast<TAccionSalir>(opcion - 2);
-        c.bloqueo->CerrarBloqueo();
-        BloqueoCreado = false;
-        TCerrarApp(c).Ejecutar(false);
-        break;
-    default: break;
+        case 1:
+        case 2:
+            // Offered on the lock screen of a free terminal: when the server
+            // assigned or started a customer while the window was open, entering
+            // or reconfiguring would take that customer's terminal over.
+            if (estado_ != TEstadoAplicacion::eaLibre || SesionMostrada)
+                return;
+            if (opcion == 1) {
+                SesionAdministrador = true;
+                AbrirSesion(false);
+            } else {
+                Configurar(false);
+            }
+            break;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+            AccionSalir = static_cast<TAccionSalir>(opcion - 2);
+            c.bloqueo->CerrarBloqueo();
+            BloqueoCreado = false;
+            TCerrarApp(c).Ejecutar(false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -389,13 +408,13 @@ bool TAplicacion::ComprobarPassword(const QString& texto) const { return texto =
 
 bool TAplicacion::AceptaComandos() const {
     switch (estado_) {
-    case TEstadoAplicacion::eaLibre:
-    case TEstadoAplicacion::eaClienteAsignado:
-    case TEstadoAplicacion::eaClienteTrabajando:
-    case TEstadoAplicacion::eaClienteFinalizado:
-        return true;
-    default:
-        return false;
+        case TEstadoAplicacion::eaLibre:
+        case TEstadoAplicacion::eaClienteAsignado:
+        case TEstadoAplicacion::eaClienteTrabajando:
+        case TEstadoAplicacion::eaClienteFinalizado:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -442,8 +461,7 @@ void TAplicacion::RegistrarEnFirewall() {
     const QString ruta = base().GetRutaPrograma();
     if (reg.leerTexto(RaizRegistro::MaquinaLocal, clave, ruta))
         return;
-    reg.escribirTexto(RaizRegistro::MaquinaLocal, clave, ruta,
-                      formato(u"%s:*:Enabled:%s"_s, {ruta, base().titulo()}));
+    reg.escribirTexto(RaizRegistro::MaquinaLocal, clave, ruta, formato(u"%s:*:Enabled:%s"_s, {ruta, base().titulo()}));
 }
 
 bool TAplicacion::ComprobarInicios() { return base().IncrementarInicios() < 3; }

@@ -1,18 +1,18 @@
 #include "aplicacion/UCerrarApp.h"
 
-#include "aplicacion/UComunicacion.h"
 #include "aplicacion/Contexto.h"
-#include "base/Excepciones.h"
 #include "aplicacion/Pantallas.h"
-#include "entorno/ServiciosVentanas.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
-#include "entorno/UFicheroIni.h"
+#include "aplicacion/UComunicacion.h"
 #include "aplicacion/USesion.h"
-#include "db/UBaseDatos.h"
+#include "base/Excepciones.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDLog.h"
 #include "db/UBDRestriccion.h"
+#include "db/UBaseDatos.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "lockdown/UManejoGuardarIconos.h"
 #include "lockdown/URestricciones.h"
 #include "skins/USkin.h"
@@ -103,10 +103,17 @@ void TCerrarApp::Ejecutar(bool reconfigurar) {
         r.EjecutarAlInicio(u"QuelvoCyber"_s, c.base->GetRutaPrograma(), true);
     c.base->Esperar(0);
     switch (accion) {
-    case TAccionSalir::asApagar: r.ApagarWindows(); break;
-    case TAccionSalir::asCerrarSesion: r.CerrarSesionWindows(); break;
-    case TAccionSalir::asReiniciar: r.ReiniciarWindows(); break;
-    default: break;
+        case TAccionSalir::asApagar:
+            r.ApagarWindows();
+            break;
+        case TAccionSalir::asCerrarSesion:
+            r.CerrarSesionWindows();
+            break;
+        case TAccionSalir::asReiniciar:
+            r.ReiniciarWindows();
+            break;
+        default:
+            break;
     }
     espera.Avanzar(u"Liberando la aplicación"_s);
     // The application object is freed by the context once the event loop has

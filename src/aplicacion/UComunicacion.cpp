@@ -1,18 +1,18 @@
 #include "aplicacion/UComunicacion.h"
 
+#include "aplicacion/Contexto.h"
+#include "aplicacion/UAplicacion.h"
+#include "base/Excepciones.h"
+#include "base/IniMemoria.h"
+#include "base/UAppVersion.h"
+#include "base/Utilidades.h"
 #include "comm/InventarioHardware.h"
 #include "comm/Protocolo.h"
 #include "comm/USocket.h"
-#include "aplicacion/Contexto.h"
-#include "base/Excepciones.h"
-#include "entorno/ServiciosVentanas.h"
-#include "base/IniMemoria.h"
-#include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
-#include "base/UAppVersion.h"
-#include "entorno/UFicheroIni.h"
-#include "base/Utilidades.h"
 #include "db/UBDEstadoConexion.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "platform/Plataforma.h"
 
 #include <QCoreApplication>
@@ -33,10 +33,10 @@ TComunicacion::TComunicacion(TContexto& contexto, int puerto)
     // notice say how, once.
     socket_->OnSinPermiso = [this](const QString& m) {
         const QString usuario = qEnvironmentVariable("USER", u"USUARIO"_s);
-        const QString texto =
-            formato(u"%s. Este usuario (%s) no tiene permiso para usar los puertos por debajo de 1024: como root, "
-                    "ejecute \"qvcyber-preparar %s\", o \"setcap cap_net_bind_service=+ep %s\" para este programa."_s,
-                    {m, usuario, usuario, QCoreApplication::applicationFilePath()});
+        const QString texto = formato(
+            u"%s. Este usuario (%s) no tiene permiso para usar los puertos por debajo de 1024: como root, "
+            "ejecute \"qvcyber-preparar %s\", o \"setcap cap_net_bind_service=+ep %s\" para este programa."_s,
+            {m, usuario, usuario, QCoreApplication::applicationFilePath()});
         registrar(texto);
         if (contexto_.mensajes)
             contexto_.mensajes->MostrarAviso(QString(), texto);

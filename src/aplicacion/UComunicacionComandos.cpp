@@ -1,21 +1,21 @@
 // The dispatcher of the server's commands: guards, effects and replies.
-#include "comm/Protocolo.h"
-#include "aplicacion/UComunicacion.h"
-#include "comm/USocket.h"
 #include "aplicacion/Contexto.h"
+#include "aplicacion/Pantallas.h"
+#include "aplicacion/UAplicacion.h"
+#include "aplicacion/UCerrarApp.h"
+#include "aplicacion/UComunicacion.h"
+#include "aplicacion/USesion.h"
 #include "base/Excepciones.h"
 #include "base/IniMemoria.h"
-#include "aplicacion/Pantallas.h"
-#include "entorno/ServiciosVentanas.h"
-#include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
-#include "entorno/UFicheroIni.h"
-#include "aplicacion/UCerrarApp.h"
-#include "aplicacion/USesion.h"
 #include "base/Utilidades.h"
+#include "comm/Protocolo.h"
+#include "comm/USocket.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBDPublicidad.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 
@@ -111,11 +111,11 @@ void TComunicacion::informarError(const QString& mensaje) {
 // handler, and whether Estado_Terminal follows. A handler's error skips the
 // reply and reaches informarError.
 enum class TComunicacion::TGuarda : int {
-    Ninguna,               // the handler decides, or any state will do
-    AceptaComandos,        // not closing, not configuring, not starting
-    AceptaEnSesion,        // the same, with the session screen up
-    ClienteFinalizado,     // eaClienteFinalizado
-    ClienteConTiempo,      // eaClienteTrabajando or eaClienteFinalizado
+    Ninguna,            // the handler decides, or any state will do
+    AceptaComandos,     // not closing, not configuring, not starting
+    AceptaEnSesion,     // the same, with the session screen up
+    ClienteFinalizado,  // eaClienteFinalizado
+    ClienteConTiempo,   // eaClienteTrabajando or eaClienteFinalizado
     ClienteAsignadoOTrabajando,
 };
 
@@ -144,7 +144,8 @@ std::span<const TComunicacion::TOrden> TComunicacion::ordenes() {
         {u"Cambiar_Hora_Fin", TGuarda::ClienteFinalizado, &C::cambiarHoraFin, estado},
         {u"Cambiar_Fecha_Hora_Terminal", acepta, &C::cambiarFechaHora, estado},
         {u"Iniciar_Sesion_Usuario", ninguna, &C::iniciarSesion, estado},
-        {u"IniciarSesionCambiarHoraInicio", TGuarda::ClienteAsignadoOTrabajando, &C::iniciarSesionCambiarHoraInicio, estado},
+        {u"IniciarSesionCambiarHoraInicio", TGuarda::ClienteAsignadoOTrabajando, &C::iniciarSesionCambiarHoraInicio,
+         estado},
         {u"Finalizar_Sesion_Usuario", acepta, &C::finalizarSesion, estado},
         {u"Reanudar_Sesion_Usuario", ninguna, &C::reanudarSesion, estado},
         {u"Modificar_Tiempo_Maximo", acepta, &C::modificarTiempoMaximo, estado},
@@ -178,18 +179,18 @@ bool TComunicacion::guardaCumplida(TGuarda guarda) const {
     TAplicacion& app = *contexto_.aplicacion;
     const E e = app.Estado();
     switch (guarda) {
-    case TGuarda::Ninguna:
-        return true;
-    case TGuarda::AceptaComandos:
-        return app.AceptaComandos();
-    case TGuarda::AceptaEnSesion:
-        return app.AceptaComandos() && app.Sesion().Abierta();
-    case TGuarda::ClienteFinalizado:
-        return e == E::eaClienteFinalizado;
-    case TGuarda::ClienteConTiempo:
-        return e == E::eaClienteTrabajando || e == E::eaClienteFinalizado;
-    case TGuarda::ClienteAsignadoOTrabajando:
-        return e == E::eaClienteAsignado || e == E::eaClienteTrabajando;
+        case TGuarda::Ninguna:
+            return true;
+        case TGuarda::AceptaComandos:
+            return app.AceptaComandos();
+        case TGuarda::AceptaEnSesion:
+            return app.AceptaComandos() && app.Sesion().Abierta();
+        case TGuarda::ClienteFinalizado:
+            return e == E::eaClienteFinalizado;
+        case TGuarda::ClienteConTiempo:
+            return e == E::eaClienteTrabajando || e == E::eaClienteFinalizado;
+        case TGuarda::ClienteAsignadoOTrabajando:
+            return e == E::eaClienteAsignado || e == E::eaClienteTrabajando;
     }
     return false;
 }
@@ -468,8 +469,8 @@ void TComunicacion::cambiarConfigAccesoInternet(const QStringList& p) {
         if (!s.trimmed().isEmpty())
             red.dns << s.trimmed();
     if (!pl.red().configurarCableada(red))
-        RegistrarEnLog(formato(u"No se pudo aplicar la configuración de red (puerta de enlace %s) a la conexión cableada."_s,
-                               {puerta}));
+        RegistrarEnLog(formato(
+            u"No se pudo aplicar la configuración de red (puerta de enlace %s) a la conexión cableada."_s, {puerta}));
 }
 
 void TComunicacion::respuestaConTerminal(const QString& patron) {

@@ -1,12 +1,12 @@
 #include "aplicacion/ULanzador.h"
 
 #include "base/Excepciones.h"
-#include "entorno/ServiciosVentanas.h"
-#include "entorno/UAplicacionBase.h"
-#include "entorno/UFicheroIni.h"
 #include "base/Utilidades.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 
 #include <QDir>
@@ -74,8 +74,7 @@ void TLanzador::EjecutarExplorador(TAplicacionBase& base, const TBDConfiguracion
         return;  // no "Bin" folder: nothing to start, and no message
     }
     const QString descargas = QDir::cleanPath(config.DirectorioDescargas());
-    restricciones_.Ejecutar(programa, descargas.isEmpty() ? QString() : ArgumentoUnico(descargas),
-                            ModoMostrar::Normal);
+    restricciones_.Ejecutar(programa, descargas.isEmpty() ? QString() : ArgumentoUnico(descargas), ModoMostrar::Normal);
 }
 
 }  // namespace qv

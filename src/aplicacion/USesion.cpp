@@ -1,17 +1,17 @@
 #include "aplicacion/USesion.h"
 
-#include "aplicacion/UComunicacion.h"
 #include "aplicacion/Contexto.h"
-#include "base/Excepciones.h"
 #include "aplicacion/Pantallas.h"
-#include "entorno/ServiciosVentanas.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
-#include "entorno/UFicheroIni.h"
+#include "aplicacion/UComunicacion.h"
+#include "base/Excepciones.h"
 #include "base/Utilidades.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBDLog.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 
@@ -56,10 +56,11 @@ QString TSesion::TextoAvisoVisual(int antelacion) {
     // The shared formatter fills %s only: the number is put in here.
     QString plazo = antelacion == 1 ? u"Queda %d minuto"_s : u"Quedan %d minutos"_s;
     plazo.replace(u"%d"_s, QString::number(antelacion));
-    return formato(u"  %s para que el tiempo que tiene asignado finalice. Se cerrarán todos los programas "
-                   "abiertos y el equipo se bloqueará.\r\n  Si desea que se le asigne más tiempo, "
-                   "comuníqueselo a la persona encargada."_s,
-                   {plazo});
+    return formato(
+        u"  %s para que el tiempo que tiene asignado finalice. Se cerrarán todos los programas "
+        "abiertos y el equipo se bloqueará.\r\n  Si desea que se le asigne más tiempo, "
+        "comuníqueselo a la persona encargada."_s,
+        {plazo});
 }
 
 QString TSesion::NombreClienteMostrado() const {
@@ -289,7 +290,6 @@ void TSesion::pasosFinalizar() {
         app.CambiarEstado(E::eaClienteFinalizado);
     app.base().Esperar(0);
 }
-
 
 void TSesion::Salir() {
     TAplicacion& app = aplicacion_;

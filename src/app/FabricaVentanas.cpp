@@ -3,10 +3,10 @@
 #include "admin/UfrmAyuda.h"
 #include "admin/UfrmCambiarPassword.h"
 #include "admin/UfrmOpcionesAdmin.h"
-#include "aplicacion/UComunicacion.h"
 #include "aplicacion/Contexto.h"
-#include "entorno/ServiciosVentanas.h"
 #include "aplicacion/UAplicacion.h"
+#include "aplicacion/UComunicacion.h"
+#include "entorno/ServiciosVentanas.h"
 #include "screens/CrearSeleccion.h"
 #include "screens/UfrmBloqueo.h"
 #include "screens/UfrmPrincipal.h"
@@ -45,8 +45,8 @@ bool FabricaVentanas::EjecutarAsistente(TAplicacion& aplicacion) {
     // The first-run wizard is not built yet: the terminal cannot be set up
     // here, so the start is cancelled as the person would cancel it.
     if (aplicacion.contexto().mensajes)
-        aplicacion.contexto().mensajes->MostrarError(
-            QString(), u"El terminal no está configurado. Configúrelo con qvinstalar."_s);
+        aplicacion.contexto().mensajes->MostrarError(QString(),
+                                                     u"El terminal no está configurado. Configúrelo con qvinstalar."_s);
     return false;
 }
 

@@ -69,8 +69,6 @@ void VentanaAplicacionQt::BotonTareas(bool visible) {
     paraCadaVentana([&](IdVentana id) { plataforma_.ventanas().fijarBotonTareas(id, visible); });
 }
 
-void VentanaAplicacionQt::CursorEspera(bool espera) {
-    TfrmBase::CursorEspera(espera);
-}
+void VentanaAplicacionQt::CursorEspera(bool espera) { TfrmBase::CursorEspera(espera); }
 
 }  // namespace qv

@@ -1,6 +1,5 @@
 #include "base/Utilidades.h"
 
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

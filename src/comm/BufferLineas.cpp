@@ -1,7 +1,7 @@
 #include "comm/BufferLineas.h"
 
-#include "comm/Protocolo.h"
 #include "base/Win1252.h"
+#include "comm/Protocolo.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QTcpSocket>
 #include <deque>
-#include <optional>
 #include <functional>
+#include <optional>
 
 namespace qv {
 

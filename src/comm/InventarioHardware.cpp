@@ -60,8 +60,8 @@ QString InventarioHardware(Registro& r, bool familia95) {
     }
 
     const QString cpu = u"\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"_s;
-    resultado += u"PROCESSOR = "_s + texto(r, HKLM, cpu, familia95 ? u"Identifier"_s : u"VendorIdentifier"_s) +
-                 u' ' + texto(r, HKLM, cpu, u"ProcessorNameString"_s);
+    resultado += u"PROCESSOR = "_s + texto(r, HKLM, cpu, familia95 ? u"Identifier"_s : u"VendorIdentifier"_s) + u' ' +
+                 texto(r, HKLM, cpu, u"ProcessorNameString"_s);
     const int mhz = megahercios(r, cpu);
     if (mhz > 0)
         resultado += u" ("_s + QString::number(mhz) + u"MHz)"_s;

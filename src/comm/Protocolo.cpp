@@ -66,8 +66,12 @@ TComando CortarLinea(QStringView linea) {
 QString FechaHoraATexto(const QDateTime& fecha) {
     const QDate d = fecha.date();
     const QTime t = fecha.time();
-    return u"%1|$%2|$%3|$%4|$%5|$%6|$"_s.arg(d.year()).arg(d.month()).arg(d.day())
-        .arg(t.hour()).arg(t.minute()).arg(t.second());
+    return u"%1|$%2|$%3|$%4|$%5|$%6|$"_s.arg(d.year())
+        .arg(d.month())
+        .arg(d.day())
+        .arg(t.hour())
+        .arg(t.minute())
+        .arg(t.second());
 }
 
 QDateTime TextoAFechaHora(const QString& texto) {
@@ -130,9 +134,7 @@ QString Desencriptar(const QString& clave, const QString& cifrado) {
 
 QString QuitarComillas(QString texto) { return texto.remove(u'\''); }
 
-QString AHexadecimal(const QString& texto) {
-    return QString::fromLatin1(aWin1252(texto).toHex().toUpper());
-}
+QString AHexadecimal(const QString& texto) { return QString::fromLatin1(aWin1252(texto).toHex().toUpper()); }
 
 QString DesdeHexadecimal(const QString& hex) {
     QByteArray bytes;

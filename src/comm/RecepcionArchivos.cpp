@@ -3,6 +3,8 @@
 #include "base/Excepciones.h"
 #include "base/Utilidades.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -13,8 +15,6 @@
 #include <QTcpSocket>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -69,7 +69,8 @@ bool TRecepcionArchivos::Iniciar() {
     }
     porcentaje_ = 0;
     emit porcentajeCambiado(0);
-    for (auto [servidor, puerto] : {std::pair{servidorControl_, PuertoControl}, std::pair{servidorDatos_, PuertoDatos}}) {
+    for (auto [servidor, puerto] :
+         {std::pair{servidorControl_, PuertoControl}, std::pair{servidorDatos_, PuertoDatos}}) {
         servidor->close();
         if (puerto < 0 || puerto > 65535 || !servidor->listen(QHostAddress::AnyIPv4, static_cast<quint16>(puerto))) {
             fallar(formato(u"No se puede escuchar en el puerto %s para recibir archivos: %s"_s,
@@ -216,9 +217,10 @@ void TRecepcionArchivos::inicio(const QStringList& p) {
     // The bytes go to a new hidden file of the same folder, opened without
     // following links; only a whole file is renamed to its name.
     for (int intento = 0; intento < 8 && !fichero_.isOpen(); ++intento) {
-        const QString temporal = UnirRuta(Carpeta, u".qvrecepcion-%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
-        const int fd = ::open(QFile::encodeName(temporal).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const QString temporal =
+            UnirRuta(Carpeta, u".qvrecepcion-%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
+        const int fd =
+            ::open(QFile::encodeName(temporal).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

@@ -1,8 +1,8 @@
 #include "comm/USocket.h"
 
-#include "comm/Protocolo.h"
 #include "base/Excepciones.h"
 #include "base/Utilidades.h"
+#include "comm/Protocolo.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -48,8 +48,8 @@ TSocketVB::~TSocketVB() {
 void TSocketVB::FijarServidoresPermitidos(const TServidoresPermitidos& permitidos) {
     permitidos_ = permitidos;
     for (const QString& mala : permitidos_.Invalidas())
-        Registrar(formato(u"ServidoresPermitidos: \"%s\" no es una dirección IPv4 ni un rango válido; se ignora."_s,
-                          {mala}));
+        Registrar(
+            formato(u"ServidoresPermitidos: \"%s\" no es una dirección IPv4 ni un rango válido; se ignora."_s, {mala}));
 }
 
 bool TSocketVB::Escuchando() const { return servidor_->isListening(); }
@@ -65,9 +65,7 @@ QString TSocketVB::GetDireccionLocal() const {
     return servidor_->isListening() ? servidor_->serverAddress().toString() : QString();
 }
 
-bool TSocketVB::Conectado() const {
-    return peer_ && peer_->state() == QAbstractSocket::ConnectedState;
-}
+bool TSocketVB::Conectado() const { return peer_ && peer_->state() == QAbstractSocket::ConnectedState; }
 
 bool TSocketVB::Abrir() {
     Detener();

@@ -5,8 +5,6 @@
 
 namespace qv {
 
-QDateTime Ahora(TAplicacionBase* app) {
-    return app ? app->plataforma().reloj().ahora() : QDateTime::currentDateTime();
-}
+QDateTime Ahora(TAplicacionBase* app) { return app ? app->plataforma().reloj().ahora() : QDateTime::currentDateTime(); }
 
 }  // namespace qv

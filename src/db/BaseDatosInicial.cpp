@@ -1,7 +1,6 @@
 #include "db/BaseDatosInicial.h"
 
 #include "db/ArchivosDiario.h"
-#include "platform/ArchivoSeguro.h"
 #include "db/Consulta.h"
 #include "db/Esquema.h"
 #include "db/Motor.h"
@@ -9,6 +8,7 @@
 #include "db/UBDRestriccion.h"
 #include "db/UBDVersion.h"
 #include "db/UBaseDatos.h"
+#include "platform/ArchivoSeguro.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -9,15 +9,15 @@
 namespace qv {
 
 struct OpcionesBaseDatosInicial {
-    qint32 codigo = 0;           // terminal number (Configuracion.Codigo)
-    qint32 puerto = 130;         // PuertoComunicacion
-    QString password;            // administrator password; empty: set by the wizard
-    QString directorioDescargas; // DirectorioDescargas; empty: set by the wizard
-    QString skin;                // skin file name in "Skins"; empty: none
+    qint32 codigo = 0;                            // terminal number (Configuracion.Codigo)
+    qint32 puerto = 130;                          // PuertoComunicacion
+    QString password;                             // administrator password; empty: set by the wizard
+    QString directorioDescargas;                  // DirectorioDescargas; empty: set by the wizard
+    QString skin;                                 // skin file name in "Skins"; empty: none
     QString clave = QStringLiteral("trezmal41");  // database password
-    bool familia95 = false;      // restriction profile of the 95 family
-    bool sobrescribir = false;   // replace an existing file
-    QDateTime ahora;             // FechaActualizacion of the version rows; invalid: now
+    bool familia95 = false;                       // restriction profile of the 95 family
+    bool sobrescribir = false;                    // replace an existing file
+    QDateTime ahora;                              // FechaActualizacion of the version rows; invalid: now
 };
 
 // The terminal still needs the first-run wizard unless it was given a usable

@@ -48,36 +48,36 @@ void TConsulta::enlazar(int posicion, const QVariant& valor) {
         rc = sqlite3_bind_null(sentencia_, posicion);
     } else {
         switch (valor.typeId()) {
-        case QMetaType::Bool:
-            // Yes/No columns keep -1 for true, so an ascending sort puts true first.
-            rc = sqlite3_bind_int(sentencia_, posicion, valor.toBool() ? -1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-            rc = sqlite3_bind_int64(sentencia_, posicion, valor.toLongLong());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(sentencia_, posicion, valor.toDouble());
-            break;
-        case QMetaType::QDateTime: {
-            const QByteArray t = TextoISO(valor.toDateTime()).toUtf8();
-            rc = sqlite3_bind_text(sentencia_, posicion, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = valor.toString().toUtf8();
-            rc = sqlite3_bind_text(sentencia_, posicion, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
+            case QMetaType::Bool:
+                // Yes/No columns keep -1 for true, so an ascending sort puts true first.
+                rc = sqlite3_bind_int(sentencia_, posicion, valor.toBool() ? -1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+                rc = sqlite3_bind_int64(sentencia_, posicion, valor.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(sentencia_, posicion, valor.toDouble());
+                break;
+            case QMetaType::QDateTime: {
+                const QByteArray t = TextoISO(valor.toDateTime()).toUtf8();
+                rc = sqlite3_bind_text(sentencia_, posicion, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = valor.toString().toUtf8();
+                rc = sqlite3_bind_text(sentencia_, posicion, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
         }
     }
     if (rc != SQLITE_OK)
@@ -150,14 +150,14 @@ QDateTime TConsulta::FechaHora(const QString& columna) const { return LeerISO(Te
 QVariant TConsulta::Valor(const QString& columna) const {
     const int i = indice(columna);
     switch (sqlite3_column_type(sentencia_, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(sentencia_, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(sentencia_, i));
-    case SQLITE_NULL:
-        return QVariant();
-    default:
-        return QVariant(Texto(columna));
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(sentencia_, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(sentencia_, i));
+        case SQLITE_NULL:
+            return QVariant();
+        default:
+            return QVariant(Texto(columna));
     }
 }
 

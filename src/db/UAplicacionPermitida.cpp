@@ -1,9 +1,9 @@
 #include "db/UAplicacionPermitida.h"
 
-#include "entorno/UAplicacionBase.h"
 #include "base/Utilidades.h"
 #include "db/Consulta.h"
 #include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
 
 #include <QAbstractFileIconProvider>
 #include <QCollator>
@@ -107,18 +107,20 @@ TAppPermitidaAux::TAppPermitidaAux(TBaseDatos& bd) : TAppBase(bd, u"AplicacionAu
 void TAppPermitidaAux::Nuevo() {
     TAppBase::Nuevo();
     ID = SiguienteID();
-    TConsulta consulta(bd_, u"insert into AplicacionAux (ID, IDAplicacion, NombreVentana, RutaExe, TipoCierre, Visible, "
-                             "Edad, Tipo, Params) values (:ID, :IDAplicacion, :NombreVentana, :RutaExe, :TipoCierre, "
-                             ":Visible, :Edad, :Tipo, :Params)"_s);
+    TConsulta consulta(bd_,
+                       u"insert into AplicacionAux (ID, IDAplicacion, NombreVentana, RutaExe, TipoCierre, Visible, "
+                       "Edad, Tipo, Params) values (:ID, :IDAplicacion, :NombreVentana, :RutaExe, :TipoCierre, "
+                       ":Visible, :Edad, :Tipo, :Params)"_s);
     enlazarCamposAux(consulta, *this);
     consulta.Ejecutar();
 }
 
 void TAppPermitidaAux::Actualizar() {
     TAppBase::Actualizar();
-    TConsulta consulta(bd_, u"update AplicacionAux set IDAplicacion = :IDAplicacion, NombreVentana = :NombreVentana, "
-                             "RutaExe = :RutaExe, TipoCierre = :TipoCierre, Visible = :Visible, Edad = :Edad, Tipo = :Tipo, "
-                             "Params = :Params where ID = :ID"_s);
+    TConsulta consulta(bd_,
+                       u"update AplicacionAux set IDAplicacion = :IDAplicacion, NombreVentana = :NombreVentana, "
+                       "RutaExe = :RutaExe, TipoCierre = :TipoCierre, Visible = :Visible, Edad = :Edad, Tipo = :Tipo, "
+                       "Params = :Params where ID = :ID"_s);
     enlazarCamposAux(consulta, *this);
     consulta.Ejecutar();
 }
@@ -169,9 +171,10 @@ void TAppPermitida::Nuevo() {
     TAppBase::Nuevo();
     TTransaccion t(bd_);
     ID = SiguienteID();
-    TConsulta consulta(bd_, u"insert into Aplicacion (ID, Nombre, Descrip, ImagenRuta, AccesoDirectoTexto, "
-                   "AccesoDirectoMostrar, AccesoDirectoIdx) values (:ID, :Nombre, :Descrip, :ImagenRuta, "
-                   ":AccesoDirectoTexto, :AccesoDirectoMostrar, :AccesoDirectoIdx)"_s);
+    TConsulta consulta(bd_,
+                       u"insert into Aplicacion (ID, Nombre, Descrip, ImagenRuta, AccesoDirectoTexto, "
+                       "AccesoDirectoMostrar, AccesoDirectoIdx) values (:ID, :Nombre, :Descrip, :ImagenRuta, "
+                       ":AccesoDirectoTexto, :AccesoDirectoMostrar, :AccesoDirectoIdx)"_s);
     enlazarCamposAplicacion(consulta, *this, ImagenRuta);
     consulta.Ejecutar();
     Aux().IDAplicacion = ID;
@@ -183,9 +186,10 @@ void TAppPermitida::Actualizar() {
     TAppBase::Actualizar();
     TTransaccion t(bd_);
     const QString imagen = esRelativaAlPrograma(ImagenRuta) ? UnirRuta(app_.CarpetaPrograma(), ImagenRuta) : ImagenRuta;
-    TConsulta consulta(bd_, u"update Aplicacion set Nombre = :Nombre, Descrip = :Descrip, ImagenRuta = :ImagenRuta, "
-                             "AccesoDirectoTexto = :AccesoDirectoTexto, AccesoDirectoMostrar = :AccesoDirectoMostrar, "
-                             "AccesoDirectoIdx = :AccesoDirectoIdx where ID = :ID"_s);
+    TConsulta consulta(bd_,
+                       u"update Aplicacion set Nombre = :Nombre, Descrip = :Descrip, ImagenRuta = :ImagenRuta, "
+                       "AccesoDirectoTexto = :AccesoDirectoTexto, AccesoDirectoMostrar = :AccesoDirectoMostrar, "
+                       "AccesoDirectoIdx = :AccesoDirectoIdx where ID = :ID"_s);
     enlazarCamposAplicacion(consulta, *this, imagen);
     consulta.Ejecutar();
     Aux().Actualizar();
@@ -337,8 +341,9 @@ QString TAppPermitidaList::NombrePorID(int id) {
 }
 
 void TAppPermitidaList::ActualizarAcceso(int id, int posicion, bool mostrar, const QString& texto) {
-    TConsulta(bd_, u" Update Aplicacion set AccesoDirectoIdx = :AccesoDirectoIdx, AccesoDirectoMostrar = "
-                   ":AccesoDirectoMostrar, AccesoDirectoTexto = :AccesoDirectoTexto Where ID = :ID"_s)
+    TConsulta(bd_,
+              u" Update Aplicacion set AccesoDirectoIdx = :AccesoDirectoIdx, AccesoDirectoMostrar = "
+              ":AccesoDirectoMostrar, AccesoDirectoTexto = :AccesoDirectoTexto Where ID = :ID"_s)
         .Parametro(u"AccesoDirectoIdx"_s, posicion)
         .Parametro(u"AccesoDirectoMostrar"_s, mostrar)
         .Parametro(u"AccesoDirectoTexto"_s, texto)

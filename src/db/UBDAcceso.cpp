@@ -46,7 +46,8 @@ void TBDAcceso::actualizarPrimera(const TFila& fila) {
     for (const auto& c : fila.Campos())
         asignaciones << c.first + u" = ?"_s;
     // "The first row" of a table opened whole is the one stored first.
-    TConsulta q(bd(), u"update %1 set %2 where rowid = (select min(rowid) from %1)"_s.arg(tabla_, asignaciones.join(u", "_s)));
+    TConsulta q(
+        bd(), u"update %1 set %2 where rowid = (select min(rowid) from %1)"_s.arg(tabla_, asignaciones.join(u", "_s)));
     int i = 1;
     for (const auto& c : fila.Campos())
         q.Parametro(i++, c.second);

@@ -1,9 +1,9 @@
 #include "db/UBDConfiguracion.h"
 
-#include "entorno/UAplicacionBase.h"
 #include "base/Utilidades.h"
 #include "db/Consulta.h"
 #include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
 
 #include <QFileInfo>
 
@@ -52,12 +52,13 @@ void TBDConfiguracion::SetSkinRuta(const QString& nombre) {
 QString TBDConfiguracion::rutaFlashPorDefecto() const { return UnirRuta(app_.CarpetaBin(), FicheroFlash()); }
 
 void TBDConfiguracion::Cargar() {
-    TConsulta q(bd(), u"select ID, Codigo, Password, AutoArrancar, FormatoSeleccion, SkinRuta, "
-                      "SkinMostrarDescargas, SkinMostrarSonido, PuertoComunicacion, AvisoSonoroMostrar, "
-                      "AvisoSonoroTiempo, AvisoVisualMostrar, AvisoVisualTiempo, PublicidadTipo, "
-                      "PublicidadTiempo, PublicidadRuta, WebInicio, DirectorioDescargas, BloqueoExes, "
-                      "MonederoUsar, MonederoPuertoCOM, MonederoBloquearRaton, MonederoAccion, MonederoTiempo, "
-                      "CerrarExes, EsNecesarioConfigurar, AvisoSonoroFichero, Ordenacion from Configuracion"_s);
+    TConsulta q(bd(),
+                u"select ID, Codigo, Password, AutoArrancar, FormatoSeleccion, SkinRuta, "
+                "SkinMostrarDescargas, SkinMostrarSonido, PuertoComunicacion, AvisoSonoroMostrar, "
+                "AvisoSonoroTiempo, AvisoVisualMostrar, AvisoVisualTiempo, PublicidadTipo, "
+                "PublicidadTiempo, PublicidadRuta, WebInicio, DirectorioDescargas, BloqueoExes, "
+                "MonederoUsar, MonederoPuertoCOM, MonederoBloquearRaton, MonederoAccion, MonederoTiempo, "
+                "CerrarExes, EsNecesarioConfigurar, AvisoSonoroFichero, Ordenacion from Configuracion"_s);
     if (!q.Siguiente())
         throw EBDException(u"La tabla Configuracion está vacía."_s);
     SetID(quint8(q.Entero(u"ID"_s)));

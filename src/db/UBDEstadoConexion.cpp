@@ -82,8 +82,9 @@ void TBDEstadoConexion::Lote(const std::function<void()>& cambios) {
 
 void TBDEstadoConexion::Cargar() {
     TModoTemporal m(*this, kEscrituraCargando);
-    TConsulta q(bd(), u" Select IDCliente, NombreCliente, Estado, HoraInicio, HoraFin, ProgramaActual, "
-                      "TiempoMaximo, TiempoUsado, IDTarifa, TipoAsignacion, Edad from EstadoConexion"_s);
+    TConsulta q(bd(),
+                u" Select IDCliente, NombreCliente, Estado, HoraInicio, HoraFin, ProgramaActual, "
+                "TiempoMaximo, TiempoUsado, IDTarifa, TipoAsignacion, Edad from EstadoConexion"_s);
     if (!q.Siguiente()) {
         Limpiar();
         escrito_ = false;  // there is no row to match

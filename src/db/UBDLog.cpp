@@ -1,9 +1,9 @@
 #include "db/UBDLog.h"
 
+#include "db/Ahora.h"
 #include "db/Consulta.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBaseDatos.h"
-#include "db/Ahora.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +32,8 @@ void TBDLog::registrar(quint8 tipo, const QString& notas) {
     TConsulta q(bd(), u"select count(*) as Cuenta from Log"_s);
     q.Siguiente();
     if (q.Entero(u"Cuenta"_s) > kMaximoFilas)
-        EjecutarSQL(u"delete from Log where ID between (select MIN(ID) from Log) and ((select MIN(ID) from Log) + 2000)"_s);
+        EjecutarSQL(
+            u"delete from Log where ID between (select MIN(ID) from Log) and ((select MIN(ID) from Log) + 2000)"_s);
     Insertar();
     t.Confirmar();
 }
@@ -66,17 +67,23 @@ QString TBDLog::CalcNotas(int tipo, const QString& notas) {
         return notas;
     QString r = notas.left(notas.size() - 3);
     switch (notas.back().digitValue()) {
-    case 1: return r + u"Desbloqueado"_s;
-    case 2: return r + u"Cerrada la sesión"_s;
-    case 3: return r + u"Reiniciado"_s;
-    case 4: return r + u"Apagado"_s;
-    default: return r;
+        case 1:
+            return r + u"Desbloqueado"_s;
+        case 2:
+            return r + u"Cerrada la sesión"_s;
+        case 3:
+            return r + u"Reiniciado"_s;
+        case 4:
+            return r + u"Apagado"_s;
+        default:
+            return r;
     }
 }
 
 QList<TFilaInformeLog> TBDLog::AbrirInforme(const QDate& desde, const QDate& hasta) {
-    TConsulta q(bd(), u"select FechaHora, Tipo, Notas from Log where FechaHora between :FechaIni and :FechaFin "
-                      "and (Tipo = 0 or Tipo = 3) order by ID"_s);
+    TConsulta q(bd(),
+                u"select FechaHora, Tipo, Notas from Log where FechaHora between :FechaIni and :FechaFin "
+                "and (Tipo = 0 or Tipo = 3) order by ID"_s);
     q.Parametro(u"FechaIni"_s, QDateTime(desde, QTime(0, 0, 0, 0)));
     q.Parametro(u"FechaFin"_s, QDateTime(hasta, QTime(23, 59, 59, 999)));
     QList<TFilaInformeLog> filas;

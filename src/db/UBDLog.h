@@ -2,8 +2,8 @@
 // The event log: one row per program start and close and per customer
 // session start and end, kept below a fixed size, and the report of starts
 // and closes between two dates.
-#include "entorno/Estados.h"
 #include "db/UBDAcceso.h"
+#include "entorno/Estados.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,11 +1,11 @@
 #include "db/UBDVersion.h"
 
-#include "entorno/UAplicacionBase.h"
 #include "base/UAppVersion.h"
+#include "db/Ahora.h"
 #include "db/Consulta.h"
 #include "db/UAplicacionPermitida.h"
-#include "db/Ahora.h"
 #include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
 
 using namespace Qt::StringLiterals;
 

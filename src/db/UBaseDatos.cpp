@@ -2,9 +2,9 @@
 
 #include "base/Utilidades.h"
 #include "db/ArchivosDiario.h"
-#include "platform/ArchivoSeguro.h"
 #include "db/Consulta.h"
 #include "db/Motor.h"
+#include "platform/ArchivoSeguro.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +45,9 @@ constexpr int kIteracionesClave = 4000;
 // (its IV and MAC) is paid four times less often than with 1 KiB pages.
 constexpr int kTamanoPagina = 4096;
 QString ajustesClave(const QString& esquema) {
-    return u"PRAGMA %1.kdf_iter = %2; PRAGMA %1.cipher_page_size = %3;"_s.arg(esquema).arg(kIteracionesClave).arg(kTamanoPagina);
+    return u"PRAGMA %1.kdf_iter = %2; PRAGMA %1.cipher_page_size = %3;"_s.arg(esquema)
+        .arg(kIteracionesClave)
+        .arg(kTamanoPagina);
 }
 
 // The first table of tablas that the database lacks; "" when there is

@@ -1,11 +1,11 @@
 #include "db/UCopiaSeguridad.h"
 
 #include "base/Excepciones.h"
-#include "entorno/UAplicacionBase.h"
 #include "base/Utilidades.h"
 #include "db/ArchivosDiario.h"
-#include "platform/ArchivoSeguro.h"
 #include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
+#include "platform/ArchivoSeguro.h"
 
 #include <QDir>
 #include <QFileInfo>

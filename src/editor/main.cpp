@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     auto* texto = new QLabel(&ventana);
     texto->setText(skin.isEmpty() ? u"No se ha indicado ninguna skin."_s
                                   : u"Skin: %1%2"_s.arg(QFileInfo(skin).fileName(),
-                                                         QFileInfo::exists(skin) ? QString() : u" (no existe)"_s));
+                                                        QFileInfo::exists(skin) ? QString() : u" (no existe)"_s));
     capa->addWidget(texto);
     ventana.resize(420, 120);
     ventana.show();

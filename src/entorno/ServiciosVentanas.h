@@ -32,9 +32,9 @@ enum ResultadoMensaje { mrNinguno = 0, mrAceptar = 1, mrCancelar = 2, mrSi = 6, 
 class Mensajes {
 public:
     virtual ~Mensajes() = default;
-    virtual void MostrarError(const QString& titulo, const QString& texto) = 0;   // modal
-    virtual int MostrarAviso(const QString& titulo, const QString& texto) = 0;    // returns at once, 0
-    virtual int Confirmar(const QString& titulo, const QString& texto) = 0;       // mrSi or mrNo
+    virtual void MostrarError(const QString& titulo, const QString& texto) = 0;       // modal
+    virtual int MostrarAviso(const QString& titulo, const QString& texto) = 0;        // returns at once, 0
+    virtual int Confirmar(const QString& titulo, const QString& texto) = 0;           // mrSi or mrNo
     virtual int MostrarInformacion(const QString& titulo, const QString& texto) = 0;  // returns at once, 0
     // The standard message box with its kinds 0..7; any other kind shows nothing and returns 0.
     virtual int MostrarCaja(const QString& texto, int tipo) = 0;

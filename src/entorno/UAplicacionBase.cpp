@@ -112,8 +112,7 @@ QString TAplicacionBase::LeerPassword() {
 }
 
 void TAplicacionBase::GuardarPassword(const QString& texto) {
-    plataforma_.registro().escribirTexto(RaizRegistro::UsuarioActual, claveAjustes(), kPassword,
-                                         CifrarPassword(texto));
+    plataforma_.registro().escribirTexto(RaizRegistro::UsuarioActual, claveAjustes(), kPassword, CifrarPassword(texto));
 }
 
 void TAplicacionBase::fijarGeometria(QRect pantalla, QRect trabajo) {
@@ -138,6 +137,5 @@ bool TAplicacionBase::PermitirMinimizar() {
     alMinimizar(manejado);
     return !manejado;
 }
-
 
 }  // namespace qv

@@ -21,8 +21,8 @@ TWindowsVersion::TWindowsVersion(const VersionWindows& v) : version_(v) {
         return;
     }
     QString textos;
-    const std::pair<bool, QString> partes[] = {{win95_, u"95"_s},    {win98_, u"98"_s},     {winME_, u"ME"_s},
-                                               {winNT4_, u"NT4"_s},  {win2000_, u"2000"_s}, {winXP_, u"XP"_s}};
+    const std::pair<bool, QString> partes[] = {{win95_, u"95"_s},   {win98_, u"98"_s},     {winME_, u"ME"_s},
+                                               {winNT4_, u"NT4"_s}, {win2000_, u"2000"_s}, {winXP_, u"XP"_s}};
     for (const auto& [activa, texto] : partes)
         if (activa)
             textos += texto;

@@ -33,7 +33,8 @@ QString errorNoExiste(const QString& ruta) { return formato(u"El directorio \"%s
 
 QString TfrmPrincipal::Titulo() { return u"Quelvo Explorador"_s; }
 
-TfrmPrincipal::TfrmPrincipal(const EntornoVentanas& entorno, Plataforma& plataforma, const QString& carpeta, QWidget* parent)
+TfrmPrincipal::TfrmPrincipal(const EntornoVentanas& entorno, Plataforma& plataforma, const QString& carpeta,
+                             QWidget* parent)
     : TfrmBase(entorno, parent), plataforma_(plataforma) {
     setObjectName(Titulo());
     setWindowTitle(u"Explorador de carpetas compartidas"_s);
@@ -76,8 +77,8 @@ TfrmPrincipal::TfrmPrincipal(const EntornoVentanas& entorno, Plataforma& platafo
     Splitter1_->setSizes({161, 725 - 161});
     Splitter1_->setStretchFactor(1, 1);
     // Renaming is refused: no view ever starts an edit.
-    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(stvwDirectorios),
-                                 static_cast<QAbstractItemView*>(slvwIconos)}) {
+    for (QAbstractItemView* v :
+         {static_cast<QAbstractItemView*>(stvwDirectorios), static_cast<QAbstractItemView*>(slvwIconos)}) {
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setDragDropMode(QAbstractItemView::DropOnly);
         v->setAcceptDrops(true);
@@ -206,8 +207,9 @@ void TfrmPrincipal::LlenarListaCarpetas() {
     const QString clave = TAplicacionBase::claveAjustes();
     const int cuenta = int(reg.leerEntero(RaizRegistro::UsuarioActual, clave, u"CarpetasCount"_s).value_or(0));
     for (int i = 0; i < cuenta; ++i)
-        cbDirs->addItem(icono, reg.leerTexto(RaizRegistro::UsuarioActual, clave + u"Carpetas"_s, QString::number(i))
-                                   .value_or(QString()));
+        cbDirs->addItem(
+            icono,
+            reg.leerTexto(RaizRegistro::UsuarioActual, clave + u"Carpetas"_s, QString::number(i)).value_or(QString()));
     cbDirs->setVisible(cuenta > 0);
     lblDirs->setVisible(cuenta > 0);
     cbDirs->setCurrentIndex(0);

@@ -32,7 +32,8 @@ class TfrmPrincipal : public TfrmBase {
 public:
     // carpeta: the command line's folder (empty: none). Raises EError
     // "El directorio \"%s\" no existe." when it names no folder.
-    TfrmPrincipal(const EntornoVentanas& entorno, Plataforma& plataforma, const QString& carpeta, QWidget* parent = nullptr);
+    TfrmPrincipal(const EntornoVentanas& entorno, Plataforma& plataforma, const QString& carpeta,
+                  QWidget* parent = nullptr);
     ~TfrmPrincipal() override;
 
     static QString Titulo();  // "Quelvo Explorador", also the window's class name

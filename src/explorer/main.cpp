@@ -1,7 +1,7 @@
 // The shared-folder explorer: one instance per user; a second start brings
 // the running one to the front and ends.
-#include "base/Excepciones.h"
 #include "aplicacion/InstanciaUnica.h"
+#include "base/Excepciones.h"
 #include "explorer/UfrmPrincipal.h"
 #include "platform/Plataforma.h"
 #include "screens/UMsj.h"
@@ -33,7 +33,8 @@ int main(int argc, char* argv[]) {
     const QStringList args = QCoreApplication::arguments();
     qv::explorador::TfrmPrincipal* ventana = nullptr;
     try {
-        ventana = qv::TfrmBase::Crear<qv::explorador::TfrmPrincipal>(entorno, *plataforma, args.size() > 1 ? args.at(1) : QString());
+        ventana = qv::TfrmBase::Crear<qv::explorador::TfrmPrincipal>(entorno, *plataforma,
+                                                                     args.size() > 1 ? args.at(1) : QString());
     } catch (const qv::EError& e) {
         qv::TMsj::Mostrar(e.mensaje(), 0);
         return 1;

@@ -16,9 +16,8 @@ namespace qv {
 
 namespace {
 
-const QStringList kPreferencias = {u"browser.startup.homepage"_s, u"browser.startup.page"_s,
-                                   u"browser.download.dir"_s, u"browser.download.folderList"_s,
-                                   u"browser.download.useDownloadDir"_s};
+const QStringList kPreferencias = {u"browser.startup.homepage"_s, u"browser.startup.page"_s, u"browser.download.dir"_s,
+                                   u"browser.download.folderList"_s, u"browser.download.useDownloadDir"_s};
 
 QByteArray leer(const QString& ruta) {
     QFile f(ruta);
@@ -149,8 +148,8 @@ void TPreferenciasNavegador::escribirPoliticas(const QString& webInicio, const Q
     QJsonObject firefox;
     QJsonObject chromium;
     if (!quitar && !webInicio.isEmpty()) {
-        firefox.insert(u"Homepage"_s, QJsonObject{{u"URL"_s, webInicio}, {u"StartPage"_s, u"homepage"_s},
-                                                  {u"Locked"_s, true}});
+        firefox.insert(u"Homepage"_s,
+                       QJsonObject{{u"URL"_s, webInicio}, {u"StartPage"_s, u"homepage"_s}, {u"Locked"_s, true}});
         chromium.insert(u"HomepageLocation"_s, webInicio);
         chromium.insert(u"HomepageIsNewTabPage"_s, false);
         chromium.insert(u"RestoreOnStartup"_s, 4);
@@ -163,8 +162,7 @@ void TPreferenciasNavegador::escribirPoliticas(const QString& webInicio, const Q
         chromium.insert(u"PromptForDownloadLocation"_s, false);
     }
     const QDir d(carpetaPoliticas_);
-    escribirAtomico(d.filePath(u"firefox.json"_s),
-                    QJsonDocument(QJsonObject{{u"policies"_s, firefox}}).toJson());
+    escribirAtomico(d.filePath(u"firefox.json"_s), QJsonDocument(QJsonObject{{u"policies"_s, firefox}}).toJson());
     escribirAtomico(d.filePath(u"chromium.json"_s), QJsonDocument(chromium).toJson());
 }
 

@@ -33,8 +33,8 @@ public:
     // The Firefox profile folders of the user, as the profiles.ini files list them.
     QStringList PerfilesFirefox() const;
     static QString CarpetaPoliticasPorDefecto();  // "/var/lib/QVCyber/politicas"
-    static QString Inicio();  // the first line of the user.js block
-    static QString Fin();     // its last line
+    static QString Inicio();                      // the first line of the user.js block
+    static QString Fin();                         // its last line
 
 private:
     void escribirPoliticas(const QString& webInicio, const QString& descargas, bool quitar);

@@ -1,8 +1,8 @@
 #include "lockdown/UCerrarExes.h"
 
+#include "db/UAplicacionPermitida.h"
 #include "entorno/UAplicacionBase.h"
 #include "entorno/UFicheroIni.h"
-#include "db/UAplicacionPermitida.h"
 #include "platform/Plataforma.h"
 
 #include <QFileInfo>

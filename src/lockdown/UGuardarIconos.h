@@ -48,8 +48,8 @@ public:
 
     struct Par {
         int objeto;
-        QString copia;   // backup subfolder
-        QString carpeta; // the user's folder; empty when it may not be touched
+        QString copia;    // backup subfolder
+        QString carpeta;  // the user's folder; empty when it may not be touched
     };
     // desktop, favourites, quick launch, Start menu.
     QList<Par> Pares() const;

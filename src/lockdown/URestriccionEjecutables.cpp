@@ -1,8 +1,8 @@
 #include "lockdown/URestriccionEjecutables.h"
 
-#include "entorno/UAplicacionBase.h"
 #include "base/Utilidades.h"
 #include "db/UAplicacionPermitida.h"
+#include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
 
 #include <QFileInfo>
@@ -17,9 +17,8 @@ namespace {
 
 // Programs that open a document with the program the desktop chooses for
 // it. They may run; what they open is judged on its own.
-const QStringList kLanzadores = {u"xdg-open"_s, u"gio"_s,        u"gvfs-open"_s, u"exo-open"_s,
-                                 u"kde-open"_s, u"kde-open5"_s,  u"kioclient"_s, u"kioclient5"_s,
-                                 u"mimeopen"_s, u"sensible-browser"_s};
+const QStringList kLanzadores = {u"xdg-open"_s,  u"gio"_s,       u"gvfs-open"_s,  u"exo-open"_s, u"kde-open"_s,
+                                 u"kde-open5"_s, u"kioclient"_s, u"kioclient5"_s, u"mimeopen"_s, u"sensible-browser"_s};
 
 bool esLanzador(const InfoProceso& p) {
     return CoincidePatron(kLanzadores, p.nombre) || CoincidePatron(kLanzadores, p.guion);
@@ -171,21 +170,27 @@ void TRestriccionEjecutables::Revisar() {
                      [](const InfoProceso& a, const InfoProceso& b) { return a.inicio < b.inicio; });
     for (const InfoProceso& p : llegados) {
         switch (Juzgar(p)) {
-        case Veredicto::Heredable: heredables_.insert(p.pid, p.inicio); break;
-        case Veredicto::Prohibido: sospechosos_.insert(p.pid, Sospechoso{p, 0}); break;
-        case Veredicto::Permitido: break;
+            case Veredicto::Heredable:
+                heredables_.insert(p.pid, p.inicio);
+                break;
+            case Veredicto::Prohibido:
+                sospechosos_.insert(p.pid, Sospechoso{p, 0});
+                break;
+            case Veredicto::Permitido:
+                break;
         }
     }
 
     fin.removeIf([this](const InfoProceso& p) { return cerrarExes_.Respetado(p); });
     if (fin.isEmpty())
         return;
-    std::stable_sort(fin.begin(), fin.end(), [](const InfoProceso& a, const InfoProceso& b) { return a.inicio < b.inicio; });
+    std::stable_sort(fin.begin(), fin.end(),
+                     [](const InfoProceso& a, const InfoProceso& b) { return a.inicio < b.inicio; });
     for (const InfoProceso& p : fin) {
         if (sospechosos_.value(p.pid).intentos == 0)
-            RegistrarEnLog(u"Se cierra un programa no permitido: \"%1\" (proceso %2)"_s
-                               .arg(p.ruta.isEmpty() ? p.nombre : p.ruta)
-                               .arg(p.pid));
+            RegistrarEnLog(
+                u"Se cierra un programa no permitido: \"%1\" (proceso %2)"_s.arg(p.ruta.isEmpty() ? p.nombre : p.ruta)
+                    .arg(p.pid));
     }
     const QList<qint64> terminados = procesos.terminarVarios(fin);
     for (const InfoProceso& p : fin) {

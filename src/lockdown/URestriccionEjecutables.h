@@ -80,12 +80,12 @@ private:
     bool bloqueado_ = false;
     bool enSesion_ = false;
     QList<TEntradaExe> permitidas_;
-    QStringList carpetasBin_;    // as written and with links resolved
-    QString programa_;           // this program's executable, links resolved
+    QStringList carpetasBin_;  // as written and with links resolved
+    QString programa_;         // this program's executable, links resolved
     qint64 pidPropio_ = 0;
     qint64 usuarioPropio_ = -1;
-    QList<qint64> conocidos_;    // ids seen at the last look, ascending
-    qint64 marca_ = 0;           // the last id the system gave, at the last look
+    QList<qint64> conocidos_;  // ids seen at the last look, ascending
+    qint64 marca_ = 0;         // the last id the system gave, at the last look
     qint64 nuevosVistos_ = 0;
     // Allowed applications and what they started: their children may run.
     QHash<qint64, quint64> heredables_;

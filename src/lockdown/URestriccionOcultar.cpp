@@ -210,9 +210,8 @@ void TRestriccionOcultar::Desocultar() {
                 resto << l;
         }
         bool hecho = true;
-        if (creadas.contains(carpeta) && std::all_of(resto.cbegin(), resto.cend(), [](const QString& l) {
-                return l.trimmed().isEmpty();
-            }))
+        if (creadas.contains(carpeta) &&
+            std::all_of(resto.cbegin(), resto.cend(), [](const QString& l) { return l.trimmed().isEmpty(); }))
             hecho = QFile::remove(lista);
         else if (resto.size() != lineas.size())
             hecho = escribirLista(lista, resto);

@@ -66,17 +66,17 @@ struct Interruptor {
 };
 
 const Interruptor kBotones[] = {
-    {5, 16, u"Btn_Refresh"},   {5, 17, u"Btn_Forward"},     {5, 18, u"Btn_Back"},       {5, 19, u"Btn_Search"},
+    {5, 16, u"Btn_Refresh"},   {5, 17, u"Btn_Forward"},     {5, 18, u"Btn_Back"},        {5, 19, u"Btn_Search"},
     {5, 20, u"Btn_Folders"},   {5, 21, u"Btn_Encoding"},    {5, 22, u"Btn_Discussions"}, {5, 23, u"Btn_Copy"},
-    {5, 24, u"Btn_MailNews"},  {5, 25, u"Btn_Cut"},         {5, 26, u"Btn_Stop"},       {5, 27, u"Btn_Edit"},
-    {5, 28, u"Btn_Favorites"}, {5, 29, u"Btn_Tools"},       {5, 30, u"Btn_History"},    {5, 31, u"Btn_Print"},
-    {5, 32, u"Btn_Home"},      {5, 33, u"Btn_Media"},       {5, 34, u"Btn_Fullscreen"}, {5, 35, u"Btn_Paste"},
+    {5, 24, u"Btn_MailNews"},  {5, 25, u"Btn_Cut"},         {5, 26, u"Btn_Stop"},        {5, 27, u"Btn_Edit"},
+    {5, 28, u"Btn_Favorites"}, {5, 29, u"Btn_Tools"},       {5, 30, u"Btn_History"},     {5, 31, u"Btn_Print"},
+    {5, 32, u"Btn_Home"},      {5, 33, u"Btn_Media"},       {5, 34, u"Btn_Fullscreen"},  {5, 35, u"Btn_Paste"},
     {5, 36, u"Btn_Size"},      {5, 37, u"Btn_PrintPreview"}};
 
 }  // namespace
 
-TRestriccionRegistro::TRestriccionRegistro(Registro& registro, const VersionWindows& version,
-                                           const TUnidades& unidades, TPreferenciasNavegador* navegador)
+TRestriccionRegistro::TRestriccionRegistro(Registro& registro, const VersionWindows& version, const TUnidades& unidades,
+                                           TPreferenciasNavegador* navegador)
     : registro_(registro), version_(version), unidades_(unidades), navegador_(navegador) {}
 
 QString TRestriccionRegistro::ClavePoliticas() { return kPoliticas; }
@@ -103,11 +103,11 @@ const QList<TRestriccionRegistro::IconoEspecial>& TRestriccionRegistro::IconosEs
 
 QStringList TRestriccionRegistro::ArchivosPanelControl(const QString& carpetaSistema) {
     static const char16_t* const kConocidos[] = {
-        u"access.cpl",  u"appwiz.cpl",   u"console.cpl",   u"timedate.cpl",  u"desk.cpl",     u"fax.cpl",
-        u"hdwwiz.cpl",  u"irprops.cpl",  u"intl.cpl",      u"inetcpl.cpl",   u"joy.cpl",      u"liccpa.cpl",
-        u"main.cpl",    u"mlcfg32.cpl",  u"mmsys.cpl",     u"modem.cpl",     u"ncpa.cpl",     u"netcpl.cpl",
-        u"nwc.cpl",     u"odbccp32.cpl", u"devapps.cpl",   u"ports.cpl",     u"powercfg.cpl", u"sticpl.cpl",
-        u"srvmgr.cpl",  u"sapi.cpl",     u"sysdm.cpl",     u"telephon.cpl",  u"tweakui.cpl",  u"nusrmgr.cpl",
+        u"access.cpl",   u"appwiz.cpl",    u"console.cpl",  u"timedate.cpl", u"desk.cpl",     u"fax.cpl",
+        u"hdwwiz.cpl",   u"irprops.cpl",   u"intl.cpl",     u"inetcpl.cpl",  u"joy.cpl",      u"liccpa.cpl",
+        u"main.cpl",     u"mlcfg32.cpl",   u"mmsys.cpl",    u"modem.cpl",    u"ncpa.cpl",     u"netcpl.cpl",
+        u"nwc.cpl",      u"odbccp32.cpl",  u"devapps.cpl",  u"ports.cpl",    u"powercfg.cpl", u"sticpl.cpl",
+        u"srvmgr.cpl",   u"sapi.cpl",      u"sysdm.cpl",    u"telephon.cpl", u"tweakui.cpl",  u"nusrmgr.cpl",
         u"wspcpl32.cpl", u"quicktime.cpl", u"S32LUCP1.cpl", u"cpqmgmt.cpl"};
     QStringList l;
     if (!carpetaSistema.isEmpty())
@@ -139,10 +139,10 @@ void TRestriccionRegistro::Reiniciar() {
         RaizRegistro raiz;
         const QString& clave;
         const char16_t* valor;
-    } restos[] = {{CU, run, u"_"},          {CU, run, u"_QuelvoCyber"},   {LM, run, u"_QuelvoCyber"},
-                  {CU, run, u"__"},         {LM, run, u"__"},             {CU, run, u"___"},
-                  {LM, run, u"___"},        {LM, runOnce, u"__"},         {LM, runOnce, u"_ActQVC"},
-                  {LM, runServices, u"__"}, {LM, runServices, u"___"},    {LM, runServices, u"_QuelvoCyber"}};
+    } restos[] = {{CU, run, u"_"},          {CU, run, u"_QuelvoCyber"}, {LM, run, u"_QuelvoCyber"},
+                  {CU, run, u"__"},         {LM, run, u"__"},           {CU, run, u"___"},
+                  {LM, run, u"___"},        {LM, runOnce, u"__"},       {LM, runOnce, u"_ActQVC"},
+                  {LM, runServices, u"__"}, {LM, runServices, u"___"},  {LM, runServices, u"_QuelvoCyber"}};
     for (const auto& r : restos)
         registro_.borrarValor(r.raiz, r.clave, QString::fromUtf16(r.valor));
     const QString tesela = u"\\Software\\Tesela\\QVCyber\\"_s;
@@ -208,10 +208,14 @@ void TRestriccionRegistro::Desbloquear() {
 }
 
 void TRestriccionRegistro::advanced() {
-    const std::pair<const char16_t*, quint32> valores[] = {
-        {u"EnableBalloonTips", 0}, {u"FolderContentsInfoTip", 0}, {u"StartButtonBalloonTip", 0},
-        {u"ShowInfoTip", 0},       {u"Hidden", 2},                {u"ShowSuperHidden", 0},
-        {u"TaskbarSizeMove", 0},   {u"StartMenuLogoff", 0}};
+    const std::pair<const char16_t*, quint32> valores[] = {{u"EnableBalloonTips", 0},
+                                                           {u"FolderContentsInfoTip", 0},
+                                                           {u"StartButtonBalloonTip", 0},
+                                                           {u"ShowInfoTip", 0},
+                                                           {u"Hidden", 2},
+                                                           {u"ShowSuperHidden", 0},
+                                                           {u"TaskbarSizeMove", 0},
+                                                           {u"StartMenuLogoff", 0}};
     for (const auto& [nombre, dato] : valores)
         registro_.escribirEntero(CU, kAdvanced, QString::fromUtf16(nombre), dato);
 }
@@ -220,8 +224,8 @@ void TRestriccionRegistro::ieControlPanel(const TBDRestriccion& r) {
     registro_.crearClave(CU, kIEControlPanel);
     if (!activo(r, 5, 13))
         return;
-    for (const char16_t* v : {u"ConnectionsTab", u"ContentTab", u"GeneralTab", u"AdvancedTab", u"Advanced",
-                              u"ProgramsTab", u"SecurityTab"})
+    for (const char16_t* v :
+         {u"ConnectionsTab", u"ContentTab", u"GeneralTab", u"AdvancedTab", u"Advanced", u"ProgramsTab", u"SecurityTab"})
         registro_.escribirEntero(CU, kIEControlPanel, QString::fromUtf16(v), 1);
 }
 
@@ -238,11 +242,10 @@ void TRestriccionRegistro::ieMain(const TBDRestriccion& r, const QString& webIni
 }
 
 void TRestriccionRegistro::ieRestricciones(const TBDRestriccion& r) {
-    const Interruptor l[] = {{5, 4, u"NoBrowserContextMenu"}, {5, 12, u"NoBrowserSaveAs"},
-                             {5, 13, u"NoBrowserOptions"},     {5, 9, u"NoFileOpen"},
-                             {5, 10, u"NoFileNew"},            {5, 3, u"NoOpenInNewWnd"},
-                             {5, 7, u"NoTheaterMode"},         {5, 8, u"NoViewSource"},
-                             {5, 5, u"NoFavorites"},           {5, 1, u"NoSelectDownloadDir"}};
+    const Interruptor l[] = {{5, 4, u"NoBrowserContextMenu"}, {5, 12, u"NoBrowserSaveAs"}, {5, 13, u"NoBrowserOptions"},
+                             {5, 9, u"NoFileOpen"},           {5, 10, u"NoFileNew"},       {5, 3, u"NoOpenInNewWnd"},
+                             {5, 7, u"NoTheaterMode"},        {5, 8, u"NoViewSource"},     {5, 5, u"NoFavorites"},
+                             {5, 1, u"NoSelectDownloadDir"}};
     for (const Interruptor& i : l)
         if (activo(r, i.fila, i.posicion))
             registro_.escribirEntero(CU, kIERestricciones, QString::fromUtf16(i.valor), 1);
@@ -275,9 +278,9 @@ void TRestriccionRegistro::panelControl() {
 }
 
 void TRestriccionRegistro::politicasActiveDesktop(const TBDRestriccion& r) {
-    const Interruptor l[] = {{2, 12, u"NoChangingWallpaper"},  {2, 6, u"NoComponents"},
-                             {2, 7, u"NoAddingComponents"},    {2, 8, u"NoClosingComponents"},
-                             {2, 9, u"NoEditingComponents"},   {2, 10, u"NoDeletingComponents"},
+    const Interruptor l[] = {{2, 12, u"NoChangingWallpaper"}, {2, 6, u"NoComponents"},
+                             {2, 7, u"NoAddingComponents"},   {2, 8, u"NoClosingComponents"},
+                             {2, 9, u"NoEditingComponents"},  {2, 10, u"NoDeletingComponents"},
                              {2, 13, u"NoHTMLWallPaper"}};
     for (const Interruptor& i : l)
         if (activo(r, i.fila, i.posicion))
@@ -373,12 +376,18 @@ void TRestriccionRegistro::politicasRed(const TBDRestriccion& r) {
 
 void TRestriccionRegistro::politicasSistema(const TBDRestriccion& r) {
     // Row 0 marks the values written whatever the switches say.
-    const Interruptor l[] = {{0, 0, u"DisableRegistryTools"}, {0, 0, u"DisableChangePassword"},
-                             {3, 7, u"NoDevMgrPage"},         {0, 0, u"NoFileSysPage"},
-                             {3, 8, u"NoVirtMemPage"},        {3, 9, u"NoConfigPage"},
-                             {2, 15, u"NoDispSettingsPage"},  {2, 16, u"NoDispScrSavPage"},
-                             {2, 17, u"NoDispBackgroundPage"}, {2, 18, u"NoDispAppearancePage"},
-                             {2, 14, u"NoDispCPL"},           {0, 0, u"DisableLockWorkstation"}};
+    const Interruptor l[] = {{0, 0, u"DisableRegistryTools"},
+                             {0, 0, u"DisableChangePassword"},
+                             {3, 7, u"NoDevMgrPage"},
+                             {0, 0, u"NoFileSysPage"},
+                             {3, 8, u"NoVirtMemPage"},
+                             {3, 9, u"NoConfigPage"},
+                             {2, 15, u"NoDispSettingsPage"},
+                             {2, 16, u"NoDispScrSavPage"},
+                             {2, 17, u"NoDispBackgroundPage"},
+                             {2, 18, u"NoDispAppearancePage"},
+                             {2, 14, u"NoDispCPL"},
+                             {0, 0, u"DisableLockWorkstation"}};
     for (const Interruptor& i : l)
         if (i.fila == 0 || activo(r, i.fila, i.posicion))
             registro_.escribirEntero(CU, kSistema, QString::fromUtf16(i.valor), 1);

@@ -62,9 +62,9 @@ public:
     };
     static const QList<IconoEspecial>& IconosEspeciales();
 
-    static QString ClavePoliticas();   // "\Software\Microsoft\Windows\CurrentVersion\Policies\"
-    static QString ClaveExplorer();    // its "Explorer\" subkey
-    static QString ClaveRestrictRun(); // the whitelist's key
+    static QString ClavePoliticas();    // "\Software\Microsoft\Windows\CurrentVersion\Policies\"
+    static QString ClaveExplorer();     // its "Explorer\" subkey
+    static QString ClaveRestrictRun();  // the whitelist's key
 
 private:
     void advanced();

@@ -1,11 +1,11 @@
 #include "lockdown/URestricciones.h"
 
+#include "base/Utilidades.h"
+#include "db/UAplicacionPermitida.h"
+#include "db/UBDRestriccion.h"
 #include "entorno/ServiciosVentanas.h"
 #include "entorno/UAplicacionBase.h"
 #include "entorno/UFicheroIni.h"
-#include "db/UAplicacionPermitida.h"
-#include "db/UBDRestriccion.h"
-#include "base/Utilidades.h"
 #include "lockdown/CarpetasUsuario.h"
 #include "lockdown/PreferenciasNavegador.h"
 #include "lockdown/UCerrarExes.h"
@@ -91,8 +91,7 @@ void TRestricciones::BloquearEquipo(Espera& espera, const TBDRestriccion& restri
     BloquearEntrada(true);
     espera.CambiarTexto(t.arg(u"Ocultando las unidades"_s));
     unidades_->Actualizar();
-    ocultar_->OcultarUnidades(true, datos.mascaraUnidades, espera, datos.carpetasPermitidas,
-                              datos.directorioDescargas);
+    ocultar_->OcultarUnidades(true, datos.mascaraUnidades, espera, datos.carpetasPermitidas, datos.directorioDescargas);
     espera.CambiarTexto(t.arg(u"Refrescando las unidades"_s));
     ocultar_->RefrescarUnidades();
     espera.CambiarTexto(t.arg(u"Bloqueando los ficheros"_s));
@@ -209,7 +208,9 @@ void TRestricciones::EjecutarAlInicio(const QString& valor, const QString& progr
         reg.borrarValor(RaizRegistro::UsuarioActual, ClaveRun(), valor);
 }
 
-void TRestricciones::CambiarPrioridad(TPrioridadApp prioridad) { base_.plataforma().procesos().fijarPrioridad(prioridad); }
+void TRestricciones::CambiarPrioridad(TPrioridadApp prioridad) {
+    base_.plataforma().procesos().fijarPrioridad(prioridad);
+}
 
 void TRestricciones::ApagarWindows() { base_.plataforma().energia().apagar(); }
 void TRestricciones::CerrarSesionWindows() { base_.plataforma().energia().cerrarSesion(); }

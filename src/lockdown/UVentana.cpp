@@ -1,7 +1,7 @@
 #include "lockdown/UVentana.h"
 
-#include "entorno/ServiciosVentanas.h"
 #include "db/UBDRestriccion.h"
+#include "entorno/ServiciosVentanas.h"
 #include "platform/Ventanas.h"
 
 #include <QSet>

@@ -28,8 +28,7 @@ QChar TUnidades::LetraDe(const QString& ruta) const {
     qsizetype largo = -1;
     for (auto it = raices_.cbegin(); it != raices_.cend(); ++it) {
         const QString raiz = QDir::cleanPath(it.value());
-        const bool dentro = raiz == u"/" ? limpia.startsWith(u'/')
-                                         : limpia == raiz || limpia.startsWith(raiz + u'/');
+        const bool dentro = raiz == u"/" ? limpia.startsWith(u'/') : limpia == raiz || limpia.startsWith(raiz + u'/');
         if (dentro && raiz.size() > largo) {
             mejor = it.key();
             largo = raiz.size();

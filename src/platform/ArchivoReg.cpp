@@ -88,9 +88,7 @@ std::optional<QByteArray> leerHex(QStringView lista) {
 
 }  // namespace
 
-QString normalizarClave(const QString& clave) {
-    return clave.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
-}
+QString normalizarClave(const QString& clave) { return clave.split(u'\\', Qt::SkipEmptyParts).join(u'\\'); }
 
 QString plegar(const QString& texto) { return texto.toCaseFolded(); }
 
@@ -109,8 +107,7 @@ ClaveReg& asegurarClave(ArbolReg& arbol, const QString& clave) {
     }
 }
 
-std::optional<ArbolReg> leerArchivoReg(const QByteArray& contenido, const QString& nombreRaiz,
-                                       ErrorReg* error) {
+std::optional<ArbolReg> leerArchivoReg(const QByteArray& contenido, const QString& nombreRaiz, ErrorReg* error) {
     ArbolReg arbol;
     auto fallo = [error](int linea, const QString& motivo) -> std::optional<ArbolReg> {
         if (error)
@@ -129,8 +126,7 @@ std::optional<ArbolReg> leerArchivoReg(const QByteArray& contenido, const QStrin
         if (linea.isEmpty() || linea.startsWith(u';'))
             continue;
         if (!cabecera) {
-            if (linea != QLatin1String("REGEDIT4") &&
-                linea != QLatin1String("Windows Registry Editor Version 5.00"))
+            if (linea != QLatin1String("REGEDIT4") && linea != QLatin1String("Windows Registry Editor Version 5.00"))
                 return fallo(numero, QStringLiteral("falta la cabecera REGEDIT4"));
             cabecera = true;
             continue;

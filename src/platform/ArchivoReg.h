@@ -28,8 +28,8 @@ namespace qv {
 
 struct ValorReg {
     enum Tipo : quint32 { Texto = 1, Binario = 3, Entero = 4, TextoUtf8 = 0x10001 };
-    QString nombre;       // as first written; "" is the key's default value
-    quint32 tipo = Texto; // Texto and TextoUtf8 use texto, Entero entero, the rest bytes
+    QString nombre;        // as first written; "" is the key's default value
+    quint32 tipo = Texto;  // Texto and TextoUtf8 use texto, Entero entero, the rest bytes
     QString texto;
     quint32 entero = 0;
     QByteArray bytes;
@@ -37,8 +37,8 @@ struct ValorReg {
 };
 
 struct ClaveReg {
-    QString nombre;                     // path below the root, as first written
-    QMap<QString, ValorReg> valores;    // by case-folded name
+    QString nombre;                   // path below the root, as first written
+    QMap<QString, ValorReg> valores;  // by case-folded name
 };
 
 // Keys by case-folded path below the root ("software\\tesela"); the root itself is "".

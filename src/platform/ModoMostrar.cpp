@@ -6,10 +6,14 @@ namespace qv {
 
 QString nombreModo(ModoMostrar modo) {
     switch (modo) {
-    case ModoMostrar::Normal: return QStringLiteral("normal");
-    case ModoMostrar::Minimizado: return QStringLiteral("minimizado");
-    case ModoMostrar::Maximizado: return QStringLiteral("maximizado");
-    case ModoMostrar::Oculto: return QStringLiteral("oculto");
+        case ModoMostrar::Normal:
+            return QStringLiteral("normal");
+        case ModoMostrar::Minimizado:
+            return QStringLiteral("minimizado");
+        case ModoMostrar::Maximizado:
+            return QStringLiteral("maximizado");
+        case ModoMostrar::Oculto:
+            return QStringLiteral("oculto");
     }
     return {};
 }

@@ -85,10 +85,10 @@ std::optional<Montaje> montajeDe(const QList<Montaje>& montajes, const QString& 
 
 bool esTipoDeRed(const QString& tipo) {
     static const QSet<QString> tipos = {
-        QStringLiteral("nfs"),   QStringLiteral("nfs4"),  QStringLiteral("cifs"),   QStringLiteral("smb3"),
-        QStringLiteral("smbfs"), QStringLiteral("ncpfs"), QStringLiteral("afs"),    QStringLiteral("coda"),
-        QStringLiteral("ceph"),  QStringLiteral("9p"),    QStringLiteral("sshfs"),  QStringLiteral("davfs"),
-        QStringLiteral("glusterfs"), QStringLiteral("lustre"), QStringLiteral("gfs2"), QStringLiteral("ocfs2"),
+        QStringLiteral("nfs"),       QStringLiteral("nfs4"),   QStringLiteral("cifs"),  QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),     QStringLiteral("ncpfs"),  QStringLiteral("afs"),   QStringLiteral("coda"),
+        QStringLiteral("ceph"),      QStringLiteral("9p"),     QStringLiteral("sshfs"), QStringLiteral("davfs"),
+        QStringLiteral("glusterfs"), QStringLiteral("lustre"), QStringLiteral("gfs2"),  QStringLiteral("ocfs2"),
     };
     if (tipos.contains(tipo))
         return true;
@@ -98,17 +98,17 @@ bool esTipoDeRed(const QString& tipo) {
 
 bool esMagiaDeRed(qint64 magia) {
     switch (static_cast<quint32>(magia)) {
-    case 0x6969:      // NFS
-    case 0x517B:      // SMB
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
-    case 0x73757245:  // Coda
-    case 0x5346414F:  // AFS
-    case 0x00C36400:  // Ceph
-    case 0x01021997:  // 9P
-        return true;
-    default:
-        return false;
+        case 0x6969:      // NFS
+        case 0x517B:      // SMB
+        case 0xFF534D42:  // CIFS
+        case 0xFE534D42:  // SMB2
+        case 0x73757245:  // Coda
+        case 0x5346414F:  // AFS
+        case 0x00C36400:  // Ceph
+        case 0x01021997:  // 9P
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -154,10 +154,10 @@ QMap<QChar, QString> letrasDeDiscos(const QList<Montaje>& montajes,
                                     const std::function<bool(const QString&)>& esExtraible,
                                     const std::function<bool(const QString&)>& esCarpeta) {
     static const QSet<QString> discos = {
-        QStringLiteral("ext2"),  QStringLiteral("ext3"),     QStringLiteral("ext4"),  QStringLiteral("xfs"),
-        QStringLiteral("btrfs"), QStringLiteral("f2fs"),     QStringLiteral("jfs"),   QStringLiteral("reiserfs"),
-        QStringLiteral("zfs"),   QStringLiteral("vfat"),     QStringLiteral("exfat"), QStringLiteral("ntfs"),
-        QStringLiteral("ntfs3"), QStringLiteral("fuseblk"),  QStringLiteral("bcachefs")};
+        QStringLiteral("ext2"),  QStringLiteral("ext3"),    QStringLiteral("ext4"),    QStringLiteral("xfs"),
+        QStringLiteral("btrfs"), QStringLiteral("f2fs"),    QStringLiteral("jfs"),     QStringLiteral("reiserfs"),
+        QStringLiteral("zfs"),   QStringLiteral("vfat"),    QStringLiteral("exfat"),   QStringLiteral("ntfs"),
+        QStringLiteral("ntfs3"), QStringLiteral("fuseblk"), QStringLiteral("bcachefs")};
     const auto apartado = [](const QString& punto) {
         for (const char* p : {"/media", "/run/media", "/boot", "/snap"})
             if (contiene(QLatin1String(p), punto))

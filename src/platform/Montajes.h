@@ -3,8 +3,8 @@
 // path (the "drive" of a path) and whether it lies on the network.
 #include <QByteArray>
 #include <QChar>
-#include <QMap>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 #include <optional>

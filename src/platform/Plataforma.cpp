@@ -1,6 +1,5 @@
 #include "platform/Plataforma.h"
 
-
 #include <QDir>
 #include <QStandardPaths>
 

@@ -7,10 +7,10 @@ namespace qv {
 // IPv4 settings for the PC's wired connection. Empty address and mask keep
 // the ones the connection has now.
 struct ConfiguracionRed {
-    QString direccion;    // "192.168.1.23"
-    QString mascara;      // "255.255.255.0"
-    QString puerta;       // the default gateway
-    QStringList dns;      // name servers, in order
+    QString direccion;  // "192.168.1.23"
+    QString mascara;    // "255.255.255.0"
+    QString puerta;     // the default gateway
+    QStringList dns;    // name servers, in order
 };
 
 // The machine's network settings.

@@ -28,7 +28,8 @@ public:
     // Writing creates the key when missing.
     virtual bool escribirTexto(RaizRegistro raiz, const QString& clave, const QString& valor, const QString& dato) = 0;
     virtual bool escribirEntero(RaizRegistro raiz, const QString& clave, const QString& valor, quint32 dato) = 0;
-    virtual bool escribirBinario(RaizRegistro raiz, const QString& clave, const QString& valor, const QByteArray& dato) = 0;
+    virtual bool escribirBinario(RaizRegistro raiz, const QString& clave, const QString& valor,
+                                 const QByteArray& dato) = 0;
     virtual bool borrarValor(RaizRegistro raiz, const QString& clave, const QString& valor) = 0;
 
     virtual QStringList valores(RaizRegistro raiz, const QString& clave) = 0;

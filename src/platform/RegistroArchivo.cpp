@@ -34,22 +34,21 @@ RegistroArchivo::RegistroArchivo(QString carpetaUsuario, QString carpetaMaquina)
 
 QString RegistroArchivo::nombreRaiz(RaizRegistro raiz) {
     switch (raiz) {
-    case RaizRegistro::UsuarioActual: return QStringLiteral("HKEY_CURRENT_USER");
-    case RaizRegistro::MaquinaLocal: return QStringLiteral("HKEY_LOCAL_MACHINE");
-    case RaizRegistro::DatosDinamicos: return QStringLiteral("HKEY_DYN_DATA");
+        case RaizRegistro::UsuarioActual:
+            return QStringLiteral("HKEY_CURRENT_USER");
+        case RaizRegistro::MaquinaLocal:
+            return QStringLiteral("HKEY_LOCAL_MACHINE");
+        case RaizRegistro::DatosDinamicos:
+            return QStringLiteral("HKEY_DYN_DATA");
     }
     return {};
 }
 
 QString RegistroArchivo::nombreArchivo(RaizRegistro raiz) { return nombreRaiz(raiz) + QLatin1String(".reg"); }
 
-QString RegistroArchivo::archivo(RaizRegistro raiz) const {
-    return almacenes_[static_cast<size_t>(raiz)].archivo;
-}
+QString RegistroArchivo::archivo(RaizRegistro raiz) const { return almacenes_[static_cast<size_t>(raiz)].archivo; }
 
-void RegistroArchivo::fijarSoloLectura(RaizRegistro raiz, bool soloLectura) {
-    almacen(raiz).soloLectura = soloLectura;
-}
+void RegistroArchivo::fijarSoloLectura(RaizRegistro raiz, bool soloLectura) { almacen(raiz).soloLectura = soloLectura; }
 
 void RegistroArchivo::avisar(const QString& mensaje) {
     if (aviso_)
@@ -248,7 +247,8 @@ bool RegistroArchivo::escribir(RaizRegistro raiz, const QString& clave, const QS
     });
 }
 
-bool RegistroArchivo::escribirTexto(RaizRegistro raiz, const QString& clave, const QString& valor, const QString& dato) {
+bool RegistroArchivo::escribirTexto(RaizRegistro raiz, const QString& clave, const QString& valor,
+                                    const QString& dato) {
     ValorReg v;
     v.tipo = ValorReg::Texto;
     v.texto = dato;
@@ -262,7 +262,8 @@ bool RegistroArchivo::escribirEntero(RaizRegistro raiz, const QString& clave, co
     return escribir(raiz, clave, valor, v);
 }
 
-bool RegistroArchivo::escribirBinario(RaizRegistro raiz, const QString& clave, const QString& valor, const QByteArray& dato) {
+bool RegistroArchivo::escribirBinario(RaizRegistro raiz, const QString& clave, const QString& valor,
+                                      const QByteArray& dato) {
     ValorReg v;
     v.tipo = ValorReg::Binario;
     v.bytes = dato;

@@ -42,7 +42,8 @@ public:
     std::optional<QByteArray> leerBinario(RaizRegistro raiz, const QString& clave, const QString& valor) override;
     bool escribirTexto(RaizRegistro raiz, const QString& clave, const QString& valor, const QString& dato) override;
     bool escribirEntero(RaizRegistro raiz, const QString& clave, const QString& valor, quint32 dato) override;
-    bool escribirBinario(RaizRegistro raiz, const QString& clave, const QString& valor, const QByteArray& dato) override;
+    bool escribirBinario(RaizRegistro raiz, const QString& clave, const QString& valor,
+                         const QByteArray& dato) override;
     bool borrarValor(RaizRegistro raiz, const QString& clave, const QString& valor) override;
     QStringList valores(RaizRegistro raiz, const QString& clave) override;
     QStringList subclaves(RaizRegistro raiz, const QString& clave) override;
@@ -60,7 +61,7 @@ private:
         QString archivo;
         QString raiz;
         ArbolReg arbol;
-        QByteArray contenido;   // the bytes the tree was read from
+        QByteArray contenido;  // the bytes the tree was read from
         bool leido = false;
         bool danado = false;    // unparsable: moved aside before the next write
         bool ilegible = false;  // exists but cannot be read: no writes

@@ -89,7 +89,8 @@ bool RegistroMemoria::escribir(RaizRegistro raiz, const QString& clave, const QS
     return true;
 }
 
-bool RegistroMemoria::escribirTexto(RaizRegistro raiz, const QString& clave, const QString& valor, const QString& dato) {
+bool RegistroMemoria::escribirTexto(RaizRegistro raiz, const QString& clave, const QString& valor,
+                                    const QString& dato) {
     return escribir(raiz, clave, valor, dato);
 }
 

@@ -7,8 +7,8 @@ namespace qv {
 class Reloj {
 public:
     virtual ~Reloj() = default;
-    virtual QDateTime ahora() = 0;                              // local time
-    virtual bool fijarHoraLocal(const QDateTime& hora) = 0;     // sets the system clock
+    virtual QDateTime ahora() = 0;                           // local time
+    virtual bool fijarHoraLocal(const QDateTime& hora) = 0;  // sets the system clock
 };
 
 }  // namespace qv

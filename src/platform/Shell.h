@@ -29,8 +29,8 @@ public:
     }
 
 protected:
-    virtual qint64 iniciar(const QString& programa, const QString& parametros, const QString& carpeta,
-                           ModoMostrar modo, FormaParametros forma) = 0;
+    virtual qint64 iniciar(const QString& programa, const QString& parametros, const QString& carpeta, ModoMostrar modo,
+                           FormaParametros forma) = 0;
 };
 
 }  // namespace qv

@@ -16,10 +16,10 @@ enum class TPrioridadApp { paIdle = 0, paNormal = 1, paHigh = 2, paRealtime = 3 
 
 // Windows family the system reports (the simulated platform can pretend either).
 struct VersionWindows {
-    int plataforma = 2;   // 1 = the 95 family, 2 = the NT family
+    int plataforma = 2;  // 1 = the 95 family, 2 = the NT family
     int mayor = 5;
     int menor = 1;
-    QString nombre;       // the system's own name
+    QString nombre;  // the system's own name
 };
 
 struct ModoPantalla {
@@ -32,11 +32,11 @@ struct ModoPantalla {
 
 struct InfoProceso {
     qint64 pid = 0;
-    QString nombre;      // executable name without folder
-    QString ruta;        // full path of the executable, empty when unknown
-    qint64 usuario = -1; // owner (uid), -1 when unknown
-    quint64 inicio = 0;  // start time in the system's own unit; with pid, tells a reused id apart
-    qint64 padre = 0;    // parent's id, 0 when unknown
+    QString nombre;       // executable name without folder
+    QString ruta;         // full path of the executable, empty when unknown
+    qint64 usuario = -1;  // owner (uid), -1 when unknown
+    quint64 inicio = 0;   // start time in the system's own unit; with pid, tells a reused id apart
+    qint64 padre = 0;     // parent's id, 0 when unknown
     // The script an interpreter runs when the process was started from the
     // script's own file (a "#!" line): the interpreter is the executable, the
     // script is what was started. Empty otherwise.
@@ -47,18 +47,33 @@ struct InfoProceso {
 // taskbar (the desktop's panels), its notification area and icons, clock,
 // quick-launch bar and start button, and the desktop's icon list. A desktop
 // may lack any of them; then acting on it does nothing.
-enum class ParteShell { Barra, AreaNotificacion, IconosNotificacion, Reloj, InicioRapido, BotonInicio, IconosEscritorio };
+enum class ParteShell {
+    Barra,
+    AreaNotificacion,
+    IconosNotificacion,
+    Reloj,
+    InicioRapido,
+    BotonInicio,
+    IconosEscritorio
+};
 
 // The part's name in the simulated journal.
 inline QString nombreParteShell(ParteShell parte) {
     switch (parte) {
-    case ParteShell::Barra: return QStringLiteral("barra");
-    case ParteShell::AreaNotificacion: return QStringLiteral("area-notificacion");
-    case ParteShell::IconosNotificacion: return QStringLiteral("iconos-notificacion");
-    case ParteShell::Reloj: return QStringLiteral("hora");  // the clock; "reloj" names the clock service
-    case ParteShell::InicioRapido: return QStringLiteral("inicio-rapido");
-    case ParteShell::BotonInicio: return QStringLiteral("boton-inicio");
-    case ParteShell::IconosEscritorio: return QStringLiteral("iconos-escritorio");
+        case ParteShell::Barra:
+            return QStringLiteral("barra");
+        case ParteShell::AreaNotificacion:
+            return QStringLiteral("area-notificacion");
+        case ParteShell::IconosNotificacion:
+            return QStringLiteral("iconos-notificacion");
+        case ParteShell::Reloj:
+            return QStringLiteral("hora");  // the clock; "reloj" names the clock service
+        case ParteShell::InicioRapido:
+            return QStringLiteral("inicio-rapido");
+        case ParteShell::BotonInicio:
+            return QStringLiteral("boton-inicio");
+        case ParteShell::IconosEscritorio:
+            return QStringLiteral("iconos-escritorio");
     }
     return {};
 }

@@ -14,12 +14,12 @@ public:
     // Brings the window to the front and gives it the focus even when another
     // program holds it.
     virtual void traerAlFrente(IdVentana ventana) = 0;
-    virtual void restaurar(IdVentana ventana) = 0;   // un-minimise
+    virtual void restaurar(IdVentana ventana) = 0;  // un-minimise
     virtual void fijarBotonTareas(IdVentana ventana, bool visible) = 0;
     virtual void pedirAtencion(IdVentana ventana) = 0;  // flash the taskbar button
 
-    virtual QList<InfoVentana> listar() = 0;            // visible top-level windows
-    virtual bool cerrar(IdVentana ventana) = 0;          // polite close request
+    virtual QList<InfoVentana> listar() = 0;     // visible top-level windows
+    virtual bool cerrar(IdVentana ventana) = 0;  // polite close request
     virtual IdVentana ventanaActiva() = 0;
     virtual QString tituloVentana(IdVentana ventana) = 0;
 
@@ -27,7 +27,10 @@ public:
     virtual void mostrarBarraYEscritorio(bool mostrar) = 0;
 
     // The window this one belongs to (a dialog's main window), 0 for none.
-    virtual IdVentana padre(IdVentana ventana) { (void)ventana; return 0; }
+    virtual IdVentana padre(IdVentana ventana) {
+        (void)ventana;
+        return 0;
+    }
     // One part of the desktop shell: shown or hidden, taking input or
     // ignoring it, told to refresh its contents. A part the desktop does
     // not have is passed over; so is everything on a platform without a

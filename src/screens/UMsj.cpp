@@ -28,22 +28,36 @@ const Tipo kTipos[8] = {
 
 int codigo(int boton) {
     switch (boton) {
-    case QMessageBox::Ok: return mrAceptar;
-    case QMessageBox::Cancel: return mrCancelar;
-    case QMessageBox::Yes: return mrSi;
-    case QMessageBox::No: return mrNo;
-    default: return mrNinguno;
+        case QMessageBox::Ok:
+            return mrAceptar;
+        case QMessageBox::Cancel:
+            return mrCancelar;
+        case QMessageBox::Yes:
+            return mrSi;
+        case QMessageBox::No:
+            return mrNo;
+        default:
+            return mrNinguno;
     }
 }
 }  // namespace
 
 QString TMsj::Titulo(int tipo) {
     switch (tipo) {
-    case 0: return u"Error"_s;
-    case 1: return u"Información"_s;
-    case 6: return u"Advertencia"_s;
-    case 2: case 3: case 4: case 5: case 7: return u"Confirmación"_s;
-    default: return QString();
+        case 0:
+            return u"Error"_s;
+        case 1:
+            return u"Información"_s;
+        case 6:
+            return u"Advertencia"_s;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 7:
+            return u"Confirmación"_s;
+        default:
+            return QString();
     }
 }
 

@@ -153,8 +153,7 @@ void TfrmBase::setVisible(bool visible) {
 }
 
 bool TfrmBase::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress && objeto->isWidgetType()
-        && static_cast<QWidget*>(objeto)->window() == this)
+    if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->window() == this)
         return teclaPrevia(static_cast<QKeyEvent*>(evento));
     return QDialog::eventFilter(objeto, evento);
 }

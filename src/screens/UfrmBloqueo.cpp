@@ -1,11 +1,11 @@
 #include "screens/UfrmBloqueo.h"
 
 #include "aplicacion/Contexto.h"
-#include "entorno/ServiciosVentanas.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 #include "skins/AplicarSkin.h"
@@ -24,7 +24,8 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TfrmBloqueo::TfrmBloqueo(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent) : TfrmBase(entorno, parent), aplicacion_(&aplicacion) {
+TfrmBloqueo::TfrmBloqueo(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent)
+    : TfrmBase(entorno, parent), aplicacion_(&aplicacion) {
     setWindowTitle(u"Bloqueo"_s);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(398, 252);

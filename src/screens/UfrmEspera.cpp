@@ -15,11 +15,16 @@ namespace qv {
 namespace {
 QString tituloPorTipo(int tipo) {
     switch (tipo) {
-    case 0: return u"Inicio"_s + u' ' + u"Sesión"_s;
-    case 1: return u"Cerrando"_s + u' ' + u"Sesión"_s;
-    case 2: return u"Bloqueando"_s + u' ' + u"Equipo"_s;
-    case 3: return u"Desbloqueando"_s + u' ' + u"Equipo"_s;
-    default: return QString();
+        case 0:
+            return u"Inicio"_s + u' ' + u"Sesión"_s;
+        case 1:
+            return u"Cerrando"_s + u' ' + u"Sesión"_s;
+        case 2:
+            return u"Bloqueando"_s + u' ' + u"Equipo"_s;
+        case 3:
+            return u"Desbloqueando"_s + u' ' + u"Equipo"_s;
+        default:
+            return QString();
     }
 }
 }  // namespace

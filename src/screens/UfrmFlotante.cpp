@@ -125,8 +125,8 @@ void TfrmFlotante::RatonSoltado(Qt::MouseButton boton) {
 
 bool TfrmFlotante::eventFilter(QObject* objeto, QEvent* evento) {
     const auto tipo = evento->type();
-    if ((tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseMove || tipo == QEvent::MouseButtonRelease)
-        && objeto->isWidgetType() && arrastre_.contains(static_cast<QWidget*>(objeto))) {
+    if ((tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseMove || tipo == QEvent::MouseButtonRelease) &&
+        objeto->isWidgetType() && arrastre_.contains(static_cast<QWidget*>(objeto))) {
         auto* m = static_cast<QMouseEvent*>(evento);
         const QPoint p = m->position().toPoint();
         if (tipo == QEvent::MouseButtonPress)
@@ -189,9 +189,7 @@ void TfrmFlotante::tickCerrar() {
     close();
 }
 
-void TfrmFlotante::tickReloj() {
-    emit OnShowTime(u"Hora "_s + Ahora().time().toString(u"hh:mm:ss"_s));
-}
+void TfrmFlotante::tickReloj() { emit OnShowTime(u"Hora "_s + Ahora().time().toString(u"hh:mm:ss"_s)); }
 
 void TfrmFlotante::closeEvent(QCloseEvent* evento) {
     timerCerrar_->stop();

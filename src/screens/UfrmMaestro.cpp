@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TfrmMaestro::TfrmMaestro(const EntornoVentanas& entorno, QWidget* parent) : TfrmBase(entorno, parent), sbBarra(new QStatusBar(this)) {
+TfrmMaestro::TfrmMaestro(const EntornoVentanas& entorno, QWidget* parent)
+    : TfrmBase(entorno, parent), sbBarra(new QStatusBar(this)) {
     // A single border: a fixed size. Descendants set their own with setFixedSize.
     setFixedSize(792, 566);
     sbBarra->setSizeGripEnabled(false);
@@ -22,17 +23,20 @@ TfrmMaestro::TfrmMaestro(const EntornoVentanas& entorno, QWidget* parent) : Tfrm
     paneles_[0]->setText(Ahora().date().toString(u"dd/MM/yyyy"_s));
 }
 
-QLabel* TfrmMaestro::Panel(int indice) const {
-    return indice >= 0 && indice < 3 ? paneles_[indice] : nullptr;
-}
+QLabel* TfrmMaestro::Panel(int indice) const { return indice >= 0 && indice < 3 ? paneles_[indice] : nullptr; }
 
 QString TfrmMaestro::TextoModo(int modo) {
     switch (modo) {
-    case mEditando: return u"Editando"_s;
-    case mInsertando: return u"Insertando"_s;
-    case mCargando: return u"Cargando"_s;
-    case mNormal: return u"Normal"_s;
-    default: return QString();
+        case mEditando:
+            return u"Editando"_s;
+        case mInsertando:
+            return u"Insertando"_s;
+        case mCargando:
+            return u"Cargando"_s;
+        case mNormal:
+            return u"Normal"_s;
+        default:
+            return QString();
     }
 }
 

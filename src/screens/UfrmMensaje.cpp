@@ -19,17 +19,24 @@ struct Boton {
 
 Boton boton(TBotonMensaje b) {
     switch (b) {
-    case bmSi: return {u"Sí"_s, mrSi, 2000};
-    case bmNo: return {u"No"_s, mrNo, 2001};
-    case bmAceptar: return {u"Aceptar"_s, mrAceptar, 2000};
-    case bmCancelar: return {u"Cancelar"_s, mrCancelar, 2001};
+        case bmSi:
+            return {u"Sí"_s, mrSi, 2000};
+        case bmNo:
+            return {u"No"_s, mrNo, 2001};
+        case bmAceptar:
+            return {u"Aceptar"_s, mrAceptar, 2000};
+        case bmCancelar:
+            return {u"Cancelar"_s, mrCancelar, 2001};
     }
     return {};
 }
 }  // namespace
 
 TfrmMensaje::TfrmMensaje(const EntornoVentanas& entorno, QWidget* parent)
-    : TfrmFlotante(entorno, parent), imgIcono(new QLabel(this)), lblTitulo(new QLabel(this)), lblTexto(new QLabel(this)) {
+    : TfrmFlotante(entorno, parent),
+      imgIcono(new QLabel(this)),
+      lblTitulo(new QLabel(this)),
+      lblTexto(new QLabel(this)) {
     resize(385, 148);
     SetCloseOnEscape(true);
     imgIcono->setGeometry(16, 16, 48, 48);
@@ -47,12 +54,18 @@ TfrmMensaje::TfrmMensaje(const EntornoVentanas& entorno, QWidget* parent)
 
 int TfrmMensaje::IconoPorTipo(int tipo) {
     switch (tipo) {
-    case 0: return 316;
-    case 1: return 317;
-    case 2: return 314;
-    case 3: return 315;
-    case 4: return 306;
-    default: return 0;
+        case 0:
+            return 316;
+        case 1:
+            return 317;
+        case 2:
+            return 314;
+        case 3:
+            return 315;
+        case 4:
+            return 306;
+        default:
+            return 0;
     }
 }
 

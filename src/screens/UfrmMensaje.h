@@ -68,10 +68,10 @@ public:
     TMensaje(const TMensaje&) = delete;
     TMensaje& operator=(const TMensaje&) = delete;
 
-    void MostrarError(const QString& titulo, const QString& texto);        // modal
-    int MostrarAviso(const QString& titulo, const QString& texto);         // returns 0 at once
-    int Confirmar(const QString& titulo, const QString& texto);            // 6 Sí, else 7
-    int MostrarInformacion(const QString& titulo, const QString& texto);   // returns 0 at once
+    void MostrarError(const QString& titulo, const QString& texto);       // modal
+    int MostrarAviso(const QString& titulo, const QString& texto);        // returns 0 at once
+    int Confirmar(const QString& titulo, const QString& texto);           // 6 Sí, else 7
+    int MostrarInformacion(const QString& titulo, const QString& texto);  // returns 0 at once
 
     TfrmMensaje* Ventana() const;
     const TMensajeOpciones& Opciones() const { return opciones_; }

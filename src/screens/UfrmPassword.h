@@ -15,9 +15,9 @@ class TfrmPassword : public TfrmFlotante {
 public:
     explicit TfrmPassword(const EntornoVentanas& entorno, QWidget* parent = nullptr);
 
-    QLabel* lblTitulo;      // the name of the guarded action
+    QLabel* lblTitulo;  // the name of the guarded action
     QLabel* lblIntroduzca;
-    QLabel* imgPassword;    // 48x48
+    QLabel* imgPassword;  // 48x48
     QLineEdit* edtPassword;
     QPushButton* bbtnAceptar;
     QPushButton* bbtnCancelar;

@@ -1,12 +1,12 @@
 #include "screens/UfrmSeleccion.h"
 
 #include "aplicacion/Contexto.h"
-#include "entorno/ServiciosVentanas.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
 #include "aplicacion/ULanzador.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
+#include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
 #include "lockdown/URestricciones.h"
 #include "skins/AplicarSkin.h"
 #include "skins/UQVBevel.h"
@@ -22,7 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TfrmSeleccion::TfrmSeleccion(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent) : TfrmSeleccionBase(entorno, aplicacion, parent) {
+TfrmSeleccion::TfrmSeleccion(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent)
+    : TfrmSeleccionBase(entorno, aplicacion, parent) {
     setWindowTitle(u"Selección de aplicaciones"_s);
     setStyleSheet(u"qv--TfrmSeleccion{background:#FB5B53;}"_s);
     resize(776, 536);

@@ -1,10 +1,10 @@
 #include "screens/UfrmSeleccionBase.h"
 
 #include "aplicacion/Contexto.h"
-#include "entorno/ServiciosVentanas.h"
 #include "aplicacion/UAplicacion.h"
-#include "db/UBDConfiguracion.h"
 #include "aplicacion/USesion.h"
+#include "db/UBDConfiguracion.h"
+#include "entorno/ServiciosVentanas.h"
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmTiempo.h"
 

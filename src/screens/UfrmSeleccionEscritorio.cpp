@@ -2,12 +2,12 @@
 
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
-#include "entorno/UFicheroIni.h"
 #include "aplicacion/ULanzador.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 #include "screens/UdmIconos.h"
 
@@ -34,13 +34,15 @@ QIcon icono(const TdmIconos* catalogo, int numero) {
 }
 }  // namespace
 
-TfrmSeleccionEscritorio::TfrmSeleccionEscritorio(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent)
+TfrmSeleccionEscritorio::TfrmSeleccionEscritorio(const EntornoVentanas& entorno, TAplicacion& aplicacion,
+                                                 QWidget* parent)
     : TfrmSeleccionBase(entorno, aplicacion, parent) {
     setWindowTitle(u"Quelvo Cyber"_s);
-    setStyleSheet(u"qv--TfrmSeleccionEscritorio{background:#ECE9D8;}"
-                  "QLabel#jvlblEmpresa,QLabel#jvlblCliente{font:bold 27px 'Times New Roman';color:#000080;}"
-                  "QToolBar{border:0;background:transparent;}"
-                  "QToolButton{font:11px;}"_s);
+    setStyleSheet(
+        u"qv--TfrmSeleccionEscritorio{background:#ECE9D8;}"
+        "QLabel#jvlblEmpresa,QLabel#jvlblCliente{font:bold 27px 'Times New Roman';color:#000080;}"
+        "QToolBar{border:0;background:transparent;}"
+        "QToolButton{font:11px;}"_s);
     imgLogo = new QLabel(this);
     imgLogo->setGeometry(8, 8, 48, 48);
     auto nombre = [this](const char* n, int y) {
@@ -74,7 +76,8 @@ TfrmSeleccionEscritorio::TfrmSeleccionEscritorio(const EntornoVentanas& entorno,
     tlbBotones->setIconSize(QSize(32, 32));
     tlbBotones->setMovable(false);
     pmnuAcciones = new QMenu(this);
-    auto accion = [this](const QString& texto, const QString& ayuda, int imagen, void (TfrmSeleccionEscritorio::*fn)()) {
+    auto accion = [this](const QString& texto, const QString& ayuda, int imagen,
+                         void (TfrmSeleccionEscritorio::*fn)()) {
         auto* a = new QAction(icono(Iconos(), 200 + imagen), texto, this);
         a->setToolTip(ayuda);
         a->setStatusTip(ayuda);
@@ -105,8 +108,8 @@ TfrmSeleccionEscritorio::TfrmSeleccionEscritorio(const EntornoVentanas& entorno,
     pmnuAcciones->addAction(actSalir);
 
     connect(bbtnInicio, &QPushButton::clicked, this, &TfrmSeleccionEscritorio::Iniciar);
-    for (QWidget* w : {static_cast<QWidget*>(imgLogo), static_cast<QWidget*>(jvlblEmpresa),
-                       static_cast<QWidget*>(jvlblCliente)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(imgLogo), static_cast<QWidget*>(jvlblEmpresa), static_cast<QWidget*>(jvlblCliente)})
         ConectarArrastre(w);
 }
 
@@ -127,8 +130,8 @@ void TfrmSeleccionEscritorio::CargarImagenes() {
 void TfrmSeleccionEscritorio::AlCrear() {
     actSalir->setToolTip(u"Finalizar la sesión"_s);
     const bool lista = Aplicacion().Ini().MostrarListaProgramas;
-    for (QWidget* w : {static_cast<QWidget*>(lblLista), static_cast<QWidget*>(cbApps),
-                       static_cast<QWidget*>(bbtnInicio)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lblLista), static_cast<QWidget*>(cbApps), static_cast<QWidget*>(bbtnInicio)})
         w->setVisible(lista);
     ActualizarOpciones();
     const int ancho = 350, alto = lista ? 200 : 150;
@@ -160,7 +163,8 @@ void TfrmSeleccionEscritorio::CargarAplicaciones() {
         TAppPermitida& app = lista.Item(i);
         if (!app.PermitidaPara(edad))
             continue;
-        const QIcon ic = app.IndiceIcono >= 0 && app.IndiceIcono < imagenes.size() ? imagenes[app.IndiceIcono] : QIcon();
+        const QIcon ic =
+            app.IndiceIcono >= 0 && app.IndiceIcono < imagenes.size() ? imagenes[app.IndiceIcono] : QIcon();
         app.ClaveMenu = cbApps->count();
         cbApps->addItem(ic, app.Nombre);
     }

@@ -22,7 +22,8 @@ class TfrmSeleccionEscritorio : public TfrmSeleccionBase {
     Q_OBJECT
 
 public:
-    explicit TfrmSeleccionEscritorio(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent = nullptr);
+    explicit TfrmSeleccionEscritorio(const EntornoVentanas& entorno, TAplicacion& aplicacion,
+                                     QWidget* parent = nullptr);
     ~TfrmSeleccionEscritorio() override;
 
     QLabel* imgLogo;

@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TfrmTiempo::TfrmTiempo(const EntornoVentanas& entorno, QWidget* parent) : TfrmFlotante(entorno, parent), tiempoTexto_(u"Tiempo usado: "_s), bonoTexto_(u"Bono restante: "_s) {
+TfrmTiempo::TfrmTiempo(const EntornoVentanas& entorno, QWidget* parent)
+    : TfrmFlotante(entorno, parent), tiempoTexto_(u"Tiempo usado: "_s), bonoTexto_(u"Bono restante: "_s) {
     setWindowTitle(u"Tiempo"_s);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::Tool, true);

@@ -16,7 +16,7 @@ class TfrmTiempo : public TfrmFlotante {
 public:
     explicit TfrmTiempo(const EntornoVentanas& entorno, QWidget* parent = nullptr);
 
-    QLabel* imgTiempo;        // 48x48, icon 306
+    QLabel* imgTiempo;  // 48x48, icon 306
     QLabel* lblTiempo;
     QLabel* lblBono;
     QLabel* lblHoraSys;

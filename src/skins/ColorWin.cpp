@@ -12,15 +12,15 @@ struct ParColor {
     QPalette::ColorRole rol;
 };
 constexpr ParColor kPares[] = {
-    {5, QPalette::Base},              // window (edit boxes)
-    {8, QPalette::Text},              // window text
+    {5, QPalette::Base},  // window (edit boxes)
+    {8, QPalette::Text},  // window text
     {8, QPalette::WindowText},
-    {15, QPalette::Button},           // button face
+    {15, QPalette::Button},  // button face
     {18, QPalette::ButtonText},
     {13, QPalette::Highlight},
     {14, QPalette::HighlightedText},
-    {16, QPalette::Dark},             // button shadow
-    {20, QPalette::Light},            // button highlight
+    {16, QPalette::Dark},   // button shadow
+    {20, QPalette::Light},  // button highlight
     {21, QPalette::Shadow},
     {22, QPalette::Midlight},
     {23, QPalette::ToolTipText},

@@ -68,10 +68,10 @@ void TImagen::paintEvent(QPaintEvent*) {
     const QRect destino = RectDestino();
     // Scaled once per size: the backgrounds are large and repainted often.
     if (cache_.size() != destino.size())
-        cache_ = QPixmap::fromImage(destino.size() == imagen_.size()
-                                        ? imagen_
-                                        : imagen_.scaled(destino.size(), Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation));
+        cache_ =
+            QPixmap::fromImage(destino.size() == imagen_.size()
+                                   ? imagen_
+                                   : imagen_.scaled(destino.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     QPainter(this).drawPixmap(destino.topLeft(), cache_);
 }
 

@@ -1,8 +1,8 @@
 #include "skins/USkinIni.h"
 
+#include "base/IniMemoria.h"
 #include "base/Utilidades.h"
 #include "skins/ESkin.h"
-#include "base/IniMemoria.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -84,8 +84,8 @@ TSkinIni::TSkinIni(QString ruta) : TFicheroIniBase(std::move(ruta)) {}
 void TSkinIni::Leer(const TIniMemoria& ini) {
     const QString version = ini.leerTexto(kGeneral, kVersionClave, QString());
     if (version != kVersion)
-        throw ESkin(formato(u"La versión de la skin(%s) no corresponde con la del programa(%s)."_s,
-                            {version, kVersion}));
+        throw ESkin(
+            formato(u"La versión de la skin(%s) no corresponde con la del programa(%s)."_s, {version, kVersion}));
     titulo_ = ini.leerTexto(kGeneral, kTitulo, u"Sin nombre"_s);
     objetos_.clear();
     const QStringList secciones = ini.secciones();
@@ -228,8 +228,7 @@ void TSkinIni::GuardarImagenes(const QString& carpeta, QStringList& lista) {
 }
 
 QImage TSkinIni::CopiarFondo(int tipo) const {
-    static const QString* const nombres[] = {&objetos::kFondoCarga, &objetos::kFondoBloqueo,
-                                             &objetos::kFondoSeleccion};
+    static const QString* const nombres[] = {&objetos::kFondoCarga, &objetos::kFondoBloqueo, &objetos::kFondoSeleccion};
     if (tipo < 0 || tipo > 2)
         return QImage();
     const TSkinObjeto* o = Objeto(*nombres[tipo]);

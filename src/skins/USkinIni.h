@@ -14,9 +14,9 @@
 namespace qv {
 
 struct TFuenteSkin {
-    int color = -1;        // 0x00BBGGRR or a system colour; -1 not set
-    QString nombre;        // face name; empty not set
-    int tamano = -1;       // points; <= 0 not set
+    int color = -1;   // 0x00BBGGRR or a system colour; -1 not set
+    QString nombre;   // face name; empty not set
+    int tamano = -1;  // points; <= 0 not set
     bool negrita = false;
     bool cursiva = false;
     bool operator==(const TFuenteSkin&) const = default;
@@ -40,9 +40,9 @@ private:
 
 class TSkinObjeto {
 public:
-    QString nombre;        // the section name = the control's name
-    QString rutaIni;       // the description file it came from
-    QString imgRuta;       // "ImgRuta" as written
+    QString nombre;   // the section name = the control's name
+    QString rutaIni;  // the description file it came from
+    QString imgRuta;  // "ImgRuta" as written
     TFuenteSkin fuente;
     TFuenteSkin fuenteFx;  // colour = shadow colour, size = shadow size in pixels
     TImagenSkin imagen;

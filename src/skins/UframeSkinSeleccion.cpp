@@ -32,10 +32,9 @@ TframeSkinSeleccion::TframeSkinSeleccion(QWidget* padre) : TframeSkinBase(padre,
     carpetaDemo = u"/usr/bin"_s;
     verticalEtiquetas_ = Qt::AlignTop;
     const int navX[] = {24, 189, 354, 519, 684, 849};
-    const QString navNombres[] = {u"Juegos"_s, u"Programas"_s, u"Iniciar"_s,
+    const QString navNombres[] = {u"Juegos"_s,    u"Programas"_s,       u"Iniciar"_s,
                                   u"VerTiempo"_s, u"CambiarPassword"_s, u"Fin"_s};
-    const QString navTextos[] = {u"Juegos"_s, u"Programas"_s, u"Iniciar"_s,
-                                 u"Ver tiempo"_s, u"Password"_s, u"Fin"_s};
+    const QString navTextos[] = {u"Juegos"_s, u"Programas"_s, u"Iniciar"_s, u"Ver tiempo"_s, u"Password"_s, u"Fin"_s};
     for (int i = 0; i < 6; ++i)
         crearEtiqueta(u"jvlbl"_s + navNombres[i], navTextos[i], QRect(navX[i] + 54, 161, 95, 20));
     auto* apps = crearEtiqueta(kApps, QString(), QRect(244, 301, 152, 20), Qt::AlignHCenter);
@@ -54,8 +53,7 @@ TframeSkinSeleccion::TframeSkinSeleccion(QWidget* padre) : TframeSkinBase(padre,
     const QPoint casillas[] = {{712, 290}, {860, 290}, {712, 450}, {860, 450}};
     for (int i = 0; i < 4; ++i) {
         const QPoint c = casillas[i];
-        crearEtiqueta(u"jvlblApp%1"_s.arg(i + 1), QString(), QRect(c.x() + 6, c.y() + 100, 126, 36),
-                      Qt::AlignHCenter)
+        crearEtiqueta(u"jvlblApp%1"_s.arg(i + 1), QString(), QRect(c.x() + 6, c.y() + 100, 126, 36), Qt::AlignHCenter)
             ->setWordWrap(true);
         crearImagen(u"imgApp%1"_s.arg(i + 1), QRect(c.x() + 37, c.y() + 24, 64, 64), false, true);
         crearBoton(u"btnApp%1"_s.arg(i + 1), QRect(c.x(), c.y(), 138, 150));
@@ -99,22 +97,53 @@ TframeSkinSeleccion::TframeSkinSeleccion(QWidget* padre) : TframeSkinBase(padre,
     Ordenar();
 }
 
-TEtiquetaSombra* TframeSkinSeleccion::etiqueta(const QString& nombre) const {
-    return control<TEtiquetaSombra>(nombre);
-}
+TEtiquetaSombra* TframeSkinSeleccion::etiqueta(const QString& nombre) const { return control<TEtiquetaSombra>(nombre); }
 
 TQVBevel* TframeSkinSeleccion::boton(const QString& nombre) const { return control<TQVBevel>(nombre); }
 
 void TframeSkinSeleccion::Ordenar() {
-    alFondo({u"btnApp1"_s, u"btnApp2"_s, u"btnApp3"_s, u"btnApp4"_s, u"btnDescargas"_s, u"btnFin"_s,
-             u"btnIniciar"_s, u"btnJuegos"_s, u"btnCambiarPassword"_s, u"btnProgramas"_s, u"btnVerTiempo"_s,
-             u"jvlblApp1"_s, u"jvlblApp2"_s, u"jvlblApp3"_s, u"jvlblApp4"_s, u"jvlblBono"_s, u"jvlblBonoTxt"_s,
-             u"jvlblDescargas"_s, u"jvlblEmpresaSeleccion"_s, u"jvlblFin"_s, u"jvlblImagenTxt"_s,
-             u"jvlblIniciar"_s, u"jvlblJuegos"_s, u"jvlblNombreUsuario"_s, u"jvlblNoticia"_s,
-             u"jvlblNoticiasTxt"_s, u"jvlblProgramas"_s, u"jvlblCambiarPassword"_s, u"jvlblApps"_s,
-             u"jvlblTiempo"_s, u"jvlblTiempoTxt"_s, u"jvlblVerTiempo"_s, u"jvlblVolumen"_s, u"lvwApps"_s,
-             u"imgApp1"_s, u"imgApp2"_s, u"imgApp3"_s, u"imgApp4"_s, u"imgDescargas"_s, u"imgImagen"_s,
-             u"imgCuadroImg"_s, u"imgFondoSeleccion"_s});
+    alFondo({u"btnApp1"_s,
+             u"btnApp2"_s,
+             u"btnApp3"_s,
+             u"btnApp4"_s,
+             u"btnDescargas"_s,
+             u"btnFin"_s,
+             u"btnIniciar"_s,
+             u"btnJuegos"_s,
+             u"btnCambiarPassword"_s,
+             u"btnProgramas"_s,
+             u"btnVerTiempo"_s,
+             u"jvlblApp1"_s,
+             u"jvlblApp2"_s,
+             u"jvlblApp3"_s,
+             u"jvlblApp4"_s,
+             u"jvlblBono"_s,
+             u"jvlblBonoTxt"_s,
+             u"jvlblDescargas"_s,
+             u"jvlblEmpresaSeleccion"_s,
+             u"jvlblFin"_s,
+             u"jvlblImagenTxt"_s,
+             u"jvlblIniciar"_s,
+             u"jvlblJuegos"_s,
+             u"jvlblNombreUsuario"_s,
+             u"jvlblNoticia"_s,
+             u"jvlblNoticiasTxt"_s,
+             u"jvlblProgramas"_s,
+             u"jvlblCambiarPassword"_s,
+             u"jvlblApps"_s,
+             u"jvlblTiempo"_s,
+             u"jvlblTiempoTxt"_s,
+             u"jvlblVerTiempo"_s,
+             u"jvlblVolumen"_s,
+             u"lvwApps"_s,
+             u"imgApp1"_s,
+             u"imgApp2"_s,
+             u"imgApp3"_s,
+             u"imgApp4"_s,
+             u"imgDescargas"_s,
+             u"imgImagen"_s,
+             u"imgCuadroImg"_s,
+             u"imgFondoSeleccion"_s});
     etiqueta(u"jvlblEmpresaSeleccion"_s)->setText(contacto::LineaSeleccion());
     for (int i = 1; i <= 4; ++i) {
         TQVBevel* b = boton(u"btnApp%1"_s.arg(i));
@@ -123,8 +152,7 @@ void TframeSkinSeleccion::Ordenar() {
     }
     boton(u"btnDescargas"_s)->fijarJvLabel(control(u"jvlblDescargas"_s));
     boton(u"btnDescargas"_s)->fijarImage(control(u"imgDescargas"_s));
-    for (const QString& n : {u"CambiarPassword"_s, u"Fin"_s, u"Iniciar"_s, u"Juegos"_s, u"Programas"_s,
-                             u"VerTiempo"_s})
+    for (const QString& n : {u"CambiarPassword"_s, u"Fin"_s, u"Iniciar"_s, u"Juegos"_s, u"Programas"_s, u"VerTiempo"_s})
         boton(u"btn"_s + n)->fijarJvLabel(control(u"jvlbl"_s + n));
     QPixmap carpeta = iconos ? iconos(301, 48) : QPixmap();
     if (carpeta.isNull())

@@ -153,7 +153,9 @@ void PruebaArchivos::actualizar() {
     Terminal t;
     if (enSesion)
         t.abrirSesion();
-    const QByteArray programa = "\x7f" "ELF nuevo";
+    const QByteArray programa =
+        "\x7f"
+        "ELF nuevo";
     t.recibir(u"ActualizarTerminal"_s, enviar(programa, u"qvterminales"_s, completo ? -1 : programa.size() + 1));
     const QString staged = t.carpeta.archivo(u"Actualizaciones/qvterminales"_s);
     QCOMPARE(QFile::exists(staged), completo);

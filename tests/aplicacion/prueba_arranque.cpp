@@ -1,18 +1,18 @@
 // The startup and close sequences and the application object, run on the
 // simulated platform with a real database and recording fakes for the windows.
-#include "comun/Orden.h"
-#include "comun/TerminalPrueba.h"
-#include "aplicacion/UComunicacion.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAbrirApp.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
-#include "entorno/UFicheroIni.h"
 #include "aplicacion/UCerrarApp.h"
+#include "aplicacion/UComunicacion.h"
+#include "comun/Orden.h"
+#include "comun/TerminalPrueba.h"
 #include "db/BaseDatosInicial.h"
-#include "db/UBaseDatos.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
+#include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 
@@ -25,7 +25,6 @@ using namespace qv;
 using namespace qv::prueba;
 
 namespace {
-
 
 // One terminal, not started: each test runs the sequences itself.
 struct Terminal : TerminalPrueba {
@@ -157,16 +156,19 @@ void PruebaArranque::arranqueCompleto() {
 
     // The Run value points at the program, and the counters moved.
     Registro& reg = t.plataforma->registro();
-    QCOMPARE(reg.leerTexto(RaizRegistro::UsuarioActual, TRestricciones::ClaveRun(), u"QuelvoCyber"_s).value_or(QString()),
-             t.base->GetRutaPrograma());
-    QCOMPARE(reg.leerEntero(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(), u"Ejecuciones"_s).value_or(0), 1u);
-    QCOMPARE(reg.leerEntero(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(), u"Inicios"_s).value_or(9), 0u);
+    QCOMPARE(
+        reg.leerTexto(RaizRegistro::UsuarioActual, TRestricciones::ClaveRun(), u"QuelvoCyber"_s).value_or(QString()),
+        t.base->GetRutaPrograma());
+    QCOMPARE(reg.leerEntero(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(), u"Ejecuciones"_s).value_or(0),
+             1u);
+    QCOMPARE(reg.leerEntero(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(), u"Inicios"_s).value_or(9),
+             0u);
 
     // Step texts in their order, a few that matter.
-    QVERIFY(EnOrden(t.espera.textos, {u"Creando la aplicación"_s, u"Ejecutando restricciones básicas"_s,
-                                      u"Abriendo la base de datos"_s, u"Actualizando la versión"_s, u"Comunicando"_s,
-                                      u"Cargando la pantalla de bloqueo"_s, u"Bloqueando el equipo"_s,
-                                      u"Reinciando los inicios"_s}));
+    QVERIFY(EnOrden(t.espera.textos,
+                    {u"Creando la aplicación"_s, u"Ejecutando restricciones básicas"_s, u"Abriendo la base de datos"_s,
+                     u"Actualizando la versión"_s, u"Comunicando"_s, u"Cargando la pantalla de bloqueo"_s,
+                     u"Bloqueando el equipo"_s, u"Reinciando los inicios"_s}));
     QVERIFY(t.fabrica.registro.contains(u"bloqueo Mostrar"_s));
     QVERIFY(!t.fabrica.registro.contains(u"crear seleccion"_s));
 }

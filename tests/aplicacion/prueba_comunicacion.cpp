@@ -1,21 +1,21 @@
 // The communication controller and its dispatcher, in a terminal started for
 // real on the simulated platform (database, lockdown stand-in, recording
 // windows), with a loopback client in the server's place.
-#include "comun/TerminalPrueba.h"
-#include "comm/BufferLineas.h"
-#include "comm/Protocolo.h"
-#include "aplicacion/UComunicacion.h"
-#include "comm/USocket.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAbrirApp.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
-#include "entorno/UFicheroIni.h"
+#include "aplicacion/UComunicacion.h"
 #include "base/Utilidades.h"
+#include "comm/BufferLineas.h"
+#include "comm/Protocolo.h"
+#include "comm/USocket.h"
+#include "comun/TerminalPrueba.h"
 #include "db/BaseDatosInicial.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBDPublicidad.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "platform/Plataforma.h"
 
 #include <QDir>
@@ -112,18 +112,24 @@ void PruebaComunicacion::guardas_data() {
     const QStringList nada;
     const QStringList estado{estadoLibre()};
     QTest::newRow("cargando: Comunicar_Estado") << int(E::eaClienteCargando) << u"Comunicar_Estado|@3|@"_s << nada;
-    QTest::newRow("configurando: Modificar_Tiempo_Maximo") << int(E::eaConfigurando) << u"Modificar_Tiempo_Maximo|@5|@"_s << nada;
-    QTest::newRow("libre: Cambiar_Hora_Fin") << int(E::eaLibre) << u"Cambiar_Hora_Fin|@2008|$5|$17|$9|$5|$0|$|@"_s << nada;
-    QTest::newRow("libre: Cambiar_Hora_Inicio") << int(E::eaLibre) << u"Cambiar_Hora_Inicio|@2008|$5|$17|$9|$5|$0|$|@"_s << nada;
+    QTest::newRow("configurando: Modificar_Tiempo_Maximo")
+        << int(E::eaConfigurando) << u"Modificar_Tiempo_Maximo|@5|@"_s << nada;
+    QTest::newRow("libre: Cambiar_Hora_Fin")
+        << int(E::eaLibre) << u"Cambiar_Hora_Fin|@2008|$5|$17|$9|$5|$0|$|@"_s << nada;
+    QTest::newRow("libre: Cambiar_Hora_Inicio")
+        << int(E::eaLibre) << u"Cambiar_Hora_Inicio|@2008|$5|$17|$9|$5|$0|$|@"_s << nada;
     QTest::newRow("libre: Iniciar_Sesion_Usuario") << int(E::eaLibre) << u"Iniciar_Sesion_Usuario|@"_s << estado;
     QTest::newRow("libre: Reanudar_Sesion_Usuario") << int(E::eaLibre) << u"Reanudar_Sesion_Usuario|@"_s << estado;
-    QTest::newRow("libre: IniciarSesionCambiarHoraInicio") << int(E::eaLibre) << u"IniciarSesionCambiarHoraInicio|@|@"_s << nada;
+    QTest::newRow("libre: IniciarSesionCambiarHoraInicio")
+        << int(E::eaLibre) << u"IniciarSesionCambiarHoraInicio|@|@"_s << nada;
     QTest::newRow("libre: Estado_Bonos sin sesión") << int(E::eaLibre) << u"Estado_Bonos|@5|@1|@"_s << nada;
     QTest::newRow("cerrando: Apagar_Terminal") << int(E::eaCerrando) << u"Apagar_Terminal|@"_s << nada;
     QTest::newRow("orden desconocida") << int(E::eaLibre) << u"Hola|@"_s << nada;
     QTest::newRow("mayúsculas distintas") << int(E::eaLibre) << u"comunicar_estado|@3|@"_s << nada;
-    QTest::newRow("asignación de otra versión") << int(E::eaLibre) << u"AsignarTerminal450|@C|@1|@A|@6|@1|@1|@1|@"_s << nada;
-    QTest::newRow("configurando: EnviarArchivoTerminal") << int(E::eaConfigurando) << u"EnviarArchivoTerminal|@"_s << nada;
+    QTest::newRow("asignación de otra versión")
+        << int(E::eaLibre) << u"AsignarTerminal450|@C|@1|@A|@6|@1|@1|@1|@"_s << nada;
+    QTest::newRow("configurando: EnviarArchivoTerminal")
+        << int(E::eaConfigurando) << u"EnviarArchivoTerminal|@"_s << nada;
 }
 
 void PruebaComunicacion::guardas() {
@@ -291,7 +297,8 @@ void PruebaComunicacion::fechaHoraTerminal() {
 void PruebaComunicacion::errores_data() {
     QTest::addColumn<QString>("linea");
     QTest::addColumn<QString>("mensaje");
-    QTest::newRow("falta el número") << u"Comunicar_Estado|@"_s << u"Faltan parámetros en el comando \"Comunicar_Estado\"."_s;
+    QTest::newRow("falta el número") << u"Comunicar_Estado|@"_s
+                                     << u"Faltan parámetros en el comando \"Comunicar_Estado\"."_s;
     QTest::newRow("número malo") << u"Modificar_Tiempo_Maximo|@diez|@"_s << u"'diez' no es un valor entero válido."_s;
     QTest::newRow("fecha mala") << u"Cambiar_Hora_Inicio|@2008|$2|$30|$0|$0|$0|$|@"_s
                                 << u"La fecha y hora \"2008|$2|$30|$0|$0|$0|$\" no es válida."_s;
@@ -372,8 +379,8 @@ void PruebaComunicacion::accesoInternet() {
     t.orden(u"CambiarConfigAccesoInternet|@192.168.1.1|@8.8.8.8|@"_s + dns2 + u"|@"_s);
     qunsetenv("QV_SIM_WINDOWS");
     for (const QString& n : nombres) {
-        const QString clave = nt ? u"\\SYSTEM\\CurrentControlSet\\Services\\"_s + n + u"\\Parameters\\Tcpip\\"_s
-                                 : adaptadores + n;
+        const QString clave =
+            nt ? u"\\SYSTEM\\CurrentControlSet\\Services\\"_s + n + u"\\Parameters\\Tcpip\\"_s : adaptadores + n;
         QCOMPARE(r.leerTexto(HKLM, clave, u"DefaultGateway"_s).value_or(u"-"_s), u"192.168.1.1"_s);
         if (nt)
             QCOMPARE(r.leerTexto(HKLM, clave, u"NameServer"_s).value_or(u"-"_s), servidores);
@@ -390,10 +397,11 @@ void PruebaComunicacion::redCableada_data() {
     QTest::addColumn<QString>("dns2");
     QTest::addColumn<QStringList>("diario");
     const QString fija = u"RedDireccion=192.168.1.23\r\nRedMascara=255.255.255.0\r\n"_s;
-    QTest::newRow("dirección fija") << u"RedAplicar=1\r\n"_s + fija << u"8.8.4.4"_s
-                                    << QStringList{u"red\tcableada\t192.168.1.23\t255.255.255.0\t192.168.1.1\t8.8.8.8,8.8.4.4"_s};
-    QTest::newRow("la dirección de ahora") << u"RedAplicar=1\r\n"_s << QString()
-                                           << QStringList{u"red\tcableada\t\t\t192.168.1.1\t8.8.8.8"_s};
+    QTest::newRow("dirección fija")
+        << u"RedAplicar=1\r\n"_s + fija << u"8.8.4.4"_s
+        << QStringList{u"red\tcableada\t192.168.1.23\t255.255.255.0\t192.168.1.1\t8.8.8.8,8.8.4.4"_s};
+    QTest::newRow("la dirección de ahora")
+        << u"RedAplicar=1\r\n"_s << QString() << QStringList{u"red\tcableada\t\t\t192.168.1.1\t8.8.8.8"_s};
     QTest::newRow("apagado") << u"RedAplicar=0\r\n"_s + fija << u"8.8.4.4"_s << QStringList{};
 }
 
@@ -437,14 +445,16 @@ void PruebaComunicacion::hardware() {
     if (windows == "XP") {
         const QString s = u"\\SYSTEM\\CurrentControlSet\\Services\\"_s;
         const QString en = u"\\SYSTEM\\CurrentControlSet\\Enum\\"_s;
-        const auto dispositivo = [&](const QString& servicio, const QString& id, const QString& clase, const QString& d) {
+        const auto dispositivo = [&](const QString& servicio, const QString& id, const QString& clase,
+                                     const QString& d) {
             r.escribirTexto(HKLM, s + servicio + u"\\Enum"_s, u"0"_s, id);
             r.escribirTexto(HKLM, en + id, u"Class"_s, clase);
             r.escribirTexto(HKLM, en + id, u"DeviceDesc"_s, d);
         };
         if (dispositivos) {
             dispositivo(u"nv"_s, u"PCI\\VEN_10DE\\1"_s, u"Display"_s, u"NVIDIA GeForce2 MX"_s);
-            dispositivo(u"rtl8139"_s, u"PCI\\VEN_10EC\\2"_s, u"Net"_s, u"Realtek RTL8139 Family PCI Fast Ethernet NIC"_s);
+            dispositivo(u"rtl8139"_s, u"PCI\\VEN_10EC\\2"_s, u"Net"_s,
+                        u"Realtek RTL8139 Family PCI Fast Ethernet NIC"_s);
             dispositivo(u"wlan"_s, u"PCI\\VEN_168C\\3"_s, u"Net"_s, u"Atheros Wireless"_s);
             dispositivo(u"usb"_s, u"USB\\ROOT\\4"_s, u"USB"_s, u"USB Root Hub"_s);
             r.crearClave(HKLM, s + u"Tcpip"_s);  // a service without a device
@@ -569,14 +579,14 @@ void PruebaComunicacion::mensajesSalientes() {
     QVERIFY(t.com().EnviarRespuestaServidor(u"No 'hay' sitio"_s));
     QVERIFY(t.com().EnviarEstadoBono());
     const QString k = ClaveCredenciales();
-    QCOMPARE(t.respuestas(), (QStringList{
-                                 CortarBloque(ConstruirLinea(u"Login"_s, {Encriptar(k, u"ONeil|@pass|@"_s)})).first(),
-                                 CortarBloque(ConstruirLinea(u"CambiarPassword"_s,
-                                                             {u"12"_s, Encriptar(k, u"vieja|@nueva|@"_s)}))
-                                     .first(),
-                                 u"EnviarRespuestaServidor|@No hay sitio|@"_s,
-                                 u"Estado_Bono|@"_s,
-                             }));
+    QCOMPARE(
+        t.respuestas(),
+        (QStringList{
+            CortarBloque(ConstruirLinea(u"Login"_s, {Encriptar(k, u"ONeil|@pass|@"_s)})).first(),
+            CortarBloque(ConstruirLinea(u"CambiarPassword"_s, {u"12"_s, Encriptar(k, u"vieja|@nueva|@"_s)})).first(),
+            u"EnviarRespuestaServidor|@No hay sitio|@"_s,
+            u"Estado_Bono|@"_s,
+        }));
     // The keep-alive reaches the server on its own.
     TBufferLineas ping;
     QTRY_VERIFY_WITH_TIMEOUT(t.servidor.bytesAvailable() > 0 || t.servidor.waitForReadyRead(100), kEspera);

@@ -1,13 +1,13 @@
 // Launching: what a start request becomes, read from the simulated journal
 // (program, parameters, working folder, show mode).
+#include "aplicacion/ULanzador.h"
 #include "comun/CarpetaPrueba.h"
 #include "comun/Falsos.h"
-#include "entorno/UAplicacionBase.h"
-#include "entorno/UFicheroIni.h"
-#include "aplicacion/ULanzador.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 #include "platform/simulada/Diario.h"
@@ -152,7 +152,8 @@ private slots:
         TLanzador(*restricciones_, &mensajes_).EjecutarExplorador(*base_, config, ini);
 
         auto& reg = plataforma_->registro();
-        const auto cuenta = reg.leerEntero(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(), u"CarpetasCount"_s);
+        const auto cuenta =
+            reg.leerEntero(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(), u"CarpetasCount"_s);
         if (!mostrar) {
             QCOMPARE(mensajes_.avisos, QStringList{u"Esta opción no está disponible."_s});
             QVERIFY(arranques().isEmpty());

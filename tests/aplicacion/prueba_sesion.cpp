@@ -2,20 +2,20 @@
 // with a clock that moves only when the test moves it: the usage tick, the
 // warnings, the clock guard, the end, the customer's leave and the faults
 // that once crashed the terminal open.
+#include "aplicacion/UAplicacion.h"
 #include "aplicacion/UComunicacion.h"
+#include "aplicacion/USesion.h"
+#include "base/Utilidades.h"
 #include "comm/Protocolo.h"
 #include "comm/USocket.h"
 #include "comun/Orden.h"
 #include "comun/TerminalPrueba.h"
-#include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
-#include "aplicacion/USesion.h"
-#include "base/Utilidades.h"
+#include "db/Consulta.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBDLog.h"
-#include "db/Consulta.h"
 #include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,7 +47,8 @@ void abrir(TerminalPrueba& t, int maximo, int tipo) {
 // The notes of the log's entries of one kind (1 session start, 2 session end), in order.
 QStringList notasLog(TerminalPrueba& t, int tipo) {
     QStringList r;
-    TConsulta q(t.app().BaseDatos(), u"select Notas from Log where Tipo = "_s + QString::number(tipo) + u" order by ID"_s);
+    TConsulta q(t.app().BaseDatos(),
+                u"select Notas from Log where Tipo = "_s + QString::number(tipo) + u" order by ID"_s);
     while (q.Siguiente())
         r << q.Texto(u"Notas"_s);
     return r;
@@ -372,7 +373,8 @@ void PruebaSesion::aperturaFallida() {
     QVERIFY(!t.app().SesionMostrada);
     QCOMPARE(t.fabrica.registro.last(), u"bloqueo Mostrar"_s);
     const QStringList d = t.diario().mid(antes);
-    QVERIFY2(EnOrden(d, {u"ventanas\tbarra-escritorio\t1"_s, u"ventanas\tbarra-escritorio\t0"_s}), qPrintable(d.join(u'\n')));
+    QVERIFY2(EnOrden(d, {u"ventanas\tbarra-escritorio\t1"_s, u"ventanas\tbarra-escritorio\t0"_s}),
+             qPrintable(d.join(u'\n')));
     QVERIFY(t.ventana.llamadas.endsWith(u"encima 1"_s));
     QVERIFY(!r.isEmpty() && r.last().startsWith(u"Estado_Terminal|@12|@Ana|@1|@"_s));
     // The next start works.
@@ -426,15 +428,14 @@ void PruebaSesion::bloqueo_data() {
     QTest::addColumn<QString>("aviso");
     QTest::addColumn<bool>("opciones");
     QTest::addColumn<QString>("resultado");
-    QTest::newRow("sin contraseña") << 0 << u"ana"_s << QString() << 0 << u"Deberá introducir la contraseña."_s
-                                    << false << u"libre"_s;
+    QTest::newRow("sin contraseña") << 0 << u"ana"_s << QString() << 0 << u"Deberá introducir la contraseña."_s << false
+                                    << u"libre"_s;
     QTest::newRow("login sin servidor") << 0 << u"ana"_s << u"x"_s << 0
                                         << u"No hay comunicación con el servidor.\nEspere unos instantes..."_s << false
                                         << u"libre"_s;
     QTest::newRow("contraseña errónea") << 0 << QString() << u"Clave"_s << 1 << QString() << false << u"libre"_s;
     QTest::newRow("administrador cancela") << 0 << QString() << u"clave"_s << 0 << QString() << true << u"libre"_s;
-    QTest::newRow("entrar como administrador") << 0 << QString() << u"clave"_s << 1 << QString() << true
-                                               << u"sesion"_s;
+    QTest::newRow("entrar como administrador") << 0 << QString() << u"clave"_s << 1 << QString() << true << u"sesion"_s;
     QTest::newRow("configurar") << 0 << QString() << u"clave"_s << 2 << QString() << true << u"configurar"_s;
     QTest::newRow("desbloquear") << 0 << QString() << u"clave"_s << 3 << QString() << true << u"cierre 1"_s;
     QTest::newRow("apagar") << 0 << QString() << u"clave"_s << 6 << QString() << true << u"cierre 4"_s;

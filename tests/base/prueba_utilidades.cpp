@@ -1,9 +1,9 @@
-#include "comun/CarpetaPrueba.h"
 #include "base/Excepciones.h"
-#include "entorno/Sonido.h"
-#include "entorno/UWindowsVersion.h"
 #include "base/Utilidades.h"
 #include "base/Win1252.h"
+#include "comun/CarpetaPrueba.h"
+#include "entorno/Sonido.h"
+#include "entorno/UWindowsVersion.h"
 
 #include <QFile>
 #include <QLocale>
@@ -120,8 +120,7 @@ void PruebaUtilidades::registrarEnLog() {
     qv::RegistrarEnLog(u"Falló la conexión"_s, QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3)));
     qv::RegistrarEnLog(u"A medianoche"_s, QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
     qv::RegistrarEnLog(u"Un segundo después"_s, QDateTime(QDate(2024, 12, 31), QTime(0, 0, 1)));
-    QCOMPARE(lineas(log), QStringList({u"07/03/2024 09:05:03 : Falló la conexión"_s,
-                                       u"31/12/2024 : A medianoche"_s,
+    QCOMPARE(lineas(log), QStringList({u"07/03/2024 09:05:03 : Falló la conexión"_s, u"31/12/2024 : A medianoche"_s,
                                        u"31/12/2024 00:00:01 : Un segundo después"_s}));
     qv::RegistrarEnLog(u"Ahora"_s);
     const QStringList todas = lineas(log);
@@ -169,7 +168,7 @@ void PruebaUtilidades::windowsVersion() {
     QFETCH(QString, banderas);
     QFETCH(QString, nombre);
     const qv::TWindowsVersion v(qv::VersionWindows{plataforma, mayor, menor, propio});
-    const bool obtenidas[] = {v.Win95(), v.Win98(),  v.WinME(), v.WinNT4(),
+    const bool obtenidas[] = {v.Win95(),   v.Win98(), v.WinME(), v.WinNT4(),
                               v.Win2000(), v.WinXP(), v.Win9x(), v.WinNT()};
     QString texto;
     for (bool b : obtenidas)
@@ -203,10 +202,9 @@ void PruebaUtilidades::win1252_data() {
     // The published Windows-1252 table for 0x80..0x9F, written out here so
     // that a fault in the program's own table cannot cancel out. The five
     // bytes it leaves unassigned stand for the C1 control of the same value.
-    const char16_t tabla[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    const char16_t tabla[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     for (int i = 0; i < 32; ++i) {
         const QByteArray nombre = "0x" + QByteArray::number(0x80 + i, 16).toUpper();
         QTest::newRow(nombre.constData()) << QByteArray(1, char(0x80 + i)) << QString(QChar(tabla[i]));

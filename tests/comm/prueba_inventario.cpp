@@ -2,9 +2,9 @@
 // facts from made-up system trees, and the Windows registry of either family
 // from the simulated platform's registry store.
 #include "comm/InventarioHardware.h"
+#include "comun/CarpetaPrueba.h"
 #include "platform/RegistroMemoria.h"
 #include "platform/linux/HardwareLinux.h"
-#include "comun/CarpetaPrueba.h"
 #include "platform/simulada/PlataformaSimulada.h"
 
 #include <QDir>
@@ -65,13 +65,15 @@ private slots:
         escribir(r + u"/proc/cpuinfo"_s,
                  "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5-7200U CPU @ 2.50GHz\n"
                  "cpu MHz\t\t: 2712.345\n\nprocessor\t: 1\nvendor_id\t: Otro\n");
-        escribir(r + u"/etc/os-release"_s, "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
-                                           "VERSION_ID=\"12\"\n");
+        escribir(r + u"/etc/os-release"_s,
+                 "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
+                 "VERSION_ID=\"12\"\n");
         RegistroMemoria reg;
         RellenarHardwareLinux(reg, r, u"6.1.0-18-amd64"_s);
         QCOMPARE(InventarioHardware(reg, false),
                  u"DISPLAY = Intel Corporation HD Graphics 620\r\n"
-                 "NET = Realtek Semiconductor Co., Ltd. RTL8111/8168/8411 PCI Express Gigabit Ethernet Controller (enp3s0)\r\n"
+                 "NET = Realtek Semiconductor Co., Ltd. RTL8111/8168/8411 PCI Express Gigabit Ethernet Controller "
+                 "(enp3s0)\r\n"
                  "PROCESSOR = GenuineIntel Intel(R) Core(TM) i5-7200U CPU @ 2.50GHz (2712MHz)\r\n"
                  "WINDOWS = Debian GNU/Linux 12 (bookworm)   Versión 12   Build 6.1.0-18-amd64"_s);
         // The wireless interface is written but is not Ethernet.
@@ -109,7 +111,8 @@ private slots:
         QCOMPARE(InventarioHardware(reg, false),
                  u"DISPLAY = bochs-drm\r\nDISPLAY = bochs-drm\r\nDISPLAY = Dispositivo\r\n"
                  "NET = virtio_net (eth0, Ethernet)\r\n"
-                 "PROCESSOR = 0x41 "_s + QSysInfo::currentCpuArchitecture() +
+                 "PROCESSOR = 0x41 "_s +
+                     QSysInfo::currentCpuArchitecture() +
                      u" (1800MHz)\r\nWINDOWS = Alpine Linux   Versión    Build 6.6.0"_s);
     }
 

@@ -50,8 +50,8 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("un argumento, tal cual") << QByteArrayList{"dozazazezu", kExacto.toUtf8()} << kExacto;
         QTest::newRow("opciones de Qt") << QByteArrayList{"dozazazezu", "-platform", "x"} << u"-platform x"_s;
-        QTest::newRow("varios, con un blanco") << QByteArrayList{"dozazazezu", "Hola", "a  todos"}
-                                               << u"Hola a  todos"_s;
+        QTest::newRow("varios, con un blanco")
+            << QByteArrayList{"dozazazezu", "Hola", "a  todos"} << u"Hola a  todos"_s;
         QTest::newRow("sin argumentos") << QByteArrayList{"dozazazezu"} << QString();
         QTest::newRow("argumento vacío") << QByteArrayList{"dozazazezu", ""} << QString();
     }

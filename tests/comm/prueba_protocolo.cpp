@@ -1,10 +1,10 @@
 // Line format, line cutting across reads, date-time field, credential
 // cipher, hexadecimal inventory and the allowed-server list.
+#include "base/Excepciones.h"
+#include "base/Win1252.h"
 #include "comm/BufferLineas.h"
 #include "comm/Protocolo.h"
 #include "comm/ServidoresPermitidos.h"
-#include "base/Excepciones.h"
-#include "base/Win1252.h"
 
 #include <QTest>
 
@@ -117,7 +117,8 @@ private slots:
         QTest::addColumn<QByteArray>("texto");
         QTest::addColumn<QByteArray>("cifrado");
         // key characters 1, 2, 1, 2: the last one of the key is never used
-        QTest::newRow("posiciones de la clave") << QByteArray("\x01\x02\x03") << QByteArray("aaaa") << QByteArray("bcbc");
+        QTest::newRow("posiciones de la clave")
+            << QByteArray("\x01\x02\x03") << QByteArray("aaaa") << QByteArray("bcbc");
         QTest::newRow("suma de 300") << QByteArray("\xC8") << QByteArray("\x64") << QByteArray("\x2D");
         QTest::newRow("suma de 256") << QByteArray("\xC8") << QByteArray("\x38") << QByteArray("\x01");
         QTest::newRow("frase") << LineaABytes(ClaveCredenciales()) << QByteArray("ana|@x|@")

@@ -5,13 +5,13 @@
 #include "comm/SenalesControl.h"
 #include "comun/CarpetaPrueba.h"
 
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 #include <csignal>
 #include <functional>
-#include <sys/resource.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -120,10 +120,11 @@ void PruebaRecepcion::cortador_data() {
                                     << QStringList{u"Inicio 3 b"_s, u"Fin"_s} << nada;
     QTest::newRow("desconocida") << QByteArrayList{"Hola|@Fin|@"} << QStringList{u"Fin"_s} << nada;
     QTest::newRow("Fin sin separador") << QByteArrayList{"Fin"} << nada << QStringList{u"Fin"_s};
-    QTest::newRow("nombre sin separador") << QByteArrayList{"Inicio|@5|@c.bin\r\n"} << nada
-                                          << QStringList{u"Inicio 5 c.bin"_s};
+    QTest::newRow("nombre sin separador")
+        << QByteArrayList{"Inicio|@5|@c.bin\r\n"} << nada << QStringList{u"Inicio 5 c.bin"_s};
     QTest::newRow("resto a medias") << QByteArrayList{"Inicio|@5"} << nada << nada;
-    QTest::newRow("Windows-1252") << QByteArrayList{"Inicio|@1|@a\xf1o.txt|@"} << QStringList{u"Inicio 1 año.txt"_s} << nada;
+    QTest::newRow("Windows-1252") << QByteArrayList{"Inicio|@1|@a\xf1o.txt|@"} << QStringList{u"Inicio 1 año.txt"_s}
+                                  << nada;
 }
 
 void PruebaRecepcion::cortador() {
@@ -394,7 +395,7 @@ void PruebaRecepcion::carpetaEnlazada() {
 // would) ends the reception and leaves no partial file.
 void PruebaRecepcion::discoLleno() {
     Recepcion t;
-    struct rlimit antes{};
+    struct rlimit antes {};
     getrlimit(RLIMIT_FSIZE, &antes);
     auto senal = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limite = antes;

@@ -1,8 +1,8 @@
 // The transport over loopback: one server at a time, back to listening,
 // lines split across reads, the peer list, and the reports nobody else sees.
-#include "comun/PuertoLibre.h"
 #include "comm/Protocolo.h"
 #include "comm/USocket.h"
+#include "comun/PuertoLibre.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -13,8 +13,8 @@ namespace qv::prueba {
 
 class EsperaFalsa : public Espera {
 public:
-    QStringList textos;   // every step text, in order
-    int abiertas = 0;     // open requests
+    QStringList textos;  // every step text, in order
+    int abiertas = 0;    // open requests
     int mostradas = 0;
     void Mostrar(int, int, bool, int) override { ++abiertas, ++mostradas; }
     void Avanzar(const QString& t) override {
@@ -27,7 +27,9 @@ public:
     std::function<void(const QString&)> alAvanzar;
     void CambiarTexto(const QString& t) override { textos << t; }
     void AnadirTexto(const QString& t) override { textos << t; }
-    void AvanzarDetalle(const QString& a, const QString& o) override { textos << a + QStringLiteral(" [") + o + QStringLiteral("]"); }
+    void AvanzarDetalle(const QString& a, const QString& o) override {
+        textos << a + QStringLiteral(" [") + o + QStringLiteral("]");
+    }
     void AsignarFondoSplash(const QImage&) override {}
     void Cerrar() override {
         if (abiertas > 0)

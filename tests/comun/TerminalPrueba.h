@@ -3,12 +3,12 @@
 // simulated platform, recording fakes for the windows and, when asked, a
 // loopback client in the server's place. Every in-process test and
 // benchmark of the core starts its terminal here.
+#include "aplicacion/Contexto.h"
 #include "comm/BufferLineas.h"
 #include "comun/CarpetaPrueba.h"
 #include "comun/Falsos.h"
 #include "comun/PuertoLibre.h"
 #include "comun/RelojManual.h"
-#include "aplicacion/Contexto.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -103,8 +103,5 @@ private:
     TBufferLineas recibido_;
     QStringList pendientes_;
 };
-
-
-
 
 }  // namespace qv::prueba

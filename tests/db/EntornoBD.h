@@ -2,10 +2,10 @@
 // A program folder with a fresh terminal database, opened, for the database
 // tests; with the simulated platform and an application base when asked.
 #include "comun/CarpetaPrueba.h"
-#include "entorno/UAplicacionBase.h"
 #include "db/BaseDatosInicial.h"
 #include "db/Consulta.h"
 #include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
 
 #include <memory>

@@ -33,7 +33,9 @@ class PruebaCatalogo : public QObject {
     }
     // Each entry's launch data still names its own program.
     static bool parejasIntactas(EntornoApp& e) {
-        TConsulta q(*e.bd, u"select a.Nombre, aa.RutaExe from Aplicacion a left join AplicacionAux aa on a.ID = aa.IDAplicacion"_s);
+        TConsulta q(
+            *e.bd,
+            u"select a.Nombre, aa.RutaExe from Aplicacion a left join AplicacionAux aa on a.ID = aa.IDAplicacion"_s);
         int n = 0;
         while (q.Siguiente()) {
             ++n;
@@ -164,7 +166,9 @@ private slots:
         TAppPermitidaList l(*e.bd);
         l.Cargar(*e.base, 0);  // a, c, d
         l.Reescribir();
-        TConsulta q(*e.bd, u"select a.ID, aa.ID as IDAux, a.Nombre from Aplicacion a join AplicacionAux aa on a.ID = aa.IDAplicacion order by a.ID"_s);
+        TConsulta q(
+            *e.bd,
+            u"select a.ID, aa.ID as IDAux, a.Nombre from Aplicacion a join AplicacionAux aa on a.ID = aa.IDAplicacion order by a.ID"_s);
         QStringList filas;
         while (q.Siguiente())
             filas << u"%1%2%3"_s.arg(q.Entero(u"ID"_s)).arg(q.Entero(u"IDAux"_s)).arg(q.Texto(u"Nombre"_s));

@@ -1,8 +1,8 @@
 // The connection: opening, its failures, compaction before every open, and
 // the row operations every accessor shares.
 #include "EntornoBD.h"
-#include "platform/ArchivoSeguro.h"
 #include "db/UBDPublicidad.h"
+#include "platform/ArchivoSeguro.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,7 @@ private slots:
         QTest::newRow("contraseña errónea") << QByteArray() << u"otra"_s;
         QTest::newRow("no es una base de datos") << QByteArray(8192, 'x') << TBaseDatos::PasswordPrincipal();
         QTest::newRow("cabecera dañada") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff')
-                                          << TBaseDatos::PasswordPrincipal();
+                                         << TBaseDatos::PasswordPrincipal();
     }
     void noSeAbre() {
         QFETCH(QByteArray, contenido);
@@ -50,7 +50,11 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(contenido);
         }
-        const QByteArray antes = [&] { QFile f(e.ruta); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray antes = [&] {
+            QFile f(e.ruta);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         TBaseDatos bd(e.ruta, password);
         try {
             bd.Conectar();
@@ -78,8 +82,9 @@ private slots:
     void averiadaPeroSeAbre() {
         QFETCH(QString, averia);
         EntornoBD e;
-        e.sql(u"insert into Log (ID, Notas) select value, hex(randomblob(300)) from "
-              "(with recursive n(value) as (select 1 union all select value + 1 from n where value < 300) select value from n)"_s);
+        e.sql(
+            u"insert into Log (ID, Notas) select value, hex(randomblob(300)) from "
+            "(with recursive n(value) as (select 1 union all select value + 1 from n where value < 300) select value from n)"_s);
         if (averia == u"tabla"_s)
             e.sql(u"drop table Restriccion"_s);
         e.bd->Desconectar();
@@ -93,7 +98,11 @@ private slots:
             QVERIFY(f.seek((f.size() / 4096 / 2) * 4096));
             f.write(QByteArray(4096, '\x5a'));
         }
-        const QByteArray antes = [&] { QFile f(e.ruta); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray antes = [&] {
+            QFile f(e.ruta);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         QVERIFY_THROWS_EXCEPTION(EBDException, e.bd->Conectar());
         QVERIFY(!e.bd->Conectado());
         QVERIFY(!e.bd->conexion());
@@ -122,7 +131,8 @@ private slots:
         e.sql(u"delete from Log where ID = 7"_s);
         e.sql(u"insert into Log (ID, Notas) select ID + 100, Notas || hex(randomblob(400)) from Log"_s);
         for (int i = 0; i < 9; ++i)
-            e.sql(u"insert into Log (ID, Notas) select ID + (select max(ID) from Log), Notas from Log where ID > 100"_s);
+            e.sql(
+                u"insert into Log (ID, Notas) select ID + (select max(ID) from Log), Notas from Log where ID > 100"_s);
         e.sql(u"delete from Log where ID > 100"_s);
         e.bd->Desconectar();
         const qint64 antes = QFileInfo(e.ruta).size();

@@ -66,34 +66,61 @@ private slots:
         QTest::addColumn<QString>("esperado");
         using M = QVariantMap;
         QTest::newRow("válida") << M{} << u"ok"_s;
-        QTest::newRow("monedero que actúa, espera negativa") << M{{u"MonederoUsar"_s, true}, {u"MonederoAccion"_s, 2}, {u"MonederoTiempo"_s, -1}} << u"EConfigMonederoTiempo"_s;
-        QTest::newRow("monedero sin acción, espera negativa") << M{{u"MonederoUsar"_s, true}, {u"MonederoAccion"_s, 0}, {u"MonederoTiempo"_s, -1}} << u"ok"_s;
+        QTest::newRow("monedero que actúa, espera negativa")
+            << M{{u"MonederoUsar"_s, true}, {u"MonederoAccion"_s, 2}, {u"MonederoTiempo"_s, -1}}
+            << u"EConfigMonederoTiempo"_s;
+        QTest::newRow("monedero sin acción, espera negativa")
+            << M{{u"MonederoUsar"_s, true}, {u"MonederoAccion"_s, 0}, {u"MonederoTiempo"_s, -1}} << u"ok"_s;
         QTest::newRow("monedero sin usar") << M{{u"MonederoAccion"_s, 3}, {u"MonederoTiempo"_s, -1}} << u"ok"_s;
-        QTest::newRow("monedero espera cero") << M{{u"MonederoUsar"_s, true}, {u"MonederoAccion"_s, 1}, {u"MonederoTiempo"_s, 0}} << u"ok"_s;
+        QTest::newRow("monedero espera cero")
+            << M{{u"MonederoUsar"_s, true}, {u"MonederoAccion"_s, 1}, {u"MonederoTiempo"_s, 0}} << u"ok"_s;
         QTest::newRow("sonido sin fichero") << M{{u"AvisoSonoroMostrar"_s, true}} << u"EConfigAvisoSonoroFichero"_s;
-        QTest::newRow("sonido que no existe") << M{{u"AvisoSonoroMostrar"_s, true}, {u"AvisoSonoroFichero"_s, u"@falta"_s}} << u"EConfigAvisoSonoroNoExiste"_s;
-        QTest::newRow("sonido es una carpeta") << M{{u"AvisoSonoroMostrar"_s, true}, {u"AvisoSonoroFichero"_s, u"@carpeta"_s}} << u"EConfigAvisoSonoroNoExiste"_s;
-        QTest::newRow("sonido con tiempo negativo") << M{{u"AvisoSonoroMostrar"_s, true}, {u"AvisoSonoroFichero"_s, u"@archivo"_s}, {u"AvisoSonoroTiempo"_s, -1}} << u"EConfigAvisoSonoroTiempo"_s;
-        QTest::newRow("sonido correcto") << M{{u"AvisoSonoroMostrar"_s, true}, {u"AvisoSonoroFichero"_s, u"@archivo"_s}} << u"ok"_s;
-        QTest::newRow("sin sonido, fichero que falta") << M{{u"AvisoSonoroFichero"_s, u"@falta"_s}, {u"AvisoSonoroTiempo"_s, -5}} << u"ok"_s;
-        QTest::newRow("aviso visual negativo") << M{{u"AvisoVisualMostrar"_s, true}, {u"AvisoVisualTiempo"_s, -1}} << u"EConfigAvisoVisualTiempo"_s;
-        QTest::newRow("aviso visual cero") << M{{u"AvisoVisualMostrar"_s, true}, {u"AvisoVisualTiempo"_s, 0}} << u"ok"_s;
+        QTest::newRow("sonido que no existe")
+            << M{{u"AvisoSonoroMostrar"_s, true}, {u"AvisoSonoroFichero"_s, u"@falta"_s}}
+            << u"EConfigAvisoSonoroNoExiste"_s;
+        QTest::newRow("sonido es una carpeta")
+            << M{{u"AvisoSonoroMostrar"_s, true}, {u"AvisoSonoroFichero"_s, u"@carpeta"_s}}
+            << u"EConfigAvisoSonoroNoExiste"_s;
+        QTest::newRow("sonido con tiempo negativo") << M{{u"AvisoSonoroMostrar"_s, true},
+                                                         {u"AvisoSonoroFichero"_s, u"@archivo"_s},
+                                                         {u"AvisoSonoroTiempo"_s, -1}}
+                                                    << u"EConfigAvisoSonoroTiempo"_s;
+        QTest::newRow("sonido correcto") << M{{u"AvisoSonoroMostrar"_s, true}, {u"AvisoSonoroFichero"_s, u"@archivo"_s}}
+                                         << u"ok"_s;
+        QTest::newRow("sin sonido, fichero que falta")
+            << M{{u"AvisoSonoroFichero"_s, u"@falta"_s}, {u"AvisoSonoroTiempo"_s, -5}} << u"ok"_s;
+        QTest::newRow("aviso visual negativo")
+            << M{{u"AvisoVisualMostrar"_s, true}, {u"AvisoVisualTiempo"_s, -1}} << u"EConfigAvisoVisualTiempo"_s;
+        QTest::newRow("aviso visual cero")
+            << M{{u"AvisoVisualMostrar"_s, true}, {u"AvisoVisualTiempo"_s, 0}} << u"ok"_s;
         QTest::newRow("sin contraseña") << M{{u"Password"_s, QString()}} << u"EConfigPasswordVacio"_s;
         QTest::newRow("contraseña de 3") << M{{u"Password"_s, u"abc"_s}} << u"EConfigPasswordPeque"_s;
         QTest::newRow("contraseña de 4") << M{{u"Password"_s, u"abcd"_s}} << u"ok"_s;
-        QTest::newRow("descargas en blanco") << M{{u"DirectorioDescargas"_s, QString()}} << u"EConfigDirDescargasNoExiste"_s;
-        QTest::newRow("descargas que no existe") << M{{u"DirectorioDescargas"_s, u"@falta"_s}} << u"EConfigDirDescargasNoExiste"_s;
-        QTest::newRow("descargas es un fichero") << M{{u"DirectorioDescargas"_s, u"@archivo"_s}} << u"EConfigDirDescargasNoExiste"_s;
-        QTest::newRow("salvapantallas con espera negativa") << M{{u"PublicidadTipo"_s, 1}, {u"PublicidadTiempo"_s, -1}} << u"EConfigPublicidadTiempo"_s;
+        QTest::newRow("descargas en blanco")
+            << M{{u"DirectorioDescargas"_s, QString()}} << u"EConfigDirDescargasNoExiste"_s;
+        QTest::newRow("descargas que no existe")
+            << M{{u"DirectorioDescargas"_s, u"@falta"_s}} << u"EConfigDirDescargasNoExiste"_s;
+        QTest::newRow("descargas es un fichero")
+            << M{{u"DirectorioDescargas"_s, u"@archivo"_s}} << u"EConfigDirDescargasNoExiste"_s;
+        QTest::newRow("salvapantallas con espera negativa")
+            << M{{u"PublicidadTipo"_s, 1}, {u"PublicidadTiempo"_s, -1}} << u"EConfigPublicidadTiempo"_s;
         QTest::newRow("sin salvapantallas, espera negativa") << M{{u"PublicidadTiempo"_s, -1}} << u"ok"_s;
         QTest::newRow("salvapantallas de Windows sin ruta") << M{{u"PublicidadTipo"_s, 1}} << u"ok"_s;
         QTest::newRow("web sin ruta") << M{{u"PublicidadTipo"_s, 2}} << u"EConfigPublicidadRuta"_s;
-        QTest::newRow("web con una URL") << M{{u"PublicidadTipo"_s, 2}, {u"PublicidadRuta"_s, u"http://example.com/a.html"_s}} << u"EConfigPublicidadNoExiste"_s;
-        QTest::newRow("web con fichero") << M{{u"PublicidadTipo"_s, 2}, {u"PublicidadRuta"_s, u"@archivo"_s}} << u"ok"_s;
+        QTest::newRow("web con una URL") << M{{u"PublicidadTipo"_s, 2},
+                                              {u"PublicidadRuta"_s, u"http://example.com/a.html"_s}}
+                                         << u"EConfigPublicidadNoExiste"_s;
+        QTest::newRow("web con fichero") << M{{u"PublicidadTipo"_s, 2}, {u"PublicidadRuta"_s, u"@archivo"_s}}
+                                         << u"ok"_s;
         QTest::newRow("flash sin ruta ni fichero") << M{{u"PublicidadTipo"_s, 3}} << u"EConfigPublicidadNoExiste"_s;
         QTest::newRow("flash sin ruta, fichero en Bin") << M{{u"PublicidadTipo"_s, 3}, {u"@flash"_s, true}} << u"ok"_s;
-        QTest::newRow("el monedero va antes que la contraseña") << M{{u"MonederoUsar"_s, true}, {u"MonederoAccion"_s, 1}, {u"MonederoTiempo"_s, -1}, {u"Password"_s, QString()}} << u"EConfigMonederoTiempo"_s;
-        QTest::newRow("la contraseña va antes que las descargas") << M{{u"Password"_s, u"ab"_s}, {u"DirectorioDescargas"_s, QString()}} << u"EConfigPasswordPeque"_s;
+        QTest::newRow("el monedero va antes que la contraseña") << M{{u"MonederoUsar"_s, true},
+                                                                     {u"MonederoAccion"_s, 1},
+                                                                     {u"MonederoTiempo"_s, -1},
+                                                                     {u"Password"_s, QString()}}
+                                                                << u"EConfigMonederoTiempo"_s;
+        QTest::newRow("la contraseña va antes que las descargas")
+            << M{{u"Password"_s, u"ab"_s}, {u"DirectorioDescargas"_s, QString()}} << u"EConfigPasswordPeque"_s;
     }
     void validar() {
         QFETCH(QVariantMap, cambios);
@@ -119,21 +146,36 @@ private slots:
         for (auto it = cambios.cbegin(); it != cambios.cend(); ++it) {
             const QString& k = it.key();
             const QVariant& v = it.value();
-            if (k == u"MonederoUsar"_s) c.SetMonederoUsar(v.toBool());
-            else if (k == u"MonederoAccion"_s) c.SetMonederoAccion(quint8(v.toInt()));
-            else if (k == u"MonederoTiempo"_s) c.SetMonederoTiempo(qint16(v.toInt()));
-            else if (k == u"AvisoSonoroMostrar"_s) c.SetAvisoSonoroMostrar(v.toBool());
-            else if (k == u"AvisoSonoroFichero"_s) c.SetAvisoSonoroFichero(ruta(v));
-            else if (k == u"AvisoSonoroTiempo"_s) c.SetAvisoSonoroTiempo(qint16(v.toInt()));
-            else if (k == u"AvisoVisualMostrar"_s) c.SetAvisoVisualMostrar(v.toBool());
-            else if (k == u"AvisoVisualTiempo"_s) c.SetAvisoVisualTiempo(qint16(v.toInt()));
-            else if (k == u"Password"_s) c.SetPassword(v.toString());
-            else if (k == u"DirectorioDescargas"_s) c.SetDirectorioDescargas(ruta(v));
-            else if (k == u"PublicidadTipo"_s) c.SetPublicidadTipo(quint8(v.toInt()));
-            else if (k == u"PublicidadTiempo"_s) c.SetPublicidadTiempo(qint16(v.toInt()));
-            else if (k == u"PublicidadRuta"_s) c.SetPublicidadRuta(ruta(v));
-            else if (k == u"@flash"_s) crearArchivo(UnirRuta(e.base->CarpetaBin(), u"swfqv.swf"_s));
-            else QFAIL(qPrintable(k));
+            if (k == u"MonederoUsar"_s)
+                c.SetMonederoUsar(v.toBool());
+            else if (k == u"MonederoAccion"_s)
+                c.SetMonederoAccion(quint8(v.toInt()));
+            else if (k == u"MonederoTiempo"_s)
+                c.SetMonederoTiempo(qint16(v.toInt()));
+            else if (k == u"AvisoSonoroMostrar"_s)
+                c.SetAvisoSonoroMostrar(v.toBool());
+            else if (k == u"AvisoSonoroFichero"_s)
+                c.SetAvisoSonoroFichero(ruta(v));
+            else if (k == u"AvisoSonoroTiempo"_s)
+                c.SetAvisoSonoroTiempo(qint16(v.toInt()));
+            else if (k == u"AvisoVisualMostrar"_s)
+                c.SetAvisoVisualMostrar(v.toBool());
+            else if (k == u"AvisoVisualTiempo"_s)
+                c.SetAvisoVisualTiempo(qint16(v.toInt()));
+            else if (k == u"Password"_s)
+                c.SetPassword(v.toString());
+            else if (k == u"DirectorioDescargas"_s)
+                c.SetDirectorioDescargas(ruta(v));
+            else if (k == u"PublicidadTipo"_s)
+                c.SetPublicidadTipo(quint8(v.toInt()));
+            else if (k == u"PublicidadTiempo"_s)
+                c.SetPublicidadTiempo(qint16(v.toInt()));
+            else if (k == u"PublicidadRuta"_s)
+                c.SetPublicidadRuta(ruta(v));
+            else if (k == u"@flash"_s)
+                crearArchivo(UnirRuta(e.base->CarpetaBin(), u"swfqv.swf"_s));
+            else
+                QFAIL(qPrintable(k));
         }
         QCOMPARE(resultado(c), esperado);
         if (c.PublicidadTipo() == 3)  // an empty Flash path is filled in either way
@@ -173,7 +215,7 @@ private slots:
         QCOMPARE(e.base->LeerPassword(), u"clave1"_s);
         // Mark the registry copy: an equal value must leave it alone.
         e.plataforma->registro().escribirTexto(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(),
-                                                 u"Password"_s, u"marca"_s);
+                                               u"Password"_s, u"marca"_s);
         c.SetPassword(u"clave1"_s);
         QCOMPARE(registro(e), u"marca"_s);
         c.SetPassword(u"nueva"_s);

@@ -157,7 +157,11 @@ private slots:
     void sinCopiaNoHaceNada() {
         EntornoApp e;
         e.bd->Desconectar();
-        const QByteArray antes = [&] { QFile f(e.ruta); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray antes = [&] {
+            QFile f(e.ruta);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         auto c = TCopiaSeguridad::ParaBaseDatos(*e.base, e.ruta);
         c.RestaurarCopia();
         QFile f(e.ruta);

@@ -133,7 +133,9 @@ private slots:
         });
         QCOMPARE(s.ModoEscritura(), TBDAcceso::kEscrituraNormal);
         QCOMPARE(filas(e), 1);
-        TConsulta q(*e.bd, u"select IDCliente, NombreCliente, Estado, TiempoMaximo, TipoAsignacion, Edad from EstadoConexion"_s);
+        TConsulta q(
+            *e.bd,
+            u"select IDCliente, NombreCliente, Estado, TiempoMaximo, TipoAsignacion, Edad from EstadoConexion"_s);
         QVERIFY(q.Siguiente());
         QCOMPARE(q.Entero(u"IDCliente"_s), 12);
         QCOMPARE(q.Texto(u"NombreCliente"_s), u"Ana"_s);

@@ -15,7 +15,8 @@ class PruebaLog : public QObject {
     // n rows with IDs from 1, all of type 1.
     static void llenar(EntornoBD& e, int n) {
         TTransaccion t(*e.bd);
-        TConsulta q(*e.bd, u"insert into Log (ID, FechaHora, Tipo, Notas) values (?, '2024-03-01T08:00:00.000', 1, 'x')"_s);
+        TConsulta q(*e.bd,
+                    u"insert into Log (ID, FechaHora, Tipo, Notas) values (?, '2024-03-01T08:00:00.000', 1, 'x')"_s);
         for (int i = 1; i <= n; ++i) {
             q.Parametro(1, i);
             q.Ejecutar();
@@ -109,12 +110,14 @@ private slots:
         log.RegistrarFinSesion(s);
         TConsulta q(*e.bd, u"select Tipo, Notas from Log order by ID"_s);
         QVERIFY(q.Siguiente());
-        QCOMPARE(q.Texto(u"Notas"_s), u"Iniciando sesión. IDCliente: 4, Nombre: Marta, Estado: 1, HoraInicio: "
-                                      "01/03/2024 10:00:00, HoraFin: , TipoAsignacion: 3, Edad: 20."_s);
+        QCOMPARE(q.Texto(u"Notas"_s),
+                 u"Iniciando sesión. IDCliente: 4, Nombre: Marta, Estado: 1, HoraInicio: "
+                 "01/03/2024 10:00:00, HoraFin: , TipoAsignacion: 3, Edad: 20."_s);
         QVERIFY(q.Siguiente());
         QCOMPARE(q.Entero(u"Tipo"_s), 2);
-        QCOMPARE(q.Texto(u"Notas"_s), u"Finalizando sesión. IDCliente: 4, Nombre: Marta, Estado: 1, HoraInicio: "
-                                      "01/03/2024 10:00:00, HoraFin: , TipoAsignacion: 3."_s);
+        QCOMPARE(q.Texto(u"Notas"_s),
+                 u"Finalizando sesión. IDCliente: 4, Nombre: Marta, Estado: 1, HoraInicio: "
+                 "01/03/2024 10:00:00, HoraFin: , TipoAsignacion: 3."_s);
     }
 };
 

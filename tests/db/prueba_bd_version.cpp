@@ -37,19 +37,26 @@ private slots:
     void desdeTablaVacia() {
         EntornoApp e;
         esquemaAntiguo(e);
-        e.sql(u"insert into Aplicacion (ID, Nombre) values (1, 'Buscaminas de Windows'), (2, 'Solitario'), "
-              "(3, 'InternetExplorer6'), (4, 'Ajedrez'), (5, 'Quinto')"_s);
+        e.sql(
+            u"insert into Aplicacion (ID, Nombre) values (1, 'Buscaminas de Windows'), (2, 'Solitario'), "
+            "(3, 'InternetExplorer6'), (4, 'Ajedrez'), (5, 'Quinto')"_s);
         TBDVersion v(*e.bd);
         QVERIFY(v.ActualizarVersion(*e.base));
         QCOMPARE(versiones(e), (QStringList{u"4.5.0"_s, u"4.5.1"_s, u"4.5.2"_s, u"4.6.0"_s, u"5.0.0"_s}));
-        QVERIFY(TextoEscalar(*e.bd, u"select Novedades from Version where ID = 1"_s).startsWith(u"Aquí comienza la aplicación."_s));
-        QCOMPARE(TextoEscalar(*e.bd, u"select FechaLiberacion from Version where Version = '4.5.2'"_s).left(10), u"2005-12-28"_s);
+        QVERIFY(TextoEscalar(*e.bd, u"select Novedades from Version where ID = 1"_s)
+                    .startsWith(u"Aquí comienza la aplicación."_s));
+        QCOMPARE(TextoEscalar(*e.bd, u"select FechaLiberacion from Version where Version = '4.5.2'"_s).left(10),
+                 u"2005-12-28"_s);
         // The first four entries become shortcuts 1 to 4 with the first word of their name.
-        TConsulta q(*e.bd, u"select ID, AccesoDirectoIdx, AccesoDirectoMostrar, AccesoDirectoTexto from Aplicacion order by ID"_s);
+        TConsulta q(
+            *e.bd,
+            u"select ID, AccesoDirectoIdx, AccesoDirectoMostrar, AccesoDirectoTexto from Aplicacion order by ID"_s);
         QStringList accesos;
         while (q.Siguiente())
-            accesos << u"%1:%2:%3:%4"_s.arg(q.Entero(u"ID"_s)).arg(q.Entero(u"AccesoDirectoIdx"_s))
-                           .arg(q.Entero(u"AccesoDirectoMostrar"_s)).arg(q.Texto(u"AccesoDirectoTexto"_s));
+            accesos << u"%1:%2:%3:%4"_s.arg(q.Entero(u"ID"_s))
+                           .arg(q.Entero(u"AccesoDirectoIdx"_s))
+                           .arg(q.Entero(u"AccesoDirectoMostrar"_s))
+                           .arg(q.Texto(u"AccesoDirectoTexto"_s));
         QCOMPARE(accesos, (QStringList{u"1:1:-1:Buscaminas"_s, u"2:2:-1:Solitario"_s, u"3:3:-1:InternetEx"_s,
                                        u"4:4:-1:Ajedrez"_s, u"5:0:0:"_s}));
         // A second start finds everything recorded and changes nothing.
@@ -74,7 +81,8 @@ private slots:
             v.ActualizarVersion(*e.base);
             QFAIL("aceptó otra versión");
         } catch (const EBDVersion& ex) {
-            QCOMPARE(ex.mensaje(), u"La versión de la base de datos (6.1.0) no coincide  con la del programa (5.0.0)."_s);
+            QCOMPARE(ex.mensaje(),
+                     u"La versión de la base de datos (6.1.0) no coincide  con la del programa (5.0.0)."_s);
         }
     }
 

@@ -35,10 +35,9 @@ int duracionMs(const QString& texto) {
 
 // Exit codes as they are; signals by name as 1000 + their number.
 QSet<int> estados(const QString& texto) {
-    static const QMap<QString, int> senales = {{u"SIGHUP"_s, SIGHUP},   {u"SIGINT"_s, SIGINT},
-                                               {u"SIGTERM"_s, SIGTERM}, {u"SIGPIPE"_s, SIGPIPE},
-                                               {u"SIGKILL"_s, SIGKILL}, {u"SIGABRT"_s, SIGABRT},
-                                               {u"SIGSEGV"_s, SIGSEGV}};
+    static const QMap<QString, int> senales = {
+        {u"SIGHUP"_s, SIGHUP},   {u"SIGINT"_s, SIGINT},   {u"SIGTERM"_s, SIGTERM}, {u"SIGPIPE"_s, SIGPIPE},
+        {u"SIGKILL"_s, SIGKILL}, {u"SIGABRT"_s, SIGABRT}, {u"SIGSEGV"_s, SIGSEGV}};
     QSet<int> r;
     for (const QString& e : texto.split(u' ', Qt::SkipEmptyParts))
         r.insert(senales.contains(e) ? 1000 + senales.value(e) : e.toInt());
@@ -82,8 +81,8 @@ bool PoliticaReinicio::Reinicia(int codigo, int senal) const {
     if (fuerzan.contains(estado))
         return true;
     // The signals systemd counts as a clean end.
-    const bool limpio = senal ? (senal == SIGHUP || senal == SIGINT || senal == SIGTERM || senal == SIGPIPE)
-                              : codigo == 0;
+    const bool limpio =
+        senal ? (senal == SIGHUP || senal == SIGINT || senal == SIGTERM || senal == SIGPIPE) : codigo == 0;
     if (reinicio == u"always"_s)
         return true;
     if (reinicio == u"on-failure"_s)

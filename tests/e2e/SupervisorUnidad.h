@@ -14,11 +14,11 @@
 namespace qv::prueba {
 
 struct PoliticaReinicio {
-    QString reinicio;         // Restart=
-    int esperaMs = 100;       // RestartSec=
-    QSet<int> evitan;         // exit codes and (as 1000 + n) signals never restarted
-    QSet<int> fuerzan;        // always restarted
-    QStringList entorno;      // Environment= "K=V"
+    QString reinicio;     // Restart=
+    int esperaMs = 100;   // RestartSec=
+    QSet<int> evitan;     // exit codes and (as 1000 + n) signals never restarted
+    QSet<int> fuerzan;    // always restarted
+    QStringList entorno;  // Environment= "K=V"
     QString execStart;
 
     // Raises nothing: a key that is missing keeps systemd's default.
@@ -30,8 +30,7 @@ struct PoliticaReinicio {
 
 class SupervisorUnidad {
 public:
-    SupervisorUnidad(PoliticaReinicio politica, QString programa, QProcessEnvironment entorno,
-                     QString carpeta);
+    SupervisorUnidad(PoliticaReinicio politica, QString programa, QProcessEnvironment entorno, QString carpeta);
     ~SupervisorUnidad();
 
     void Arrancar();

@@ -1,7 +1,7 @@
 #include "e2e/TerminalE2E.h"
 
-#include "comun/PuertoLibre.h"
 #include "base/IniMemoria.h"
+#include "comun/PuertoLibre.h"
 #include "db/Consulta.h"
 #include "db/Motor.h"
 #include "db/UBaseDatos.h"
@@ -30,8 +30,7 @@ bool traza() { return qEnvironmentVariableIsSet("QV_E2E_TRAZA"); }
 
 QString carpetaProgramas() { return qEnvironmentVariable("QV_BIN_DIR"); }
 
-BaseDatosE2E::BaseDatosE2E(const QString& ruta)
-    : conexion_(AbrirConClave(ruta, TBaseDatos::PasswordPrincipal())) {
+BaseDatosE2E::BaseDatosE2E(const QString& ruta) : conexion_(AbrirConClave(ruta, TBaseDatos::PasswordPrincipal())) {
     // The terminal may be writing at that moment.
     sqlite3_busy_timeout(conexion_, kEsperaE2E);
 }

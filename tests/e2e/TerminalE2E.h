@@ -66,7 +66,7 @@ public:
     TerminalE2E(const TerminalE2E&) = delete;
     TerminalE2E& operator=(const TerminalE2E&) = delete;
 
-    QString carpeta() const;  // the program folder
+    QString carpeta() const;                       // the program folder
     QString archivo(const QString& nombre) const;  // inside the program folder
     int puerto() const { return puerto_; }
     int numero() const { return instalacion_.terminal; }
@@ -143,7 +143,6 @@ public:
     QProcessEnvironment entorno(const QStringList& extra = {}) const;
 
 private:
-
     CarpetaPrueba carpeta_;
     InstalacionE2E instalacion_;
     int puerto_ = 0;

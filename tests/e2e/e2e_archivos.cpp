@@ -53,8 +53,9 @@ void E2EArchivos::enviarYEjecutar() {
     const QString origen = t.archivo(u"origen.sh"_s);
     QVERIFY(escribir(origen, "#!/bin/sh\necho hola\n"));
     // Pushed by qvconsola, which sends EnviarArchivoTerminal first.
-    const SalidaConsola salida = t.consola({u"--puerto"_s, QString::number(t.puerto()), u"--archivo"_s, origen,
-                                            u"--nombre"_s, u"juego.sh"_s, u"--puerto-archivos"_s, QString::number(puerto)});
+    const SalidaConsola salida =
+        t.consola({u"--puerto"_s, QString::number(t.puerto()), u"--archivo"_s, origen, u"--nombre"_s, u"juego.sh"_s,
+                   u"--puerto-archivos"_s, QString::number(puerto)});
     QCOMPARE(salida.codigo, 0);
     QCOMPARE(salida.lineas, QStringList{u"qvconsola: archivo enviado como \"juego.sh\" (20 bytes)."_s});
     QCOMPARE(leer(t.archivo(u"Temp/juego.sh"_s)), leer(origen));
@@ -86,10 +87,10 @@ void E2EArchivos::actualizacion() {
     QVERIFY(t.esperarDiario(u"energia\treiniciar"_s));
     QVERIFY(t.esperarFin());
     const QString staged = QDir(t.archivo(u"Actualizaciones"_s)).absoluteFilePath(u"qvterminales"_s);
-    QCOMPARE(t.registro().leerTexto(RaizRegistro::UsuarioActual,
-                                    u"\\Software\\Microsoft\\Windows\\Currentversion\\RunOnce\\"_s,
-                                    u"_ActQuelvoCyber"_s),
-             std::optional<QString>(staged));
+    QCOMPARE(
+        t.registro().leerTexto(RaizRegistro::UsuarioActual,
+                               u"\\Software\\Microsoft\\Windows\\Currentversion\\RunOnce\\"_s, u"_ActQuelvoCyber"_s),
+        std::optional<QString>(staged));
     QCOMPARE(leer(programa), viejo);
 
     QVERIFY(t.arrancarYEsperar(entorno));

@@ -1,9 +1,9 @@
 // The terminal driven over TCP as the cafe's server drives it: the real
 // qvterminales in simulated mode, from a folder laid out by qvinstalar.
-#include "comm/Protocolo.h"
 #include "base/CifradoPassword.h"
-#include "entorno/UAplicacionBase.h"
+#include "comm/Protocolo.h"
 #include "e2e/TerminalE2E.h"
+#include "entorno/UAplicacionBase.h"
 
 #include <QDir>
 #include <QTcpSocket>
@@ -83,7 +83,9 @@ void E2EServidor::textoEnElCable() {
     QVERIFY(s.waitForConnected(kEsperaE2E));
     const QByteArray nombre = "\xD1o\xF1o \x80 \x93x\x94 \x8C\x9F\x8A\x9E";
     s.write("AsignarTerminal500|@Caf\xE9|@12|@" + nombre + "|@60|@3|@4|@18|@\r\n");
-    s.write("Mensaje_Terminal|@1|@\x84" "Cerramos\x85\x94 \x96 \x99|@\r\n");
+    s.write(
+        "Mensaje_Terminal|@1|@\x84"
+        "Cerramos\x85\x94 \x96 \x99|@\r\n");
     s.write("Comunicar_Estado|@7|@\r\n");
     const QByteArray esperado =
         "Estado_Terminal|@12|@" + nombre + "|@1|@|@|@|@60|@0|@3|@4|@5.0.0|@127.0.0.1|@-1|@18|@\r\n";
@@ -96,8 +98,8 @@ void E2EServidor::textoEnElCable() {
     QCOMPARE(t.leerBaseDatos(u"select NombreCliente from EstadoConexion"_s), u"Ñoño € “x” ŒŸŠž"_s);
     const QString bin = t.archivo(u"Bin"_s);
     QCOMPARE(t.diario().filter(u"shell\tejecutar"_s),
-             QStringList{u"shell\tejecutar\t"_s + QDir(bin).filePath(u"dozazazezu"_s) + u"\t„Cerramos…” – ™\t"_s +
-                         bin + u"\tnormal"_s});
+             QStringList{u"shell\tejecutar\t"_s + QDir(bin).filePath(u"dozazazezu"_s) + u"\t„Cerramos…” – ™\t"_s + bin +
+                         u"\tnormal"_s});
 }
 
 void E2EServidor::sesionCompleta() {
@@ -155,8 +157,8 @@ void E2EServidor::claveYRed() {
     QVERIFY(t.conectarAtendido());
     QVERIFY(t.sinRespuesta(u"CambiarClaveTerminal|@nueva1|@"_s));
     QCOMPARE(t.leerBaseDatos(u"select Password from Configuracion"_s), u"nueva1"_s);
-    const auto copia = t.registro().leerTexto(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(),
-                                              u"Password"_s);
+    const auto copia =
+        t.registro().leerTexto(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(), u"Password"_s);
     QVERIFY(copia);
     QCOMPARE(DescifrarPassword(*copia), u"nueva1"_s);
 

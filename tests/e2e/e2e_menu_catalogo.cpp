@@ -45,14 +45,16 @@ public:
             f.write("#!/bin/sh\nexit 0\n");
             f.close();
             f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-            TConsulta(b, u"insert into Aplicacion (ID, Nombre, Descrip, ImagenRuta, AccesoDirectoMostrar, "
-                          "AccesoDirectoIdx, AccesoDirectoTexto) values (:id, :n, :d, '', -1, :id, :n)"_s)
+            TConsulta(b,
+                      u"insert into Aplicacion (ID, Nombre, Descrip, ImagenRuta, AccesoDirectoMostrar, "
+                      "AccesoDirectoIdx, AccesoDirectoTexto) values (:id, :n, :d, '', -1, :id, :n)"_s)
                 .Parametro(u"id"_s, id)
                 .Parametro(u"n"_s, e.nombre)
                 .Parametro(u"d"_s, u"Descripción de "_s + e.nombre)
                 .Ejecutar();
-            TConsulta(b, u"insert into AplicacionAux (ID, IDAplicacion, NombreVentana, RutaExe, TipoCierre, "
-                          "Visible, Edad, Tipo, Params) values (:id, :id, '', :r, 0, -1, :e, :t, '')"_s)
+            TConsulta(b,
+                      u"insert into AplicacionAux (ID, IDAplicacion, NombreVentana, RutaExe, TipoCierre, "
+                      "Visible, Edad, Tipo, Params) values (:id, :id, '', :r, 0, -1, :e, :t, '')"_s)
                 .Parametro(u"id"_s, id)
                 .Parametro(u"r"_s, programa(e.nombre))
                 .Parametro(u"e"_s, e.edad)
@@ -64,8 +66,9 @@ public:
     // The catalogue as stored: name, program, age and visibility per entry.
     QStringList catalogo() const {
         const BaseDatosE2E b = t.baseDatos();
-        TConsulta q(b, u"select a.Nombre, aa.RutaExe, aa.Edad, aa.Visible from Aplicacion a "
-                        "left join AplicacionAux aa on a.ID = aa.IDAplicacion order by a.ID"_s);
+        TConsulta q(b,
+                    u"select a.Nombre, aa.RutaExe, aa.Edad, aa.Visible from Aplicacion a "
+                    "left join AplicacionAux aa on a.ID = aa.IDAplicacion order by a.ID"_s);
         QStringList r;
         while (q.Siguiente())
             r << u"%1 %2 %3 %4"_s.arg(q.Texto(u"Nombre"_s), q.Texto(u"RutaExe"_s))
@@ -95,7 +98,8 @@ void E2EMenuCatalogo::sesionDeUnClienteDe12() {
     s.t.enviar(u"AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@12|@"_s);
     s.t.enviar(u"Iniciar_Sesion_Usuario|@"_s);
     // Estado (field 3) 1 with a start time (field 4): the session is open.
-    const QStringList e = s.t.esperarEstado([](const QStringList& c) { return c.value(3) == u"1"_s && !c.value(4).isEmpty(); });
+    const QStringList e =
+        s.t.esperarEstado([](const QStringList& c) { return c.value(3) == u"1"_s && !c.value(4).isEmpty(); });
     QVERIFY2(!e.isEmpty(), qPrintable(s.t.diario().join(u'\n')));
     QCOMPARE(e.value(1), u"12"_s);
     QCOMPARE(e.value(2), u"Ana"_s);

@@ -37,9 +37,10 @@ public:
         wav.close();
         // Both warnings 5 minutes before the end.
         const BaseDatosE2E bd = t.baseDatos();
-        TConsulta(bd, u"update Configuracion set AvisoSonoroMostrar = -1, AvisoSonoroTiempo = 5, "
-                      "AvisoSonoroFichero = :f, AvisoVisualMostrar = -1, AvisoVisualTiempo = 5, "
-                      "EsNecesarioConfigurar = 0"_s)
+        TConsulta(bd,
+                  u"update Configuracion set AvisoSonoroMostrar = -1, AvisoSonoroTiempo = 5, "
+                  "AvisoSonoroFichero = :f, AvisoVisualMostrar = -1, AvisoVisualTiempo = 5, "
+                  "EsNecesarioConfigurar = 0"_s)
             .Parametro(u"f"_s, t.archivo(u"aviso.wav"_s))
             .Ejecutar();
     }
@@ -83,7 +84,8 @@ void E2ESesion::sesionCompleta() {
     s.arrancar();
     s.t.enviar(kAsignar);
     s.t.enviar(u"Iniciar_Sesion_Usuario|@"_s);
-    QStringList e = s.t.esperarEstado([](const QStringList& c) { return c.value(fEstado) == u"1"_s && !c.value(fHoraInicio).isEmpty(); });
+    QStringList e = s.t.esperarEstado(
+        [](const QStringList& c) { return c.value(fEstado) == u"1"_s && !c.value(fHoraInicio).isEmpty(); });
     QVERIFY2(!e.isEmpty(), qPrintable(s.t.diario().join(u'\n')));
     QCOMPARE(e.value(fNombre), u"Ana"_s);
     const QString inicio = e.value(fHoraInicio);
@@ -123,7 +125,8 @@ void E2ESesion::sesionCompleta() {
     // Resumed with more time, then ended by command.
     s.t.enviar(u"Modificar_Tiempo_Maximo|@90|@"_s);
     s.t.enviar(u"Reanudar_Sesion_Usuario|@"_s);
-    e = s.t.esperarEstado([](const QStringList& c) { return c.value(fEstado) == u"1"_s && c.value(fMaximo) == u"90"_s; });
+    e = s.t.esperarEstado(
+        [](const QStringList& c) { return c.value(fEstado) == u"1"_s && c.value(fMaximo) == u"90"_s; });
     QVERIFY(!e.isEmpty());
     QVERIFY(e.value(fHoraFin).isEmpty());
     QCOMPARE(e.value(fHoraInicio), inicio);
@@ -154,7 +157,8 @@ void E2ESesion::reabreTrasMatar() {
     s.arrancar();
     s.t.enviar(kAsignar);
     s.t.enviar(u"Iniciar_Sesion_Usuario|@"_s);
-    QStringList e = s.t.esperarEstado([](const QStringList& c) { return c.value(fEstado) == u"1"_s && !c.value(fHoraInicio).isEmpty(); });
+    QStringList e = s.t.esperarEstado(
+        [](const QStringList& c) { return c.value(fEstado) == u"1"_s && !c.value(fHoraInicio).isEmpty(); });
     QVERIFY(!e.isEmpty());
     const QString inicio = e.value(fHoraInicio);
     s.adelantar(10 * 60 + 5);
@@ -165,7 +169,8 @@ void E2ESesion::reabreTrasMatar() {
     QVERIFY(s.t.esperarFin());
     s.arrancar();
     // The start reopens the session with the stored start time.
-    e = s.t.esperarEstado([](const QStringList& c) { return c.value(fEstado) == u"1"_s && c.value(fUsado) == u"10"_s; });
+    e = s.t.esperarEstado(
+        [](const QStringList& c) { return c.value(fEstado) == u"1"_s && c.value(fUsado) == u"10"_s; });
     QVERIFY2(!e.isEmpty(), qPrintable(s.t.diario().join(u'\n')));
     QCOMPARE(e.value(fHoraInicio), inicio);
     QCOMPARE(e.value(fNombre), u"Ana"_s);

@@ -109,7 +109,8 @@ void E2ESupervisor::vuelveEnLaSesion() {
     const qsizetype sueltas = c.t.diario().filter(u"entrada\tsoltar"_s).size();
     QVERIFY(c.matar(SIGKILL));
     // The session is open again, with the time it began, and the lock screen let go.
-    QVERIFY(!c.t.esperarEstado([&](const QStringList& f) { return f.value(fEstado) == u"1"_s && f.value(fHoraInicio) == inicio; })
+    QVERIFY(!c.t.esperarEstado(
+                    [&](const QStringList& f) { return f.value(fEstado) == u"1"_s && f.value(fHoraInicio) == inicio; })
                  .isEmpty());
     QVERIFY(c.t.esperarDiario(u"entrada\tsoltar"_s));
     QVERIFY(c.t.diario().filter(u"entrada\tsoltar"_s).size() > sueltas);

@@ -1,6 +1,6 @@
-#include "comun/CarpetaPrueba.h"
 #include "base/Excepciones.h"
 #include "base/IniMemoria.h"
+#include "comun/CarpetaPrueba.h"
 #include "entorno/UFicheroIni.h"
 
 #include <QFile>
@@ -14,7 +14,7 @@ namespace {
 // Only what ExportarCarpetas writes; everything else is never called.
 class RegistroFalso : public qv::Registro {
 public:
-    QMap<QString, QString> textos;   // "key|value" -> data
+    QMap<QString, QString> textos;  // "key|value" -> data
     QMap<QString, quint32> enteros;
     static QString id(const QString& clave, const QString& valor) { return clave + u'|' + valor; }
 
@@ -178,8 +178,9 @@ void PruebaFicheroIni::menosCarpetasBorraLasSobrantes() {
 void PruebaFicheroIni::clavesDesconocidasSeConservan() {
     qv::prueba::CarpetaPrueba carpeta;
     const QString ruta = carpeta.archivo(u"Config.ini"_s);
-    escribir(ruta, "; hecho a mano\r\n[Otra]\r\nClave=Valor\r\n[configuracion]\r\nExtra=7\r\nbdruta=/bd\r\n"
-                   "; nota\r\n[Configuracion-Carpetas]\r\nCarpeta9=/fuera de cuenta\r\n");
+    escribir(ruta,
+             "; hecho a mano\r\n[Otra]\r\nClave=Valor\r\n[configuracion]\r\nExtra=7\r\nbdruta=/bd\r\n"
+             "; nota\r\n[Configuracion-Carpetas]\r\nCarpeta9=/fuera de cuenta\r\n");
     qv::TFicheroIni ini(kBD, ruta);
     ini.Cargar();
     QCOMPARE(ini.BDRuta, u"/bd"_s);  // names are not case-sensitive
@@ -192,7 +193,10 @@ void PruebaFicheroIni::clavesDesconocidasSeConservan() {
     QCOMPARE(disco.leerEntero(u"Configuracion"_s, u"Extra"_s, 0), 7);
     QCOMPARE(disco.leerTexto(u"Configuracion-Carpetas"_s, u"Carpeta9"_s), u"/fuera de cuenta"_s);
     QCOMPARE(disco.secciones().first(), u"Otra"_s);
-    QCOMPARE(disco.claves(u"Configuracion"_s).filter(QRegularExpression(u"^bdruta$"_s, QRegularExpression::CaseInsensitiveOption)).size(), 1);
+    QCOMPARE(disco.claves(u"Configuracion"_s)
+                 .filter(QRegularExpression(u"^bdruta$"_s, QRegularExpression::CaseInsensitiveOption))
+                 .size(),
+             1);
     const QByteArray bytes = leer(ruta);
     QVERIFY(bytes.startsWith("; hecho a mano\r\n[Otra]\r\n"));
     QVERIFY(bytes.contains("; nota\r\n"));
@@ -202,15 +206,19 @@ void PruebaFicheroIni::win1252ConAcentos() {
     qv::prueba::CarpetaPrueba carpeta;
     const QString ruta = carpeta.archivo(u"Config.ini"_s);
     // "Año", "Señal" and a euro sign as Windows-1252 bytes.
-    escribir(ruta, "[Configuracion]\r\nBDRuta=C:\\A\xf1o\\Se\xf1" "al \x80\r\nCarpetasPermitidas=1\r\n"
-                   "[Configuracion-Carpetas]\r\nCarpeta0=D:\\Canci\xf3n\r\n");
+    escribir(ruta,
+             "[Configuracion]\r\nBDRuta=C:\\A\xf1o\\Se\xf1"
+             "al \x80\r\nCarpetasPermitidas=1\r\n"
+             "[Configuracion-Carpetas]\r\nCarpeta0=D:\\Canci\xf3n\r\n");
     qv::TFicheroIni ini(kBD, ruta);
     ini.Cargar();
     QCOMPARE(ini.BDRuta, u"C:\\Año\\Señal €"_s);
     QCOMPARE(ini.Carpetas, QStringList{u"D:\\Canción"_s});
     ini.Guardar();
     const QByteArray bytes = leer(ruta);
-    QVERIFY(bytes.contains("BDRuta=C:\\A\xf1o\\Se\xf1" "al \x80\r\n"));  // still Windows-1252
+    QVERIFY(
+        bytes.contains("BDRuta=C:\\A\xf1o\\Se\xf1"
+                       "al \x80\r\n"));  // still Windows-1252
     QVERIFY(bytes.contains("Carpeta0=D:\\Canci\xf3n\r\n"));
 }
 
@@ -251,8 +259,9 @@ void PruebaFicheroIni::recargarRestauraElArchivo() {
 void PruebaFicheroIni::cuentaDeCarpetasDisparatada() {
     qv::prueba::CarpetaPrueba carpeta;
     const QString ruta = carpeta.archivo(u"Config.ini"_s);
-    escribir(ruta, "[Configuracion]\r\nCarpetasPermitidas=2000000000\r\n"
-                   "[Configuracion-Carpetas]\r\nCarpeta0=/a\r\nCarpeta2=/c\r\n");
+    escribir(ruta,
+             "[Configuracion]\r\nCarpetasPermitidas=2000000000\r\n"
+             "[Configuracion-Carpetas]\r\nCarpeta0=/a\r\nCarpeta2=/c\r\n");
     qv::TFicheroIni ini(kBD, ruta);
     ini.Cargar();
     QCOMPARE(ini.Carpetas, QStringList({u"/a"_s, QString(), u"/c"_s}));
@@ -338,8 +347,8 @@ void PruebaFicheroIni::seccionesYNombre() {
 void PruebaFicheroIni::ficheroSoloLectura() {
     ArchivosFalso archivos;
     qv::TFichero sinNombre(archivos);
-    for (auto operacion : {+[](qv::TFichero& f) { f.SetSoloLectura(); },
-                           +[](qv::TFichero& f) { f.QuitarSoloLectura(); }}) {
+    for (auto operacion :
+         {+[](qv::TFichero& f) { f.SetSoloLectura(); }, +[](qv::TFichero& f) { f.QuitarSoloLectura(); }}) {
         try {
             operacion(sinNombre);
             QFAIL("no file name must raise");

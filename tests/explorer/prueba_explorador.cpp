@@ -1,8 +1,8 @@
 // The explorer: its root (letter case, special names, errors), the folder
 // list from the registry store, confinement to the root, refused renames and
 // Backspace, and the program's single instance.
-#include "comun/CarpetaPrueba.h"
 #include "base/Excepciones.h"
+#include "comun/CarpetaPrueba.h"
 #include "entorno/UAplicacionBase.h"
 #include "entorno/UFicheroIni.h"
 #include "explorer/RutaConfinada.h"
@@ -36,7 +36,8 @@ class PruebaExplorador : public QObject {
     QString raiz_, fuera_;
 
     std::unique_ptr<TfrmPrincipal> crear(const QString& argumento) {
-        std::unique_ptr<TfrmPrincipal> v(TfrmBase::Crear<TfrmPrincipal>(EntornoVentanas{nullptr, iconos_.get()}, *plataforma_, argumento));
+        std::unique_ptr<TfrmPrincipal> v(
+            TfrmBase::Crear<TfrmPrincipal>(EntornoVentanas{nullptr, iconos_.get()}, *plataforma_, argumento));
         v->SetLiberarAlCerrar(false);
         return v;
     }

@@ -1,10 +1,10 @@
 // The installer: a program folder from nothing, and a second run that
 // replaces the programs and keeps every row of the data.
-#include "comun/CarpetaPrueba.h"
 #include "base/Excepciones.h"
-#include "db/UBaseDatos.h"
+#include "comun/CarpetaPrueba.h"
 #include "db/Consulta.h"
 #include "db/UBDLog.h"
+#include "db/UBaseDatos.h"
 #include "tools/qvinstalar/Instalador.h"
 
 #include <QDir>
@@ -68,7 +68,8 @@ void PruebaInstalador::carpetaNueva() {
     // The database opens with the program's key and holds the options.
     TBaseDatos bd(c.archivo(u"qv/QVTerminales"_s), TBaseDatos::PasswordPrincipal());
     bd.Conectar();
-    TConsulta q(bd, u"select Codigo, PuertoComunicacion, Password, SkinRuta, EsNecesarioConfigurar from Configuracion"_s);
+    TConsulta q(bd,
+                u"select Codigo, PuertoComunicacion, Password, SkinRuta, EsNecesarioConfigurar from Configuracion"_s);
     QVERIFY(q.Siguiente());
     QCOMPARE(q.Entero(u"Codigo"_s), 4);
     QCOMPARE(q.Entero(u"PuertoComunicacion"_s), 2130);

@@ -42,16 +42,18 @@ void PruebaNavegador::firefoxYPoliticas() {
     QTemporaryDir home;
     QTemporaryDir politicas;
     const QString ff = home.filePath(u".mozilla/firefox"_s);
-    escribir(ff + u"/profiles.ini"_s, "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\nIsRelative=1\n"
-                                      "Path=abc.default\n\n[Profile1]\nName=otro\nIsRelative=0\nPath=" +
-                                          home.filePath(u"perfil-aparte"_s).toUtf8() + "\n");
+    escribir(ff + u"/profiles.ini"_s,
+             "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\nIsRelative=1\n"
+             "Path=abc.default\n\n[Profile1]\nName=otro\nIsRelative=0\nPath=" +
+                 home.filePath(u"perfil-aparte"_s).toUtf8() + "\n");
     const QString uno = ff + u"/abc.default"_s;
     const QString otro = home.filePath(u"perfil-aparte"_s);
     const QByteArray propio = "user_pref(\"general.smoothScroll\", false);\n";
     escribir(uno + u"/user.js"_s, propio);
-    const QByteArray prefs = "// Mozilla User Preferences\n"
-                             "user_pref(\"browser.startup.homepage\", \"http://viejo/\");\n"
-                             "user_pref(\"browser.tabs.warnOnClose\", false);\n";
+    const QByteArray prefs =
+        "// Mozilla User Preferences\n"
+        "user_pref(\"browser.startup.homepage\", \"http://viejo/\");\n"
+        "user_pref(\"browser.tabs.warnOnClose\", false);\n";
     escribir(uno + u"/prefs.js"_s, prefs);
     QDir().mkpath(otro);
 
@@ -59,13 +61,14 @@ void PruebaNavegador::firefoxYPoliticas() {
     QCOMPARE(n.PerfilesFirefox(), QStringList({uno, otro}));
     n.Aplicar(u"http://cafe.example/\"x\""_s, u"/home/cafe/Descargas"_s);
     n.Aplicar(u"http://cafe.example/\"x\""_s, u"/home/cafe/Descargas"_s);  // one block, not two
-    const QByteArray bloque = "// QVCyber: inicio\n"
-                              "user_pref(\"browser.startup.homepage\", \"http://cafe.example/\\\"x\\\"\");\n"
-                              "user_pref(\"browser.startup.page\", 1);\n"
-                              "user_pref(\"browser.download.dir\", \"/home/cafe/Descargas\");\n"
-                              "user_pref(\"browser.download.folderList\", 2);\n"
-                              "user_pref(\"browser.download.useDownloadDir\", true);\n"
-                              "// QVCyber: fin\n";
+    const QByteArray bloque =
+        "// QVCyber: inicio\n"
+        "user_pref(\"browser.startup.homepage\", \"http://cafe.example/\\\"x\\\"\");\n"
+        "user_pref(\"browser.startup.page\", 1);\n"
+        "user_pref(\"browser.download.dir\", \"/home/cafe/Descargas\");\n"
+        "user_pref(\"browser.download.folderList\", 2);\n"
+        "user_pref(\"browser.download.useDownloadDir\", true);\n"
+        "// QVCyber: fin\n";
     QCOMPARE(leer(uno + u"/user.js"_s), propio + bloque);
     QCOMPARE(leer(otro + u"/user.js"_s), bloque);
     const QJsonObject f = json(politicas.filePath(u"firefox.json"_s))[u"policies"_s].toObject();

@@ -10,14 +10,14 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <csignal>
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <sys/prctl.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 using namespace qv;
 
@@ -60,7 +60,8 @@ class PruebaPartesShellX11 : public QObject {
                           XCB_COPY_FROM_PARENT, 0, nullptr);
         if (tipo) {
             const xcb_atom_t t = atomo(c_, tipo);
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atomo(c_, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &t);
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atomo(c_, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                                &t);
         }
         xcb_map_window(c_, w);
         return w;
@@ -98,8 +99,9 @@ void PruebaPartesShellX11::initTestCase() {
     if (xvfb.isEmpty())
         QSKIP("Xvfb is not installed");
     xvfb_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    xvfb_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                       QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    xvfb_.start(xvfb,
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                 QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray numero;
     while (xvfb_.waitForReadyRead(kEsperaMs)) {
         numero += xvfb_.readAllStandardOutput();

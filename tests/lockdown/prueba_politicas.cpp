@@ -102,7 +102,8 @@ VersionWindows version(const char* nombre) {
 
 struct Mundo {
     explicit Mundo(const char* v = "XP", QMap<QChar, QString> discos = {})
-        : reg(carpeta.carpetaRegistro(), carpeta.carpetaRegistro()), unidades(std::move(discos)),
+        : reg(carpeta.carpetaRegistro(), carpeta.carpetaRegistro()),
+          unidades(std::move(discos)),
           motor(reg, version(v), unidades) {}
     Volcado bloquear(const QString& web = u"http://inicio.example/"_s, const QString& descargas = u"C:\\Descargas"_s,
                      const QStringList& carpetas = {}) {
@@ -125,10 +126,14 @@ struct Mundo {
 // The values a lock writes whatever the switches say, with this start page
 // and "C:\Descargas" as the download folder, on the NT family.
 Volcado siempre() {
-    Volcado v = {D(kAdv, u"EnableBalloonTips"_s, 0),   D(kAdv, u"FolderContentsInfoTip"_s, 0),
-                 D(kAdv, u"StartButtonBalloonTip"_s, 0), D(kAdv, u"ShowInfoTip"_s, 0),
-                 D(kAdv, u"Hidden"_s, 2),                D(kAdv, u"ShowSuperHidden"_s, 0),
-                 D(kAdv, u"TaskbarSizeMove"_s, 0),       D(kAdv, u"StartMenuLogoff"_s, 0),
+    Volcado v = {D(kAdv, u"EnableBalloonTips"_s, 0),
+                 D(kAdv, u"FolderContentsInfoTip"_s, 0),
+                 D(kAdv, u"StartButtonBalloonTip"_s, 0),
+                 D(kAdv, u"ShowInfoTip"_s, 0),
+                 D(kAdv, u"Hidden"_s, 2),
+                 D(kAdv, u"ShowSuperHidden"_s, 0),
+                 D(kAdv, u"TaskbarSizeMove"_s, 0),
+                 D(kAdv, u"StartMenuLogoff"_s, 0),
                  T(kMain, u"Save Directory"_s, u"C:\\Descargas"_s),
                  T(kMain, u"Página de inicio"_s, u"http://inicio.example/"_s),
                  T(kMain, u"Start Page"_s, u"http://inicio.example/"_s),
@@ -137,18 +142,18 @@ Volcado siempre() {
                  u"43,00,3a,00,5c,00,44,00,65,00,73,00,63,00,61,00,72,00,67,00,61,00,73,00,00,00"_s,
                  D(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Tips"_s, u"Show"_s, 0),
                  D(u"Config\\0001\\Enum\\ACPI\\*PNP0700\\0"_s, u"FloppyFastBoot"_s, 1, LM)};
-    v += dwords(kExp, {u"ClearRecentDocsOnExit", u"NoClose", u"NoLogoff", u"NoSaveSettings", u"NoAddPrinter",
-                       u"NoDeletePrinter", u"NoViewContextMenu", u"NoChangeStartMenu", u"NoWinKeys",
-                       u"SpecifyDefaultButtons", u"NoToolbarCustomize", u"NoShellSearchButton", u"NoPrinters",
-                       u"NoTrayItemsDisplay", u"NoSMBalloonTip"});
+    v += dwords(
+        kExp, {u"ClearRecentDocsOnExit", u"NoClose", u"NoLogoff", u"NoSaveSettings", u"NoAddPrinter",
+               u"NoDeletePrinter", u"NoViewContextMenu", u"NoChangeStartMenu", u"NoWinKeys", u"SpecifyDefaultButtons",
+               u"NoToolbarCustomize", u"NoShellSearchButton", u"NoPrinters", u"NoTrayItemsDisplay", u"NoSMBalloonTip"});
     v += dwords(kSis, {u"DisableRegistryTools", u"DisableChangePassword", u"NoFileSysPage", u"DisableLockWorkstation"});
     for (const char16_t* cpl :
-         {u"access.cpl",   u"appwiz.cpl",    u"console.cpl",  u"cpqmgmt.cpl",  u"desk.cpl",      u"devapps.cpl",
-          u"fax.cpl",      u"hdwwiz.cpl",    u"inetcpl.cpl",  u"intl.cpl",     u"irprops.cpl",   u"joy.cpl",
-          u"liccpa.cpl",   u"main.cpl",      u"mlcfg32.cpl",  u"mmsys.cpl",    u"modem.cpl",     u"ncpa.cpl",
-          u"netcpl.cpl",   u"nusrmgr.cpl",   u"nwc.cpl",      u"odbccp32.cpl", u"ports.cpl",     u"powercfg.cpl",
-          u"quicktime.cpl", u"S32LUCP1.cpl", u"sapi.cpl",     u"srvmgr.cpl",   u"sticpl.cpl",    u"sysdm.cpl",
-          u"telephon.cpl", u"timedate.cpl",  u"tweakui.cpl",  u"wspcpl32.cpl"})
+         {u"access.cpl",    u"appwiz.cpl",   u"console.cpl", u"cpqmgmt.cpl",  u"desk.cpl",    u"devapps.cpl",
+          u"fax.cpl",       u"hdwwiz.cpl",   u"inetcpl.cpl", u"intl.cpl",     u"irprops.cpl", u"joy.cpl",
+          u"liccpa.cpl",    u"main.cpl",     u"mlcfg32.cpl", u"mmsys.cpl",    u"modem.cpl",   u"ncpa.cpl",
+          u"netcpl.cpl",    u"nusrmgr.cpl",  u"nwc.cpl",     u"odbccp32.cpl", u"ports.cpl",   u"powercfg.cpl",
+          u"quicktime.cpl", u"S32LUCP1.cpl", u"sapi.cpl",    u"srvmgr.cpl",   u"sticpl.cpl",  u"sysdm.cpl",
+          u"telephon.cpl",  u"timedate.cpl", u"tweakui.cpl", u"wspcpl32.cpl"})
         v << T(u"Control Panel\\don't load"_s, QString::fromUtf16(cpl), u"No"_s);
     return v;
 }
@@ -191,45 +196,43 @@ void PruebaPoliticas::interruptores_data() {
     const auto ns = [](const QString& clsid) {
         return Volcado{D(kNSD, clsid, 1), D(kNSM, clsid, 1), D(kNoEnum, clsid, 1)};
     };
-    QTest::newRow("1.14 configuración")
-        << QList<QPoint>{{1, 14}}
-        << dwords(kExp,
-                  {u"NoSetActiveDesktop", u"NoSetTaskbar", u"NoSetFolders", u"NoControlPanel", u"NoWindowsUpdate"});
+    QTest::newRow("1.14 configuración") << QList<QPoint>{{1, 14}}
+                                        << dwords(kExp, {u"NoSetActiveDesktop", u"NoSetTaskbar", u"NoSetFolders",
+                                                         u"NoControlPanel", u"NoWindowsUpdate"});
     QTest::newRow("1.2 y 1.3 un solo HideClock") << QList<QPoint>{{1, 2}, {1, 3}} << dwords(kExp, {u"HideClock"});
-    QTest::newRow("1.13 programas")
-        << QList<QPoint>{{1, 13}}
-        << dwords(kExp, {u"NoCommonGroups", u"NoStartMenuMorePrograms", u"NoStartMenuPinnedList",
-                         u"NoStartMenuMFUprogramsList", u"NoSMConfigurePrograms", u"NoStartMenuSubFolders"});
-    QTest::newRow("2.4 MS-DOS") << QList<QPoint>{{2, 4}}
-                                << Volcado{D(kSis + u"\\WinOldApp"_s, u"Disabled"_s, 1)};
+    QTest::newRow("1.13 programas") << QList<QPoint>{{1, 13}}
+                                    << dwords(kExp, {u"NoCommonGroups", u"NoStartMenuMorePrograms",
+                                                     u"NoStartMenuPinnedList", u"NoStartMenuMFUprogramsList",
+                                                     u"NoSMConfigurePrograms", u"NoStartMenuSubFolders"});
+    QTest::newRow("2.4 MS-DOS") << QList<QPoint>{{2, 4}} << Volcado{D(kSis + u"\\WinOldApp"_s, u"Disabled"_s, 1)};
     QTest::newRow("2.12 y 2.14 escritorio")
         << QList<QPoint>{{2, 12}, {2, 14}}
         << Volcado{D(kPol + u"ActiveDesktop"_s, u"NoChangingWallpaper"_s, 1), D(kSis, u"NoDispCPL"_s, 1)};
-    QTest::newRow("3.6 autocompletar")
-        << QList<QPoint>{{3, 6}}
-        << Volcado{T(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\AutoComplete"_s, u"Use AutoComplete"_s,
-                     u"no"_s)};
+    QTest::newRow("3.6 autocompletar") << QList<QPoint>{{3, 6}}
+                                       << Volcado{T(
+                                              u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\AutoComplete"_s,
+                                              u"Use AutoComplete"_s, u"no"_s)};
     QTest::newRow("3.11 3.15 3.17 diálogos y red")
         << QList<QPoint>{{3, 11}, {3, 15}, {3, 17}}
         << (Volcado{D(kPol + u"Comdlg32"_s, u"NoPlacesBar"_s, 1), D(kPol + u"Network"_s, u"NoWorkgroupContents"_s, 1)} +
             dwords(kExp, {u"NoRecentDocsNetHood", u"NoSharedDocuments"}));
-    QTest::newRow("5.1 descargas")
-        << QList<QPoint>{{5, 1}} << Volcado{D(kIER, u"NoSelectDownloadDir"_s, 1), D(kZona3, u"1803"_s, 3)};
+    QTest::newRow("5.1 descargas") << QList<QPoint>{{5, 1}}
+                                   << Volcado{D(kIER, u"NoSelectDownloadDir"_s, 1), D(kZona3, u"1803"_s, 3)};
     QTest::newRow("5.6 5.14 5.15 IE main")
         << QList<QPoint>{{5, 6}, {5, 14}, {5, 15}}
         << dwords(kMain, {u"ShowGoButton", u"FormSuggest Passwords", u"Use FormSuggest"});
     QTest::newRow("5.13 opciones de Internet")
         << QList<QPoint>{{5, 13}}
-        << (dwords(kIECP, {u"ConnectionsTab", u"ContentTab", u"GeneralTab", u"AdvancedTab", u"Advanced",
-                           u"ProgramsTab", u"SecurityTab"}) +
+        << (dwords(kIECP, {u"ConnectionsTab", u"ContentTab", u"GeneralTab", u"AdvancedTab", u"Advanced", u"ProgramsTab",
+                           u"SecurityTab"}) +
             Volcado{D(kIER, u"NoBrowserOptions"_s, 1)});
     QTest::newRow("5.16 5.37 botones") << QList<QPoint>{{5, 16}, {5, 37}}
                                        << dwords(kExp, {u"Btn_Refresh", u"Btn_PrintPreview"}, 2);
-    QTest::newRow("6.13 dos iconos de IE") << QList<QPoint>{{6, 13}}
-                                           << ns(u"{871C5380-42A0-1069-A2EA-08002B30309D}"_s) +
-                                                  ns(u"{FBF23B42-E3F0-101B-8488-00AA003E56F8}"_s);
-    QTest::newRow("6.20 ordenadores de la red") << QList<QPoint>{{6, 20}}
-                                                << ns(u"{1f4de370-d627-11d1-ba4f-00a0c91eedba}"_s);
+    QTest::newRow("6.13 dos iconos de IE")
+        << QList<QPoint>{{6, 13}}
+        << ns(u"{871C5380-42A0-1069-A2EA-08002B30309D}"_s) + ns(u"{FBF23B42-E3F0-101B-8488-00AA003E56F8}"_s);
+    QTest::newRow("6.20 ordenadores de la red")
+        << QList<QPoint>{{6, 20}} << ns(u"{1f4de370-d627-11d1-ba4f-00a0c91eedba}"_s);
     QTest::newRow("7.1 Office") << QList<QPoint>{{7, 1}}
                                 << Volcado{D(u"Software\\Microsoft\\Office\\9.0\\Common\\Open Find\\Places\\"
                                              u"StandardPlaces\\Desktop"_s,
@@ -316,8 +319,10 @@ void PruebaPoliticas::reinicio() {
     m.reg.escribirEntero(LM, kIER, u"NoSelectDownloadDir"_s, 1);
     const QString lanman = u"\\SYSTEM\\CurrentControlSet\\Services\\LanmanServer\\Parameters\\"_s;
     m.reg.escribirEntero(LM, lanman, u"AutoShareWks"_s, 0);
-    m.reg.escribirTexto(LM, u"\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options\\"
-                            u"taskmgr.exe"_s, u"Debugger"_s, u"x"_s);
+    m.reg.escribirTexto(LM,
+                        u"\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options\\"
+                        u"taskmgr.exe"_s,
+                        u"Debugger"_s, u"x"_s);
     for (const char16_t* v : {u"_", u"_QuelvoCyber", u"__", u"___"})
         m.reg.escribirTexto(CU, run, QString::fromUtf16(v), u"x"_s);
     for (const char16_t* v : {u"_QuelvoCyber", u"__", u"___"})
@@ -352,8 +357,12 @@ void PruebaPoliticas::listaBlanca() {
         return r;
     };
     m.motor.BloquearEjecutables(u"/opt/qv/qvterminales"_s, nullptr, 18);
-    const Volcado fijos = {K(kExp), D(kExp, u"RestrictRun"_s, 1), K(kRun), T(kRun, u"1"_s, u"qvterminales"_s),
-                           T(kRun, u"2"_s, u"QVExplorador.exe"_s), T(kRun, u"3"_s, u"dozazazezu.exe"_s),
+    const Volcado fijos = {K(kExp),
+                           D(kExp, u"RestrictRun"_s, 1),
+                           K(kRun),
+                           T(kRun, u"1"_s, u"qvterminales"_s),
+                           T(kRun, u"2"_s, u"QVExplorador.exe"_s),
+                           T(kRun, u"3"_s, u"dozazazezu.exe"_s),
                            T(kRun, u"4"_s, u"Setup_QVTerminales.exe"_s)};
     QCOMPARE(politicas(), fijos);
 
@@ -391,8 +400,8 @@ void PruebaPoliticas::unidadesOcultas_data() {
                                         << 4 << 4;
     QTest::newRow("ninguna") << u"XP"_s << u"D"_s << u"D:\\Descargas"_s << QStringList() << -1 << -1;
     QTest::newRow("rutas de Linux por sus discos")
-        << u"XP"_s << u"CDEF"_s << u"/home/cafe/Descargas"_s << QStringList{u"/srv/juegos"_s}
-        << (4 | 32) << (4 | 32);  // D holds /home, E holds /srv
+        << u"XP"_s << u"CDEF"_s << u"/home/cafe/Descargas"_s << QStringList{u"/srv/juegos"_s} << (4 | 32)
+        << (4 | 32);  // D holds /home, E holds /srv
 }
 
 void PruebaPoliticas::unidadesOcultas() {
@@ -407,9 +416,7 @@ void PruebaPoliticas::unidadesOcultas() {
     for (QChar l : letras)
         m.restriccion.SetUnidadOculta(l, true);
     m.bloquear({}, descargas, carpetas);
-    const auto leer = [&m](const QString& v) {
-        return int(m.reg.leerEntero(CU, kExp, v).value_or(quint32(-1)));
-    };
+    const auto leer = [&m](const QString& v) { return int(m.reg.leerEntero(CU, kExp, v).value_or(quint32(-1))); };
     QCOMPARE(leer(u"NoDrives"_s), noDrives);
     QCOMPARE(leer(u"NoViewOnDrive"_s), noViewOnDrive);
 }

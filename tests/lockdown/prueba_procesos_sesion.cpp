@@ -13,11 +13,11 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <memory>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace qv;
@@ -69,8 +69,8 @@ class PruebaProcesosSesion : public QObject {
         const QString ruta = m_->carpeta.archivo(u"%1-%2"_s.arg(nombre).arg(getpid()));
         if (!QFile::copy(u"/usr/bin/sleep"_s, ruta))
             return {};
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther |
-                                        QFile::ReadOther);
+        QFile::setPermissions(
+            ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther | QFile::ReadOther);
         return ruta;
     }
 
@@ -99,8 +99,8 @@ void PruebaProcesosSesion::terminanLosDeLaSesion() {
     std::unique_ptr<QProcess> ajeno;
     const bool raiz = geteuid() == 0;
     if (raiz)
-        ajeno = iniciar(u"setpriv"_s, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
-                                       u"/usr/bin/sleep"_s, u"60"_s});
+        ajeno = iniciar(u"setpriv"_s,
+                        {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"/usr/bin/sleep"_s, u"60"_s});
     for (QProcess* p : {deSesion.get(), deDemonio.get(), ajeno.get()}) {
         if (!p)
             continue;

@@ -34,10 +34,10 @@ const QString kC = u"Desbloqueando el equipo [%1]"_s;
 // unidades: the hidden drives' letters, each shown as a detail while hiding.
 QStringList textosBloqueo(const QStringList& detallesVentanas, const QString& unidades = {}) {
     QStringList t;
-    for (const char16_t* paso : {u"Bloqueando la entrada", u"Ocultando las unidades", u"Refrescando las unidades",
-                                 u"Bloqueando los ficheros", u"Reiniciando el registro", u"Bloqueando el registro",
-                                 u"Bloqueando el administrador de tareas", u"Bloqueando los ejecutables",
-                                 u"Refrescando el escritorio", u"Bloqueando las ventanas"}) {
+    for (const char16_t* paso :
+         {u"Bloqueando la entrada", u"Ocultando las unidades", u"Refrescando las unidades", u"Bloqueando los ficheros",
+          u"Reiniciando el registro", u"Bloqueando el registro", u"Bloqueando el administrador de tareas",
+          u"Bloqueando los ejecutables", u"Refrescando el escritorio", u"Bloqueando las ventanas"}) {
         t << kB.arg(QString::fromUtf16(paso));
         if (t.size() == 2)
             for (QChar letra : unidades)
@@ -133,9 +133,11 @@ void PruebaRestricciones::bloqueo_data() {
     QTest::addColumn<QStringList>("ocultas");
     const QStringList siempre{u" TrayNotifyIcons"_s, u" Clock"_s};
     QTest::newRow("nada marcado, ninguna unidad") << 0 << siempre << QStringList();
-    const QStringList todas = lineas({u"ventanas|mostrar-parte|iconos-notificacion|0", u"ventanas|mostrar-parte|hora|0",
-                                      u"ventanas|mostrar-parte|inicio-rapido|0", u"ventanas|mostrar-parte|boton-inicio|0"});
-    const QStringList detalles = siempre + QStringList{u" TrayNotifyIcons"_s, u" Clock"_s, u" QuickLaunch"_s, u" StartButton"_s};
+    const QStringList todas =
+        lineas({u"ventanas|mostrar-parte|iconos-notificacion|0", u"ventanas|mostrar-parte|hora|0",
+                u"ventanas|mostrar-parte|inicio-rapido|0", u"ventanas|mostrar-parte|boton-inicio|0"});
+    const QStringList detalles =
+        siempre + QStringList{u" TrayNotifyIcons"_s, u" Clock"_s, u" QuickLaunch"_s, u" StartButton"_s};
     QTest::newRow("perfil recomendado, todas las unidades") << 1 << detalles << todas;
     QTest::newRow("todo marcado") << 2 << detalles << todas;
 }
@@ -157,10 +159,10 @@ void PruebaRestricciones::bloqueo() {
     m.r.BloquearEquipo(m.espera, m.restriccion, m.aplicaciones, datos);
 
     QCOMPARE(m.espera.textos, textosBloqueo(detalles, m.restriccion.UnidadesOcultas()));
-    const QStringList esperado = lineas({u"entrada|bloquear|1", u"ventanas|refrescar-parte|iconos-escritorio",
-                                         u"ventanas|habilitar-parte|iconos-notificacion|0",
-                                         u"ventanas|habilitar-parte|hora|0"}) +
-                                 ocultas + lineas({u"ventanas|barra-escritorio|0", u"entrada|bloquear|0"});
+    const QStringList esperado =
+        lineas({u"entrada|bloquear|1", u"ventanas|refrescar-parte|iconos-escritorio",
+                u"ventanas|habilitar-parte|iconos-notificacion|0", u"ventanas|habilitar-parte|hora|0"}) +
+        ocultas + lineas({u"ventanas|barra-escritorio|0", u"entrada|bloquear|0"});
     QCOMPARE(m.carpeta.lineasDiario(), esperado);
     QCOMPARE(entrada, QList<bool>({true, false}));
     QVERIFY(m.r.Ejecutables().Bloqueado());
@@ -175,7 +177,7 @@ void PruebaRestricciones::bloqueoSinPartesDelShell() {
     m.r.BloquearEquipo(m.espera, m.restriccion, m.aplicaciones, {});
     // The steps keep their texts; the parts the desktop lacks are passed over.
     QCOMPARE(m.espera.textos, textosBloqueo({u" TrayNotifyIcons"_s, u" Clock"_s, u" TrayNotifyIcons"_s, u" Clock"_s,
-                                            u" QuickLaunch"_s, u" StartButton"_s}));
+                                             u" QuickLaunch"_s, u" StartButton"_s}));
     QCOMPARE(m.carpeta.lineasDiario(),
              lineas({u"entrada|bloquear|1", u"ventanas|refrescar-parte|iconos-escritorio",
                      u"ventanas|habilitar-parte|iconos-notificacion|0", u"ventanas|mostrar-parte|iconos-notificacion|0",
@@ -228,11 +230,11 @@ void PruebaRestricciones::desbloqueo() {
     QStringList diario = refresca ? lineas({u"ventanas|refrescar-parte|iconos-escritorio"}) : QStringList();
     diario << lineas({u"ventanas|mostrar-parte|area-notificacion|1", u"ventanas|habilitar-parte|area-notificacion|1",
                       u"ventanas|refrescar-parte|area-notificacion", u"ventanas|mostrar-parte|iconos-notificacion|1",
-                      u"ventanas|habilitar-parte|iconos-notificacion|1", u"ventanas|refrescar-parte|iconos-notificacion",
-                      u"ventanas|mostrar-parte|hora|1", u"ventanas|habilitar-parte|hora|1",
-                      u"ventanas|refrescar-parte|hora", u"ventanas|mostrar-parte|inicio-rapido|1",
-                      u"ventanas|mostrar-parte|boton-inicio|1", u"ventanas|barra-escritorio|1", u"entrada|bloquear|0",
-                      u"entrada|teclas-sistema|1"});
+                      u"ventanas|habilitar-parte|iconos-notificacion|1",
+                      u"ventanas|refrescar-parte|iconos-notificacion", u"ventanas|mostrar-parte|hora|1",
+                      u"ventanas|habilitar-parte|hora|1", u"ventanas|refrescar-parte|hora",
+                      u"ventanas|mostrar-parte|inicio-rapido|1", u"ventanas|mostrar-parte|boton-inicio|1",
+                      u"ventanas|barra-escritorio|1", u"entrada|bloquear|0", u"entrada|teclas-sistema|1"});
     QCOMPARE(m.carpeta.lineasDiario(), diario);
     QVERIFY(!m.r.Ejecutables().Bloqueado());
 }
@@ -280,10 +282,9 @@ void PruebaRestricciones::cerrarVentanasAbiertas() {
     }
     const QString c = u"ventanas\tcerrar\t"_s;
     const QString t = u"procesos\tterminar\t"_s;
-    QCOMPARE(m.carpeta.lineasDiario(),
-             QStringList({t + QString::number(editor), t + QString::number(editor2), c + QString::number(carpeta),
-                          c + QString::number(preferencias), c + QString::number(terminal),
-                          t + QString::number(reproductor)}));
+    QCOMPARE(m.carpeta.lineasDiario(), QStringList({t + QString::number(editor), t + QString::number(editor2),
+                                                    c + QString::number(carpeta), c + QString::number(preferencias),
+                                                    c + QString::number(terminal), t + QString::number(reproductor)}));
     // The second window of the editor found no process and was passed over.
     QCOMPARE(p.listar().size(), 5);
 }
@@ -379,11 +380,11 @@ void PruebaRestricciones::listaBlanca() {
 
     m.r.Ejecutables().Revisar();
     QCOMPARE(terminados(m), QList<qint64>());  // first sight: nothing yet
-    p.terminar(breve);                          // a helper that ended on its own
+    p.terminar(breve);                         // a helper that ended on its own
     m.r.Ejecutables().Revisar();
     QCOMPARE(terminados(m), QList<qint64>({breve, abierto, adultos, oculto, desdeExplorador}));
-    for (qint64 vivo : {editorAntes, navegador, ayudante, nieto, abridor, guion, oficina, popup, explorador, editor,
-                        daemon, ajeno})
+    for (qint64 vivo :
+         {editorAntes, navegador, ayudante, nieto, abridor, guion, oficina, popup, explorador, editor, daemon, ajeno})
         QVERIFY(p.info(vivo));
     QFile f(log);
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -4,11 +4,11 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <csignal>
-#include <cstring>
-#include <cstdlib>
 #include <sys/prctl.h>
 #include <xcb/xcb.h>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 namespace qv::prueba {
 

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include <cstdlib>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
+#include <cstdlib>
 
 using namespace qv;
 using namespace qv::prueba;
@@ -86,7 +86,8 @@ bool encima(xcb_connection_t* c, xcb_window_t raiz, xcb_window_t a, xcb_window_t
 }
 
 bool mapeada(xcb_connection_t* c, xcb_window_t w) {
-    Libre<xcb_get_window_attributes_reply_t> r{xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr)};
+    Libre<xcb_get_window_attributes_reply_t> r{
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr)};
     return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
@@ -142,7 +143,7 @@ private:
 
     ServidorXPrueba& servidor_;
     bool hay_;
-    ConexionX x_;  // Qt's own connection
+    ConexionX x_;                      // Qt's own connection
     std::unique_ptr<ConexionX> otro_;  // another program's
     std::unique_ptr<EntradaX> entrada_;
     std::unique_ptr<Bloqueo> bloqueo_;
@@ -159,10 +160,10 @@ void PruebaBloqueoX11::initTestCase() {
     otro_ = std::make_unique<ConexionX>(servidor_.pantalla());
     QVERIFY(otro_->conexion());
     QVERIFY(servidor_.lanzar(QStringLiteral("tint2"), {}));
-    QVERIFY(servidor_.lanzar(QStringLiteral("xterm"),
-                             {QStringLiteral("-title"), QStringLiteral("PruebaXterm"), QStringLiteral("-e"),
-                              QStringLiteral("/bin/sh")},
-                             servidor_.carpeta()));
+    QVERIFY(servidor_.lanzar(
+        QStringLiteral("xterm"),
+        {QStringLiteral("-title"), QStringLiteral("PruebaXterm"), QStringLiteral("-e"), QStringLiteral("/bin/sh")},
+        servidor_.carpeta()));
     QTRY_VERIFY_WITH_TIMEOUT((xterm_ = buscar({QStringLiteral("--name"), QStringLiteral("^PruebaXterm$")})) != 0,
                              kEsperaX);
     QTRY_VERIFY_WITH_TIMEOUT(panel() != 0, kEsperaX);
@@ -182,9 +183,8 @@ void PruebaBloqueoX11::cleanup() {
 }
 
 xcb_window_t PruebaBloqueoX11::buscar(const QStringList& argumentos) {
-    const QList<QByteArray> ids = xdotool(QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} +
-                                          argumentos)
-                                      .split('\n');
+    const QList<QByteArray> ids =
+        xdotool(QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + argumentos).split('\n');
     for (const QByteArray& id : ids)
         if (id.trimmed().toUInt())
             return id.trimmed().toUInt();
@@ -361,10 +361,10 @@ void PruebaBloqueoX11::sigueElTamanoDeLaRaiz() {
         QSKIP("xrandr is not installed");
     QVERIFY(mostrar());
     // Only the test's own Xvfb changes mode.
-    servidor_.ejecutar(QStringLiteral("xrandr"), {QStringLiteral("--newmode"), QStringLiteral("800x600"),
-                                                  QStringLiteral("40"), QStringLiteral("800"), QStringLiteral("840"),
-                                                  QStringLiteral("968"), QStringLiteral("1056"), QStringLiteral("600"),
-                                                  QStringLiteral("601"), QStringLiteral("605"), QStringLiteral("628")});
+    servidor_.ejecutar(QStringLiteral("xrandr"),
+                       {QStringLiteral("--newmode"), QStringLiteral("800x600"), QStringLiteral("40"),
+                        QStringLiteral("800"), QStringLiteral("840"), QStringLiteral("968"), QStringLiteral("1056"),
+                        QStringLiteral("600"), QStringLiteral("601"), QStringLiteral("605"), QStringLiteral("628")});
     servidor_.ejecutar(QStringLiteral("xrandr"),
                        {QStringLiteral("--addmode"), QStringLiteral("screen"), QStringLiteral("800x600")});
     int estado = -1;
@@ -412,13 +412,14 @@ void PruebaBloqueoX11::combinacionesTragadas() {
     entrada_->desactivarTeclasSistema(true);
     if (!entrada_->tragadas().contains(EntradaX::Combinacion(combinacion))) {
         xcb_disconnect(c);
-        QSKIP("the window manager owns this combination: the lock's grab takes it, a session leaves it to the "
-              "window manager");
+        QSKIP(
+            "the window manager owns this combination: the lock's grab takes it, a session leaves it to the "
+            "window manager");
     }
 
     const quint32 sentinela = 0x71;  // q
-    const QList<quint8> modificadores = otro_->codigosDe(0xffe9) + otro_->codigosDe(0xffe3) +
-                                        otro_->codigosDe(0xffe1) + otro_->codigosDe(0xffeb);
+    const QList<quint8> modificadores =
+        otro_->codigosDe(0xffe9) + otro_->codigosDe(0xffe3) + otro_->codigosDe(0xffe1) + otro_->codigosDe(0xffeb);
     pulsar(teclas);
     pulsar({sentinela});
     const quint8 codigoSentinela = otro_->codigosDe(sentinela).value(0);

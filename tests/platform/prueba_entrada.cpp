@@ -36,8 +36,8 @@ void PruebaEntrada::pila_data() {
     QTest::addColumn<QList<NivelPila>>("pila");
     QTest::addColumn<ArreglosPila>("esperado");
     QTest::newRow("already on top") << QList<NivelPila>{n(5, true), n(1, true, true)} << ArreglosPila{};
-    QTest::newRow("a window over it")
-        << QList<NivelPila>{n(1, true, true), n(5, true), n(6, true)} << ArreglosPila{6, 0, {}, {}};
+    QTest::newRow("a window over it") << QList<NivelPila>{n(1, true, true), n(5, true), n(6, true)}
+                                      << ArreglosPila{6, 0, {}, {}};
     QTest::newRow("hidden or off-screen windows above do not count")
         << QList<NivelPila>{n(5, true), n(1, true, true), n(6, false), n(7, false, false, true)} << ArreglosPila{};
     QTest::newRow("our dialog above stays above")
@@ -48,11 +48,9 @@ void PruebaEntrada::pila_data() {
         << QList<NivelPila>{n(8, true, true), n(5, true), n(9, true, true), n(1, true, true)}
         << ArreglosPila{0, 8, {}, {8}};
     QTest::newRow("the window manager keeps our dialog under a panel")
-        << QList<NivelPila>{n(4, true), n(1, true, true), n(8, true, true), n(5, true)}
-        << ArreglosPila{0, 0, {}, {8}};
+        << QList<NivelPila>{n(4, true), n(1, true, true), n(8, true, true), n(5, true)} << ArreglosPila{0, 0, {}, {8}};
     QTest::newRow("the lock under another window, our dialog above that")
-        << QList<NivelPila>{n(1, true, true), n(6, true), n(8, true, true), n(5, true)}
-        << ArreglosPila{0, 8, {}, {8}};
+        << QList<NivelPila>{n(1, true, true), n(6, true), n(8, true, true), n(5, true)} << ArreglosPila{0, 8, {}, {8}};
     QTest::newRow("override-redirect over the lock, our popup under it")
         << QList<NivelPila>{n(1, true, true), n(8, true, true, true), n(6, true, false, true), n(9, true, true)}
         << ArreglosPila{6, 0, {8}, {}};
@@ -100,9 +98,9 @@ void PruebaEntrada::diarioDelSosten() {
     e.soltarBloqueo();
     e.soltarBloqueo();
     e.sostenerBloqueo(7);
-    QCOMPARE(carpeta.lineasDiario(), (QStringList{QStringLiteral("entrada\tsostener\t42"),
-                                                  QStringLiteral("entrada\tsoltar"),
-                                                  QStringLiteral("entrada\tsostener\t7")}));
+    QCOMPARE(carpeta.lineasDiario(),
+             (QStringList{QStringLiteral("entrada\tsostener\t42"), QStringLiteral("entrada\tsoltar"),
+                          QStringLiteral("entrada\tsostener\t7")}));
     QVERIFY(e.motivoSinBloqueo().isEmpty());
 }
 

@@ -4,9 +4,9 @@
 // shell's argument lists, and the X services' behaviour when there is no
 // display at all.
 #include "comun/CarpetaPrueba.h"
+#include "platform/Montajes.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
-#include "platform/Montajes.h"
 #include "platform/linux/PantallaX.h"
 #include "platform/linux/ProcesosLinux.h"
 #include "platform/linux/RedNetworkManager.h"
@@ -21,9 +21,9 @@
 
 #include <algorithm>
 
+#include <unistd.h>
 #include <future>
 #include <thread>
-#include <unistd.h>
 
 using namespace qv;
 
@@ -96,8 +96,10 @@ void PruebaLinux::montajes_data() {
     QTest::addColumn<QString>("ruta");
     QTest::addColumn<QString>("punto");
     QTest::addColumn<bool>("red");
-    QTest::newRow("programa en NFS") << QStringLiteral("/home/cafe/Mis Programas/QV") << QStringLiteral("/home/cafe/Mis Programas") << true;
-    QTest::newRow("prefijo sin separador") << QStringLiteral("/home/cafe/Mis ProgramasX") << QStringLiteral("/home") << false;
+    QTest::newRow("programa en NFS") << QStringLiteral("/home/cafe/Mis Programas/QV")
+                                     << QStringLiteral("/home/cafe/Mis Programas") << true;
+    QTest::newRow("prefijo sin separador")
+        << QStringLiteral("/home/cafe/Mis ProgramasX") << QStringLiteral("/home") << false;
     QTest::newRow("el propio punto") << QStringLiteral("/home") << QStringLiteral("/home") << false;
     QTest::newRow("raíz") << QStringLiteral("/usr/bin") << QStringLiteral("/") << false;
     QTest::newRow("montado encima") << QStringLiteral("/mnt/ssh/x") << QStringLiteral("/mnt/ssh") << false;
@@ -122,10 +124,10 @@ void PruebaLinux::letrasDeDiscos() {
         "23 22 8:1 / /boot/efi rw - vfat /dev/sda1 rw\n"
         "24 22 8:3 / /home rw - ext4 /dev/sda3 rw\n"
         "25 22 259:1 / /datos rw - xfs /dev/nvme0n1p1 rw\n"
-        "26 22 8:2 /srv /var/srv rw - ext4 /dev/sda2 rw\n"           // the root disk again
-        "27 22 8:2 /etc/hosts /etc/hosts rw - ext4 /dev/sda2 rw\n"   // a file
+        "26 22 8:2 /srv /var/srv rw - ext4 /dev/sda2 rw\n"          // the root disk again
+        "27 22 8:2 /etc/hosts /etc/hosts rw - ext4 /dev/sda2 rw\n"  // a file
         "28 22 8:17 / /media/cafe/USB rw - vfat /dev/sdb1 rw\n"
-        "29 22 8:33 / /mnt/externo rw - ext4 /dev/sdc1 rw\n"         // removable
+        "29 22 8:33 / /mnt/externo rw - ext4 /dev/sdc1 rw\n"  // removable
         "30 22 11:0 / /mnt/cd ro - iso9660 /dev/sr0 ro\n"
         "31 22 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
         "32 22 0:40 / /srv/red rw - nfs4 srv:/export rw\n"
@@ -143,7 +145,8 @@ void PruebaLinux::rutasDeRed_data() {
     QTest::addColumn<QString>("ruta");
     QTest::addColumn<QString>("raiz");
     QTest::newRow("barras") << QStringLiteral("//srv/compartido/QV") << QStringLiteral("//srv/compartido");
-    QTest::newRow("contrabarras") << QStringLiteral("\\\\srv\\compartido\\QV\\x") << QStringLiteral("\\\\srv\\compartido");
+    QTest::newRow("contrabarras") << QStringLiteral("\\\\srv\\compartido\\QV\\x")
+                                  << QStringLiteral("\\\\srv\\compartido");
     QTest::newRow("sólo servidor") << QStringLiteral("//srv") << QStringLiteral("//srv");
 }
 
@@ -168,8 +171,8 @@ void PruebaLinux::statDeProc_data() {
     QTest::addColumn<bool>("nucleo");
     QTest::newRow("normal") << QByteArray("812 (bash) S 800 812 812 34816 900 4194304 100 0") << qint64(812)
                             << QStringLiteral("bash") << false;
-    QTest::newRow("nombre con espacios y paréntesis") << QByteArray("77 (a) b (c)) R 1 77 77 0 -1 4194560 5")
-                                                     << qint64(77) << QStringLiteral("a) b (c)") << false;
+    QTest::newRow("nombre con espacios y paréntesis")
+        << QByteArray("77 (a) b (c)) R 1 77 77 0 -1 4194560 5") << qint64(77) << QStringLiteral("a) b (c)") << false;
     QTest::newRow("hilo del núcleo") << QByteArray("2 (kthreadd) S 0 0 0 0 -1 2129984 0 0") << qint64(2)
                                      << QStringLiteral("kthreadd") << true;
 }
@@ -224,14 +227,16 @@ void PruebaLinux::guionDeUnProceso_data() {
         return r;
     };
     QTest::newRow("xdg-open") << QStringLiteral("xdg-open") << QStringLiteral("dash")
-                              << argv({"/bin/sh", "/usr/bin/xdg-open", "/tmp/a.pdf"}) << QStringLiteral("/usr/bin/xdg-open");
+                              << argv({"/bin/sh", "/usr/bin/xdg-open", "/tmp/a.pdf"})
+                              << QStringLiteral("/usr/bin/xdg-open");
     QTest::newRow("con opción en #!") << QStringLiteral("arranque") << QStringLiteral("bash")
-                                      << argv({"/bin/bash", "-e", "/opt/x/arranque"}) << QStringLiteral("/opt/x/arranque");
-    QTest::newRow("nombre largo cortado") << QStringLiteral("google-chrome-s") << QStringLiteral("bash")
-                                          << argv({"/bin/bash", "/usr/bin/google-chrome-stable"})
-                                          << QStringLiteral("/usr/bin/google-chrome-stable");
-    QTest::newRow("un programa y su archivo") << QStringLiteral("vim") << QStringLiteral("vim")
-                                              << argv({"vim", "/tmp/vim"}) << QString();
+                                      << argv({"/bin/bash", "-e", "/opt/x/arranque"})
+                                      << QStringLiteral("/opt/x/arranque");
+    QTest::newRow("nombre largo cortado")
+        << QStringLiteral("google-chrome-s") << QStringLiteral("bash")
+        << argv({"/bin/bash", "/usr/bin/google-chrome-stable"}) << QStringLiteral("/usr/bin/google-chrome-stable");
+    QTest::newRow("un programa y su archivo")
+        << QStringLiteral("vim") << QStringLiteral("vim") << argv({"vim", "/tmp/vim"}) << QString();
     QTest::newRow("ruta relativa") << QStringLiteral("guion") << QStringLiteral("dash") << argv({"sh", "./guion"})
                                    << QString();
 }
@@ -271,8 +276,8 @@ void PruebaLinux::guardaDeTerminar() {
     ProcesosLinux procesos(senales.funcion(), 50);
     QCOMPARE(procesos.terminar(pid), enviada);
     // Nothing really ends the stand-in's process: asked, then killed.
-    const QList<QPair<qint64, int>> esperadas = enviada ? QList<QPair<qint64, int>>{{pid, SIGTERM}, {pid, SIGKILL}}
-                                                        : QList<QPair<qint64, int>>{};
+    const QList<QPair<qint64, int>> esperadas =
+        enviada ? QList<QPair<qint64, int>>{{pid, SIGTERM}, {pid, SIGKILL}} : QList<QPair<qint64, int>>{};
     QCOMPARE(senales.enviadas, esperadas);
     // A refusal of the system is reported.
     senales.resultado = -1;
@@ -381,8 +386,9 @@ void PruebaLinux::noTerminaOtroUsuario() {
     if (geteuid() != 0)
         QSKIP("Only root can start a process of another user");
     QProcess hijo;
-    hijo.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                           QStringLiteral("--clear-groups"), QStringLiteral("sleep"), QStringLiteral("60")});
+    hijo.start(QStringLiteral("setpriv"),
+               {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                QStringLiteral("sleep"), QStringLiteral("60")});
     QVERIFY(hijo.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(hijo.processId())),
                               QStandardPaths::findExecutable(QStringLiteral("sleep")), 30000);
@@ -424,9 +430,10 @@ void PruebaLinux::argumentosDelShell() {
     const QString script = carpeta.archivo(QStringLiteral("eco.sh"));
     QFile f(script);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n"
-            "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done;\n"
-            "  printf '%s\\n' \"$QV_MOSTRAR\" \"$(pwd -P)\"; } > salida.tmp && mv salida.tmp salida\n");
+    f.write(
+        "#!/bin/sh\n"
+        "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done;\n"
+        "  printf '%s\\n' \"$QV_MOSTRAR\" \"$(pwd -P)\"; } > salida.tmp && mv salida.tmp salida\n");
     f.close();
     QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv(kVariableModoMostrar, "oculto");  // this program's own mode never reaches the child
@@ -452,12 +459,19 @@ void PruebaLinux::rutaPorDefecto_data() {
     const QByteArray cabecera = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n";
     const QByteArray local = "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n";
     QTest::newRow("con puerta de enlace") << cabecera + local + "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\n"
-                                         << QByteArray() << true;
+                                          << QByteArray() << true;
     QTest::newRow("sólo red local") << cabecera + local << QByteArray() << false;
-    QTest::newRow("ruta caída") << cabecera + "eth0\t00000000\t0100A8C0\t0002\t0\t0\t0\t00000000\n" << QByteArray() << false;
+    QTest::newRow("ruta caída") << cabecera + "eth0\t00000000\t0100A8C0\t0002\t0\t0\t0\t00000000\n"
+                                << QByteArray() << false;
     const QByteArray cero = QByteArray(32, '0');
-    QTest::newRow("ipv6") << cabecera << cero + " 00 " + cero + " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003     eth0\n" << true;
-    QTest::newRow("ipv6 rechazo de lo") << cabecera << cero + " 00 " + cero + " 00 " + cero + " ffffffff 00000001 00000000 00200200       lo\n" << false;
+    QTest::newRow("ipv6") << cabecera
+                          << cero + " 00 " + cero +
+                                 " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003     eth0\n"
+                          << true;
+    QTest::newRow("ipv6 rechazo de lo") << cabecera
+                                        << cero + " 00 " + cero + " 00 " + cero +
+                                               " ffffffff 00000001 00000000 00200200       lo\n"
+                                        << false;
 }
 
 void PruebaLinux::rutaPorDefecto() {
@@ -488,8 +502,8 @@ void PruebaLinux::lineaExec_data() {
     QTest::newRow("ruta") << QStringLiteral("/opt/qv/qvterminales") << QStringLiteral("/opt/qv/qvterminales");
     QTest::newRow("entre comillas con argumento") << QStringLiteral("\"/opt/Quelvo Cyber/qvterminales\" -x")
                                                   << QStringLiteral("\"/opt/Quelvo Cyber/qvterminales\" -x");
-    QTest::newRow("caracteres especiales") << QStringLiteral("\"/opt/a$b\\c/100%\"")
-                                           << QStringLiteral("\"/opt/a\\\\$b\\\\\\\\c/100%%\"");
+    QTest::newRow("caracteres especiales")
+        << QStringLiteral("\"/opt/a$b\\c/100%\"") << QStringLiteral("\"/opt/a\\\\$b\\\\\\\\c/100%%\"");
 }
 
 void PruebaLinux::lineaExec() {
@@ -528,7 +542,8 @@ void PruebaLinux::autoinicioPorElSupervisor() {
     RegistroLinux r(carpeta.carpetaRegistro(), carpeta.carpetaRegistro(), carpeta.archivo(QStringLiteral("autostart")),
                     lanzador);
     const auto u = RaizRegistro::UsuarioActual;
-    QVERIFY(r.escribirTexto(u, RegistroLinux::claveRun(), RegistroLinux::valorRun(), carpeta.archivo(QStringLiteral("qvterminales"))));
+    QVERIFY(r.escribirTexto(u, RegistroLinux::claveRun(), RegistroLinux::valorRun(),
+                            carpeta.archivo(QStringLiteral("qvterminales"))));
     QFile f(r.archivoAutoinicio());
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString entrada = QString::fromUtf8(f.readAll());
@@ -540,10 +555,11 @@ void PruebaLinux::autoinicioPorElSupervisor() {
 void PruebaLinux::cableadaDeNmcli() {
     // Wi-Fi first, a cable unplugged, then the wired connection (a ':' in a
     // device name comes escaped).
-    const QByteArray estado = "wlp2s0:wifi:connected:0d3c\n"
-                              "enp1s0:ethernet:unavailable:\n"
-                              "enp3s0\\:1:ethernet:connected:8f1a-22\n"
-                              "lo:loopback:unmanaged:\n";
+    const QByteArray estado =
+        "wlp2s0:wifi:connected:0d3c\n"
+        "enp1s0:ethernet:unavailable:\n"
+        "enp3s0\\:1:ethernet:connected:8f1a-22\n"
+        "lo:loopback:unmanaged:\n";
     const auto c = RedNetworkManager::cableadaDe(estado);
     QVERIFY(c);
     QCOMPARE(c->dispositivo, QStringLiteral("enp3s0:1"));

@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QtTest>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
 
 using namespace qv;
 
@@ -279,7 +279,8 @@ void PruebaRegistro::administradorSinPermiso() {
     RegistroArchivo r(carpeta.carpetaRegistro(), maquina);
     QVERIFY(r.crearClave(RaizRegistro::MaquinaLocal, QStringLiteral("Software\\Microsoft\\Windows\\PruebaEscritura")));
     QFile::setPermissions(maquina, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool puede = r.crearClave(RaizRegistro::MaquinaLocal, QStringLiteral("Software\\Microsoft\\Windows\\PruebaEscritura"));
+    const bool puede =
+        r.crearClave(RaizRegistro::MaquinaLocal, QStringLiteral("Software\\Microsoft\\Windows\\PruebaEscritura"));
     QFile::setPermissions(maquina, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!puede);
     QVERIFY(r.crearClave(kUsuario, QStringLiteral("Software")));  // the user's root is elsewhere

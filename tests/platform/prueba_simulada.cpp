@@ -7,8 +7,8 @@
 
 #include <QtTest>
 
-#include <functional>
 #include <unistd.h>
+#include <functional>
 
 using namespace qv;
 
@@ -52,7 +52,8 @@ void PruebaSimulada::escapado() {
 void PruebaSimulada::lineasDeVariosCampos() {
     prueba::CarpetaPrueba carpeta;
     Diario d(carpeta.diario());
-    d.anotar(QStringLiteral("shell"), QStringLiteral("ejecutar"), {QStringLiteral("a\tb\\n"), QString(), QStringLiteral("x\ny")});
+    d.anotar(QStringLiteral("shell"), QStringLiteral("ejecutar"),
+             {QStringLiteral("a\tb\\n"), QString(), QStringLiteral("x\ny")});
     d.anotar(QStringLiteral("energia"), QStringLiteral("apagar"));
     QCOMPARE(carpeta.lineasDiario(),
              QStringList({QStringLiteral("shell\tejecutar\ta\\tb\\\\n\t\tx\\ny"), QStringLiteral("energia\tapagar")}));
@@ -68,43 +69,76 @@ void PruebaSimulada::acciones_data() {
     auto fila = [](const char* nombre, Accion a, const QString& linea) {
         QTest::newRow(nombre) << a << linea.split(u'|');
     };
-    fila("entrada bloquear", [](Plataforma& p) { p.entrada().bloquear(true); }, QStringLiteral("entrada|bloquear|1"));
-    fila("entrada teclas", [](Plataforma& p) { p.entrada().desactivarTeclasSistema(true); }, QStringLiteral("entrada|teclas-sistema|0"));
-    fila("entrada alt-tab", [](Plataforma& p) { p.entrada().activarAltTab(true); }, QStringLiteral("entrada|alt-tab|1"));
-    fila("procesos prioridad", [](Plataforma& p) { p.procesos().fijarPrioridad(TPrioridadApp::paRealtime); },
-         QStringLiteral("procesos|prioridad|3"));
-    fila("procesos terminar", [](Plataforma& p) { p.procesos().terminar(4242); }, QStringLiteral("procesos|terminar|4242"));
-    fila("energia apagar", [](Plataforma& p) { p.energia().apagar(); }, QStringLiteral("energia|apagar"));
-    fila("energia reiniciar", [](Plataforma& p) { p.energia().reiniciar(); }, QStringLiteral("energia|reiniciar"));
-    fila("energia cerrar sesión", [](Plataforma& p) { p.energia().cerrarSesion(); }, QStringLiteral("energia|cerrar-sesion"));
-    fila("reloj", [](Plataforma& p) { p.reloj().fijarHoraLocal(QDateTime(QDate(2024, 5, 1), QTime(10, 0, 5))); },
-         QStringLiteral("reloj|fijar|2024-05-01T10:00:05"));
-    fila("pantalla modo", [](Plataforma& p) { p.pantalla().fijarModo({800, 600, 16, 75}); },
-         QStringLiteral("pantalla|modo|800|600|16|75"));
-    fila("pantalla salvapantallas", [](Plataforma& p) { p.pantalla().fijarSalvapantallasSistema(false); },
-         QStringLiteral("pantalla|salvapantallas|0"));
-    fila("ventanas encima", [](Plataforma& p) { p.ventanas().fijarSiempreEncima(42, true); }, QStringLiteral("ventanas|encima|42|1"));
-    fila("ventanas frente", [](Plataforma& p) { p.ventanas().traerAlFrente(42); }, QStringLiteral("ventanas|frente|42"));
-    fila("ventanas botón", [](Plataforma& p) { p.ventanas().fijarBotonTareas(42, false); },
-         QStringLiteral("ventanas|boton-tareas|42|0"));
-    fila("ventanas barra", [](Plataforma& p) { p.ventanas().mostrarBarraYEscritorio(true); },
-         QStringLiteral("ventanas|barra-escritorio|1"));
-    fila("ventanas cerrar", [](Plataforma& p) { p.ventanas().cerrar(42); }, QStringLiteral("ventanas|cerrar|42"));
-    fila("ventanas mostrar parte", [](Plataforma& p) { p.ventanas().mostrarParte(ParteShell::Reloj, false); },
-         QStringLiteral("ventanas|mostrar-parte|hora|0"));
-    fila("ventanas habilitar parte", [](Plataforma& p) { p.ventanas().habilitarParte(ParteShell::IconosNotificacion, true); },
-         QStringLiteral("ventanas|habilitar-parte|iconos-notificacion|1"));
-    fila("ventanas refrescar parte", [](Plataforma& p) { p.ventanas().refrescarParte(ParteShell::IconosEscritorio); },
-         QStringLiteral("ventanas|refrescar-parte|iconos-escritorio"));
-    fila("audio reproducir", [](Plataforma& p) { p.audio().reproducir(QStringLiteral("/qv/aviso.wav")); },
-         QStringLiteral("audio|reproducir|/qv/aviso.wav"));
-    fila("audio volumen", [](Plataforma& p) { p.audio().fijarVolumen(150); }, QStringLiteral("audio|volumen|100"));
-    fila("shell", [](Plataforma& p) {
-        p.shell().ejecutar(QStringLiteral("/qv/Bin/dozazazezu"), QStringLiteral("Hola\tamigo"), QStringLiteral("/qv/Bin"),
-                           ModoMostrar::Maximizado);
-    }, QStringLiteral("shell|ejecutar|/qv/Bin/dozazazezu|Hola\tamigo|/qv/Bin|maximizado"));
-    fila("archivos oculto", [](Plataforma& p) { p.archivos().fijarOculto(QStringLiteral("/d"), true); },
-         QStringLiteral("archivos|oculto|/d|1"));
+    fila(
+        "entrada bloquear", [](Plataforma& p) { p.entrada().bloquear(true); }, QStringLiteral("entrada|bloquear|1"));
+    fila(
+        "entrada teclas", [](Plataforma& p) { p.entrada().desactivarTeclasSistema(true); },
+        QStringLiteral("entrada|teclas-sistema|0"));
+    fila(
+        "entrada alt-tab", [](Plataforma& p) { p.entrada().activarAltTab(true); }, QStringLiteral("entrada|alt-tab|1"));
+    fila(
+        "procesos prioridad", [](Plataforma& p) { p.procesos().fijarPrioridad(TPrioridadApp::paRealtime); },
+        QStringLiteral("procesos|prioridad|3"));
+    fila(
+        "procesos terminar", [](Plataforma& p) { p.procesos().terminar(4242); },
+        QStringLiteral("procesos|terminar|4242"));
+    fila(
+        "energia apagar", [](Plataforma& p) { p.energia().apagar(); }, QStringLiteral("energia|apagar"));
+    fila(
+        "energia reiniciar", [](Plataforma& p) { p.energia().reiniciar(); }, QStringLiteral("energia|reiniciar"));
+    fila(
+        "energia cerrar sesión", [](Plataforma& p) { p.energia().cerrarSesion(); },
+        QStringLiteral("energia|cerrar-sesion"));
+    fila(
+        "reloj", [](Plataforma& p) { p.reloj().fijarHoraLocal(QDateTime(QDate(2024, 5, 1), QTime(10, 0, 5))); },
+        QStringLiteral("reloj|fijar|2024-05-01T10:00:05"));
+    fila(
+        "pantalla modo",
+        [](Plataforma& p) {
+            p.pantalla().fijarModo({800, 600, 16, 75});
+        },
+        QStringLiteral("pantalla|modo|800|600|16|75"));
+    fila(
+        "pantalla salvapantallas", [](Plataforma& p) { p.pantalla().fijarSalvapantallasSistema(false); },
+        QStringLiteral("pantalla|salvapantallas|0"));
+    fila(
+        "ventanas encima", [](Plataforma& p) { p.ventanas().fijarSiempreEncima(42, true); },
+        QStringLiteral("ventanas|encima|42|1"));
+    fila(
+        "ventanas frente", [](Plataforma& p) { p.ventanas().traerAlFrente(42); }, QStringLiteral("ventanas|frente|42"));
+    fila(
+        "ventanas botón", [](Plataforma& p) { p.ventanas().fijarBotonTareas(42, false); },
+        QStringLiteral("ventanas|boton-tareas|42|0"));
+    fila(
+        "ventanas barra", [](Plataforma& p) { p.ventanas().mostrarBarraYEscritorio(true); },
+        QStringLiteral("ventanas|barra-escritorio|1"));
+    fila(
+        "ventanas cerrar", [](Plataforma& p) { p.ventanas().cerrar(42); }, QStringLiteral("ventanas|cerrar|42"));
+    fila(
+        "ventanas mostrar parte", [](Plataforma& p) { p.ventanas().mostrarParte(ParteShell::Reloj, false); },
+        QStringLiteral("ventanas|mostrar-parte|hora|0"));
+    fila(
+        "ventanas habilitar parte",
+        [](Plataforma& p) { p.ventanas().habilitarParte(ParteShell::IconosNotificacion, true); },
+        QStringLiteral("ventanas|habilitar-parte|iconos-notificacion|1"));
+    fila(
+        "ventanas refrescar parte", [](Plataforma& p) { p.ventanas().refrescarParte(ParteShell::IconosEscritorio); },
+        QStringLiteral("ventanas|refrescar-parte|iconos-escritorio"));
+    fila(
+        "audio reproducir", [](Plataforma& p) { p.audio().reproducir(QStringLiteral("/qv/aviso.wav")); },
+        QStringLiteral("audio|reproducir|/qv/aviso.wav"));
+    fila(
+        "audio volumen", [](Plataforma& p) { p.audio().fijarVolumen(150); }, QStringLiteral("audio|volumen|100"));
+    fila(
+        "shell",
+        [](Plataforma& p) {
+            p.shell().ejecutar(QStringLiteral("/qv/Bin/dozazazezu"), QStringLiteral("Hola\tamigo"),
+                               QStringLiteral("/qv/Bin"), ModoMostrar::Maximizado);
+        },
+        QStringLiteral("shell|ejecutar|/qv/Bin/dozazazezu|Hola\tamigo|/qv/Bin|maximizado"));
+    fila(
+        "archivos oculto", [](Plataforma& p) { p.archivos().fijarOculto(QStringLiteral("/d"), true); },
+        QStringLiteral("archivos|oculto|/d|1"));
 }
 
 void PruebaSimulada::acciones() {
@@ -132,7 +166,8 @@ void PruebaSimulada::procesosDelShell() {
     prueba::CarpetaPrueba carpeta;
     PlataformaSimulada p(carpeta.diario());
     QVERIFY(p.procesos().listar().isEmpty());
-    const qint64 pid = p.shell().ejecutar(QStringLiteral("/qv/Bin/qvexplorador"), QString(), QString(), ModoMostrar::Normal);
+    const qint64 pid =
+        p.shell().ejecutar(QStringLiteral("/qv/Bin/qvexplorador"), QString(), QString(), ModoMostrar::Normal);
     QVERIFY(pid > 4194304);  // beyond any real process id
     const auto lista = p.procesos().listar();
     QCOMPARE(lista.size(), 1);

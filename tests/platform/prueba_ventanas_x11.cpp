@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <cstdlib>
-#include <memory>
 #include <sys/prctl.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
 
 using namespace qv;
 
@@ -66,8 +66,9 @@ bool ServidorX::arrancar() {
     // Neither server outlives the test, even when it crashes.
     xvfb_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // Xvfb picks a free display and writes its number once it accepts clients.
-    xvfb_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                       QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    xvfb_.start(xvfb,
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                 QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray numero;
     while (xvfb_.waitForReadyRead(kEsperaMs)) {
         numero += xvfb_.readAllStandardOutput();
@@ -120,9 +121,7 @@ bool mapeada(xcb_connection_t* c, xcb_window_t w) {
     return viewable;
 }
 
-void sincronizar(xcb_connection_t* c) {
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
+void sincronizar(xcb_connection_t* c) { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 
 }  // namespace
 
@@ -130,7 +129,8 @@ class PruebaVentanasX11 : public QObject {
     Q_OBJECT
 
 public:
-    PruebaVentanasX11(QByteArray pantalla, QString motivo) : pantalla_(std::move(pantalla)), motivo_(std::move(motivo)) {}
+    PruebaVentanasX11(QByteArray pantalla, QString motivo)
+        : pantalla_(std::move(pantalla)), motivo_(std::move(motivo)) {}
 
 private slots:
     void init();
@@ -222,7 +222,8 @@ void PruebaVentanasX11::bloqueoDeLaEntrada() {
     QVERIFY(c);
     auto intentar = [&] {
         auto* r = xcb_grab_keyboard_reply(
-            c, xcb_grab_keyboard(c, 0, otro.raiz(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+            c, xcb_grab_keyboard(c, 0, otro.raiz(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
         const int estado = r ? r->status : -1;
         std::free(r);
         xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
@@ -300,7 +301,8 @@ void PruebaVentanasX11::panelOcultoYMostrado() {
     xcb_create_window(c, XCB_COPY_FROM_PARENT, panel, otro.raiz(), 0, 740, 1024, 28, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     const xcb_atom_t dock = otro.atomo("_NET_WM_WINDOW_TYPE_DOCK");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, panel, otro.atomo("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, panel, otro.atomo("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &dock);
     xcb_map_window(c, panel);
     sincronizar(c);
     QTRY_VERIFY_WITH_TIMEOUT(mapeada(c, panel), kEsperaMs);

@@ -3,18 +3,18 @@
 // command handler, the session start builds the real session screen over a
 // real database and the simulated platform, and what each menu offers and
 // starts is read from its widgets and from the journal.
-#include "comm/Protocolo.h"
-#include "aplicacion/UComunicacion.h"
-#include "comun/TerminalPrueba.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
+#include "aplicacion/UComunicacion.h"
+#include "comm/Protocolo.h"
+#include "comun/TerminalPrueba.h"
 #include "db/BaseDatosInicial.h"
 #include "db/Consulta.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
 #include "platform/simulada/Diario.h"
 #include "screens/CrearSeleccion.h"
 #include "screens/UdmIconos.h"
@@ -67,7 +67,9 @@ class PruebaMenuCatalogo : public QObject {
     std::unique_ptr<TdmIconos> iconos_;
 
     TAplicacion& app() { return *t_->c->aplicacion; }
-    QString programa(const QString& nombre) const { return t_->carpeta.archivo(u"Apps/"_s + nombre.toLower() + u".sh"_s); }
+    QString programa(const QString& nombre) const {
+        return t_->carpeta.archivo(u"Apps/"_s + nombre.toLower() + u".sh"_s);
+    }
 
     void preparar(int formato) {
         QDir().mkpath(t_->carpeta.archivo(u"Apps"_s));

@@ -1,16 +1,16 @@
 // The two session menus over a real terminal database and the simulated
 // platform: what the customer is offered (age, order, filter, quick access)
 // and what each way of launching starts (read from the journal).
-#include "comun/TerminalPrueba.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
-#include "entorno/UFicheroIni.h"
+#include "comun/TerminalPrueba.h"
 #include "db/BaseDatosInicial.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBaseDatos.h"
+#include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "platform/simulada/Diario.h"
 #include "screens/UdmIconos.h"
 #include "screens/UfrmSeleccion.h"
@@ -24,8 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSlider>
 #include <QPushButton>
+#include <QSlider>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -57,7 +57,9 @@ class PruebaMenus : public QObject {
 
     TAplicacion& app() { return *t_->c->aplicacion; }
     EntornoVentanas entorno() const { return {t_->base.get(), iconos_.get()}; }
-    QString programa(const QString& nombre) const { return t_->carpeta.archivo(u"Apps/"_s + nombre + u"/"_s + nombre.toLower()); }
+    QString programa(const QString& nombre) const {
+        return t_->carpeta.archivo(u"Apps/"_s + nombre + u"/"_s + nombre.toLower());
+    }
 
     void catalogo(const QList<EntradaCatalogo>& entradas, int orden = 1) {
         for (const EntradaCatalogo& e : entradas) {
@@ -272,7 +274,7 @@ private slots:
         QCOMPARE(a[0][0], bin.fileName());
         QCOMPARE(QProcess::splitCommand(a[0][1]), QStringList{t_->carpeta.archivo(u"Mis Descargas"_s)});
         QCOMPARE(t_->plataforma->registro().leerEntero(RaizRegistro::UsuarioActual, TAplicacionBase::claveAjustes(),
-                                                    u"CarpetasCount"_s),
+                                                       u"CarpetasCount"_s),
                  std::optional<quint32>(1));
         // The volume slider answers with the notice when sound is off.
         m->frameSkinSeleccion->tbrVolumen()->setValue(10);
@@ -300,7 +302,9 @@ private slots:
         auto skin = CrearSkin(*t_->c->entornoSkin, QString());
         skin->Cargar();
         t_->c->skin = std::move(skin);
-        catalogo({{u"Navegador"_s, 0, 0, true, 1}, {u"Editor"_s, 0, 0, true, 2}, {u"Ajedrez"_s, 0, 1, true, 3},
+        catalogo({{u"Navegador"_s, 0, 0, true, 1},
+                  {u"Editor"_s, 0, 0, true, 2},
+                  {u"Ajedrez"_s, 0, 1, true, 3},
                   {u"Hoja de cálculo"_s, 0, 0, true, 4}});
         cliente(18);
         app().NombreEmpresa = u"CYBER SALA"_s;

@@ -1,8 +1,8 @@
 // Texts of the session screen and the administrator's options window.
 #include "admin/UfrmOpcionesAdmin.h"
+#include "aplicacion/USesion.h"
 #include "comun/Falsos.h"
 #include "comun/RespuestaModal.h"
-#include "aplicacion/USesion.h"
 #include "screens/UfrmSeleccionBase.h"
 
 #include <QPushButton>

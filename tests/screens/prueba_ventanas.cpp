@@ -1,9 +1,9 @@
 // The window bases and the small windows: keyboard conventions, dragging,
 // the wait window's request counting, the password prompt, the icon
 // catalogue and the message windows.
+#include "base/Excepciones.h"
 #include "comun/CarpetaPrueba.h"
 #include "comun/RespuestaModal.h"
-#include "base/Excepciones.h"
 #include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
 #include "screens/UMsj.h"
@@ -113,19 +113,29 @@ private slots:
         QTest::addColumn<bool>("visible");
 
         QTest::newRow("Enter en multilínea sin interceptar: salto de línea")
-            << "memo" << "memo" << int(Qt::Key_Return) << false << "memo" << "\n" << true;
-        QTest::newRow("Enter en multilínea: siguiente control")
-            << "memo" << "" << int(Qt::Key_Return) << false << "dos" << "" << true;
-        QTest::newRow("Enter en una línea: siguiente control")
-            << "uno" << "" << int(Qt::Key_Enter) << false << "memo" << "" << true;
-        QTest::newRow("ventana sin interceptar: Enter sigue")
-            << "memo" << "ventana" << int(Qt::Key_Return) << false << "memo" << "\n" << true;
-        QTest::newRow("Escape: control anterior")
-            << "memo" << "" << int(Qt::Key_Escape) << false << "uno" << "" << true;
-        QTest::newRow("Escape con CloseOnEscape: cierra")
-            << "memo" << "" << int(Qt::Key_Escape) << true << "memo" << "" << false;
-        QTest::newRow("Escape sin interceptar no cierra el diálogo")
-            << "uno" << "uno" << int(Qt::Key_Escape) << false << "uno" << "" << true;
+            << "memo"
+            << "memo" << int(Qt::Key_Return) << false << "memo"
+            << "\n"
+            << true;
+        QTest::newRow("Enter en multilínea: siguiente control") << "memo"
+                                                                << "" << int(Qt::Key_Return) << false << "dos"
+                                                                << "" << true;
+        QTest::newRow("Enter en una línea: siguiente control") << "uno"
+                                                               << "" << int(Qt::Key_Enter) << false << "memo"
+                                                               << "" << true;
+        QTest::newRow("ventana sin interceptar: Enter sigue") << "memo"
+                                                              << "ventana" << int(Qt::Key_Return) << false << "memo"
+                                                              << "\n"
+                                                              << true;
+        QTest::newRow("Escape: control anterior") << "memo"
+                                                  << "" << int(Qt::Key_Escape) << false << "uno"
+                                                  << "" << true;
+        QTest::newRow("Escape con CloseOnEscape: cierra") << "memo"
+                                                          << "" << int(Qt::Key_Escape) << true << "memo"
+                                                          << "" << false;
+        QTest::newRow("Escape sin interceptar no cierra el diálogo") << "uno"
+                                                                     << "uno" << int(Qt::Key_Escape) << false << "uno"
+                                                                     << "" << true;
     }
     void teclado() {
         QFETCH(QString, foco);
@@ -225,8 +235,8 @@ private slots:
         v->show();
         const QPoint antes = v->pos();
 
-        QWidget* c = control == u"ventana"_s ? static_cast<QWidget*>(v)
-                     : control == u"lbl"_s   ? static_cast<QWidget*>(v->lbl)
+        QWidget* c = control == u"ventana"_s  ? static_cast<QWidget*>(v)
+                     : control == u"lbl"_s    ? static_cast<QWidget*>(v->lbl)
                      : control == u"shpTop"_s ? v->shpTop
                                               : v->shpLeft;
         const QPoint p = c == v ? QPoint(200, 60) : QPoint(0, 0);
@@ -420,13 +430,20 @@ private slots:
         // "Aceptar", "Cancelar", a key, or "" (nothing: it closes itself)
         QTest::addColumn<QString>("boton");
         QTest::addColumn<bool>("resultado");
-        QTest::newRow("correcta y Aceptar") << "Secreto" << "Aceptar" << true;
-        QTest::newRow("correcta y Cancelar") << "Secreto" << "Cancelar" << false;
-        QTest::newRow("errónea y Aceptar") << "secreto" << "Aceptar" << false;
-        QTest::newRow("vacía y Aceptar") << "" << "Aceptar" << false;
-        QTest::newRow("sin respuesta") << "Secreto" << "" << false;
-        QTest::newRow("correcta y Enter") << "Secreto" << "Enter" << true;
-        QTest::newRow("correcta y Escape") << "Secreto" << "Escape" << false;
+        QTest::newRow("correcta y Aceptar") << "Secreto"
+                                            << "Aceptar" << true;
+        QTest::newRow("correcta y Cancelar") << "Secreto"
+                                             << "Cancelar" << false;
+        QTest::newRow("errónea y Aceptar") << "secreto"
+                                           << "Aceptar" << false;
+        QTest::newRow("vacía y Aceptar") << ""
+                                         << "Aceptar" << false;
+        QTest::newRow("sin respuesta") << "Secreto"
+                                       << "" << false;
+        QTest::newRow("correcta y Enter") << "Secreto"
+                                          << "Enter" << true;
+        QTest::newRow("correcta y Escape") << "Secreto"
+                                           << "Escape" << false;
     }
     void pedirPassword() {
         QFETCH(QString, tecleada);
@@ -578,8 +595,8 @@ private slots:
         QTest::newRow("No, Sí en orden") << QList<int>{bmNo, bmSi} << QList<int>{82, 202};
         QTest::newRow("uno") << QList<int>{bmAceptar} << QList<int>{142};
         QTest::newRow("tres") << QList<int>{bmSi, bmNo, bmCancelar} << QList<int>{22, 142, 262};
-        QTest::newRow("cuatro: división truncada") << QList<int>{bmSi, bmNo, bmAceptar, bmCancelar}
-                                                   << QList<int>{-37, 83, 203, 323};
+        QTest::newRow("cuatro: división truncada")
+            << QList<int>{bmSi, bmNo, bmAceptar, bmCancelar} << QList<int>{-37, 83, 203, 323};
     }
     void botonesDelMensaje() {
         QFETCH(QList<int>, botones);

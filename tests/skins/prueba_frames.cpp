@@ -127,11 +127,11 @@ private slots:
         QCoreApplication::sendEvent(b, &entrar);
         QCOMPARE(b->estado(), TQVBevel::Caliente);
         QImage img = b->grab().toImage();
-        QCOMPARE(img.pixelColor(0, 5), QColor(Qt::white));                 // raised: light left
-        QCOMPARE(img.pixelColor(b->width() - 1, 5), QColor(Qt::black));    // dark right
+        QCOMPARE(img.pixelColor(0, 5), QColor(Qt::white));               // raised: light left
+        QCOMPARE(img.pixelColor(b->width() - 1, 5), QColor(Qt::black));  // dark right
         QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
         img = b->grab().toImage();
-        QCOMPARE(img.pixelColor(0, 5), QColor(Qt::black));                 // sunken
+        QCOMPARE(img.pixelColor(0, 5), QColor(Qt::black));  // sunken
         QCOMPARE(img.pixelColor(5, b->height() - 1), QColor(Qt::white));
         QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 5));
         QEvent salir(QEvent::Leave);

@@ -148,13 +148,19 @@ private slots:
         TRecursos r;
         try {
             switch (caso) {
-            case 0: r.Extraer(dir.path()); break;
-            case 1:
-                r.CargarExe(QCoreApplication::applicationFilePath());
-                r.Extraer(dir.filePath(u"no"_s));
-                break;
-            case 2: r.CargarRes(dir.filePath(u"no.res"_s)); break;
-            case 3: r.CrearRes(dir.filePath(u"x.res"_s), {dir.filePath(u"falta.jpg"_s)}); break;
+                case 0:
+                    r.Extraer(dir.path());
+                    break;
+                case 1:
+                    r.CargarExe(QCoreApplication::applicationFilePath());
+                    r.Extraer(dir.filePath(u"no"_s));
+                    break;
+                case 2:
+                    r.CargarRes(dir.filePath(u"no.res"_s));
+                    break;
+                case 3:
+                    r.CrearRes(dir.filePath(u"x.res"_s), {dir.filePath(u"falta.jpg"_s)});
+                    break;
             }
             QFAIL("se esperaba ESkin");
         } catch (const ESkin& e) {

@@ -62,10 +62,10 @@ private slots:
         QTest::addColumn<int>("tamDatos");
         QTest::addColumn<int>("tamCabecera");
         // type ".X" (6 bytes) + name: 8 + 6 + name, padded to 4, + 16
-        QTest::newRow("nombre de 1") << u"a.x"_s << 1 << 40;   // "A.X\0" = 8 -> 22 -> 24
-        QTest::newRow("nombre de 2") << u"ab.x"_s << 2 << 40;  // 10 -> 24
-        QTest::newRow("nombre de 3") << u"abc.x"_s << 3 << 44; // 12 -> 26 -> 28
-        QTest::newRow("datos de 4") << u"abcd.x"_s << 4 << 44; // 14 -> 28
+        QTest::newRow("nombre de 1") << u"a.x"_s << 1 << 40;    // "A.X\0" = 8 -> 22 -> 24
+        QTest::newRow("nombre de 2") << u"ab.x"_s << 2 << 40;   // 10 -> 24
+        QTest::newRow("nombre de 3") << u"abc.x"_s << 3 << 44;  // 12 -> 26 -> 28
+        QTest::newRow("datos de 4") << u"abcd.x"_s << 4 << 44;  // 14 -> 28
         QTest::newRow("vacío") << u"e.x"_s << 0 << 40;
     }
     void alineaCabecerasYDatosImpares() {
@@ -119,8 +119,8 @@ private slots:
     }
 
     void leeOrdinalesComoTextoDecimal() {
-        const QByteArray b = cabecera(2, u16(0xFFFF) + u16(10), u16(0xFFFF) + u16(1), 0x1030, 0x0C0A) + "hi" +
-                             QByteArray(2, '\0');
+        const QByteArray b =
+            cabecera(2, u16(0xFFFF) + u16(10), u16(0xFFFF) + u16(1), 0x1030, 0x0C0A) + "hi" + QByteArray(2, '\0');
         TResModule m;
         m.Leer(b);
         QCOMPARE(m.entradas().size(), 1);
@@ -178,7 +178,8 @@ private slots:
             m.Leer(bytes, u"p.res"_s);
             QFAIL("se esperaba ESkin");
         } catch (const ESkin& e) {
-            QVERIFY2(e.mensaje().startsWith(u"El archivo de recursos \"p.res\" está dañado"_s), qPrintable(e.mensaje()));
+            QVERIFY2(e.mensaje().startsWith(u"El archivo de recursos \"p.res\" está dañado"_s),
+                     qPrintable(e.mensaje()));
         }
         QCOMPARE(m.entradas().size(), 1);  // nothing half-read is kept
     }

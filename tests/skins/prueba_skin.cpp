@@ -1,10 +1,10 @@
 // Loading a skin: every way Cargar finds, builds or refuses a package, and
 // saving one back.
-#include "comun/CarpetaPrueba.h"
 #include "ayudas_skin.h"
+#include "base/Utilidades.h"
+#include "comun/CarpetaPrueba.h"
 #include "entorno/ServiciosVentanas.h"
 #include "entorno/UAplicacionBase.h"
-#include "base/Utilidades.h"
 #include "skins/ESkin.h"
 #include "skins/EntornoSkinAplicacion.h"
 #include "skins/USkin.h"
@@ -183,8 +183,8 @@ private slots:
         QTest::addColumn<QRect>("limites");
         QTest::newRow("imgFondoBloqueo") << u"imgFondoBloqueo"_s << -1 << QString() << QString() << u"fondoblo.jpg"_s
                                          << QRect(0, 0, 1024, 768);
-        QTest::newRow("imgFondoSeleccion") << u"imgFondoSeleccion"_s << -1 << QString() << QString()
-                                           << u"fondosel.jpg"_s << QRect(0, 0, 1024, 739);
+        QTest::newRow("imgFondoSeleccion")
+            << u"imgFondoSeleccion"_s << -1 << QString() << QString() << u"fondosel.jpg"_s << QRect(0, 0, 1024, 739);
         QTest::newRow("imgFondoCarga") << u"imgFondoCarga"_s << 0 << u"-16777208 MS Sans Serif 8 0 0"_s
                                        << u"-16777208 8"_s << u"fondocar.jpg"_s << QRect(0, 0, 1024, 768);
         QTest::newRow("imgCuadroImg") << u"imgCuadroImg"_s << -1 << QString() << QString() << u"cuadro.jpg"_s
@@ -203,8 +203,8 @@ private slots:
                                              << u"0 1"_s << QString() << QRect(372, 732, 644, 29);
         QTest::newRow("lvwApps") << u"lvwApps"_s << 14786067 << u"0 Verdana 8 0 0"_s << u"-1 -1"_s << QString()
                                  << QRect(244, 325, 152, 361);
-        QTest::newRow("jvlblNoticia") << u"jvlblNoticia"_s << -1 << u"14215660 Verdana 10 0 0"_s
-                                      << u"0 1"_s << QString() << QRect(98, 340, 120, 240);
+        QTest::newRow("jvlblNoticia") << u"jvlblNoticia"_s << -1 << u"14215660 Verdana 10 0 0"_s << u"0 1"_s
+                                      << QString() << QRect(98, 340, 120, 240);
     }
     void laDescripcionPorDefecto() {
         QFETCH(QString, nombre);

@@ -38,10 +38,12 @@ private:
 
 private slots:
     void leeClavesSinMirarMayusculasYEnWindows1252() {
-        const QByteArray b = "[general]\r\nt\xcdTULO=Ca\xf1" "a\r\nVERSI\xd3N=2.0.0\r\n\r\n"
-                             "[edtIntroducirUsuario]\r\ncolorfondo=16777214\r\nFUENTENAME=Verdana\r\n"
-                             "FuenteSize=14\r\nFuenteBold=1\r\nFuenteFxSize=2\r\nheight=29\r\nLeft=332\r\n"
-                             "Top=273\r\nWidth=233\r\n";
+        const QByteArray b =
+            "[general]\r\nt\xcdTULO=Ca\xf1"
+            "a\r\nVERSI\xd3N=2.0.0\r\n\r\n"
+            "[edtIntroducirUsuario]\r\ncolorfondo=16777214\r\nFUENTENAME=Verdana\r\n"
+            "FuenteSize=14\r\nFuenteBold=1\r\nFuenteFxSize=2\r\nheight=29\r\nLeft=332\r\n"
+            "Top=273\r\nWidth=233\r\n";
         TSkinIni ini = cargar(b);
         QCOMPARE(ini.titulo(), u"Caña"_s);
         const TSkinObjeto* o = ini.Objeto(u"edtIntroducirUsuario"_s);
@@ -180,8 +182,7 @@ private slots:
         QTemporaryDir origen, destino;
         const QByteArray bytes[] = {jpeg(QSize(4, 4), Qt::red), jpeg(QSize(5, 5), Qt::green),
                                     jpeg(QSize(6, 6), Qt::blue), jpeg(QSize(7, 7), Qt::yellow)};
-        const QString nombres[] = {u"imgCuadroImg"_s, u"imgFondoSeleccion"_s, u"imgFondoBloqueo"_s,
-                                   u"imgFondoCarga"_s};
+        const QString nombres[] = {u"imgCuadroImg"_s, u"imgFondoSeleccion"_s, u"imgFondoBloqueo"_s, u"imgFondoCarga"_s};
         const QString archivos[] = {u"cuadro.jpg"_s, u"fondosel.jpg"_s, u"fondoblo.jpg"_s, u"fondocar.jpg"_s};
         QString secciones = seccion(u"ImgSplash"_s, origen.filePath(u"splash.jpg"_s));
         for (int i = 0; i < 4; ++i) {
@@ -204,8 +205,8 @@ private slots:
     void unObjetoConImagenInesperadaDetieneElGuardado() {
         QTemporaryDir destino;
         escribir(ruta(u"a.jpg"_s), jpeg(QSize(4, 4), Qt::red));
-        TSkinIni ini = cargar(iniMinimo(u"T"_s, seccion(u"imgFondoBloqueo"_s, ruta(u"a.jpg"_s)) +
-                                                    seccion(u"imgLogo"_s, ruta(u"a.jpg"_s))));
+        TSkinIni ini = cargar(iniMinimo(
+            u"T"_s, seccion(u"imgFondoBloqueo"_s, ruta(u"a.jpg"_s)) + seccion(u"imgLogo"_s, ruta(u"a.jpg"_s))));
         QStringList lista;
         QVERIFY_THROWS_EXCEPTION(ESkin, ini.GuardarImagenes(destino.path(), lista));
         try {

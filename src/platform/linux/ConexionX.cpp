@@ -7,8 +7,8 @@
 
 #include <QtGui/qguiapplication_platform.h>
 
-#include <cstdlib>
 #include <xcb/xcb.h>
+#include <cstdlib>
 
 namespace qv {
 
@@ -118,8 +118,8 @@ QList<quint8> ConexionX::codigosDe(quint32 keysym) {
         return r;
     const xcb_setup_t* setup = xcb_get_setup(c);
     const int cuantos = setup->max_keycode - setup->min_keycode + 1;
-    auto* rep = xcb_get_keyboard_mapping_reply(
-        c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(cuantos)), nullptr);
+    auto* rep =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(cuantos)), nullptr);
     if (!rep)
         return r;
     const xcb_keysym_t* simbolos = xcb_get_keyboard_mapping_keysyms(rep);

@@ -30,12 +30,12 @@ public:
     ConexionX& operator=(const ConexionX&) = delete;
 
     xcb_connection_t* conexion();
-    quint32 raiz();                        // root window of the default screen
-    quint32 atomo(const char* nombre);     // interned once, then cached
+    quint32 raiz();                     // root window of the default screen
+    quint32 atomo(const char* nombre);  // interned once, then cached
     QByteArray nombreAtomo(quint32 atomo);
     // Keycodes that give the keysym in any column of the keyboard map.
     QList<quint8> codigosDe(quint32 keysym);
-    void enviar();                          // flushes the requests
+    void enviar();  // flushes the requests
     // Waits until the server has handled every request sent so far.
     void sincronizar();
     // A window property's bytes (empty when missing); tipo 0 is any type.

@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <cstdlib>
 #include <xcb/xcb.h>
+#include <cstdlib>
 
 namespace qv {
 
@@ -18,8 +18,8 @@ constexpr int kReintentoMs = 100;
 constexpr int kRenovarMs = 1000;
 
 // keysyms
-constexpr quint32 kTab = 0xff09, kEscape = 0xff1b, kF4 = 0xffc1, kSuperL = 0xffeb, kSuperR = 0xffec,
-                  kMenu = 0xff67, kShiftL = 0xffe1, kShiftR = 0xffe2, kControlL = 0xffe3, kControlR = 0xffe4;
+constexpr quint32 kTab = 0xff09, kEscape = 0xff1b, kF4 = 0xffc1, kSuperL = 0xffeb, kSuperR = 0xffec, kMenu = 0xff67,
+                  kShiftL = 0xffe1, kShiftR = 0xffe2, kControlL = 0xffe3, kControlR = 0xffe4;
 // modifier masks
 constexpr quint16 kShift = 1, kLock = 2, kControl = 4, kMod1 = 8, kMod2 = 16, kMod4 = 64, kCualquiera = 0x8000;
 
@@ -34,14 +34,20 @@ struct Tecla {
 // through either.
 QList<Tecla> teclasDe(EntradaX::Combinacion c) {
     switch (c) {
-    case EntradaX::AltTab: return {{kTab, kMod1, quint16(kShift | kControl | kMod4)}};
-    case EntradaX::AltEsc: return {{kEscape, kMod1, quint16(kShift | kControl | kMod4)}};
-    case EntradaX::CtrlEsc: return {{kEscape, kControl, quint16(kShift | kMod1 | kMod4)}};
-    case EntradaX::AltF4: return {{kF4, kMod1, quint16(kShift | kControl | kMod4)}};
-    // The Windows key is taken alone and with anything held, so every
-    // combination it starts is swallowed too.
-    case EntradaX::Windows: return {{kSuperL, kCualquiera}, {kSuperR, kCualquiera}};
-    case EntradaX::Aplicaciones: return {{kMenu, kCualquiera}};
+        case EntradaX::AltTab:
+            return {{kTab, kMod1, quint16(kShift | kControl | kMod4)}};
+        case EntradaX::AltEsc:
+            return {{kEscape, kMod1, quint16(kShift | kControl | kMod4)}};
+        case EntradaX::CtrlEsc:
+            return {{kEscape, kControl, quint16(kShift | kMod1 | kMod4)}};
+        case EntradaX::AltF4:
+            return {{kF4, kMod1, quint16(kShift | kControl | kMod4)}};
+        // The Windows key is taken alone and with anything held, so every
+        // combination it starts is swallowed too.
+        case EntradaX::Windows:
+            return {{kSuperL, kCualquiera}, {kSuperR, kCualquiera}};
+        case EntradaX::Aplicaciones:
+            return {{kMenu, kCualquiera}};
     }
     return {};
 }
@@ -68,7 +74,6 @@ bool esNuestra(xcb_connection_t* c, quint32 ventana) {
 }
 
 }  // namespace
-
 
 EntradaX::~EntradaX() {
     reintento_.stop();
@@ -163,10 +168,10 @@ bool EntradaX::agarrar() {
     // reads. Locked: ours go where they would, the rest to the lock.
     const uint8_t propios = bloqueada_ ? 0 : 1;
     auto teclado = xcb_grab_keyboard(c, propios, objetivo, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    auto puntero = xcb_grab_pointer(c, propios, objetivo,
-                                    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                        XCB_EVENT_MASK_POINTER_MOTION,
-                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    auto puntero =
+        xcb_grab_pointer(c, propios, objetivo,
+                         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
     auto* rt = xcb_grab_keyboard_reply(c, teclado, nullptr);
     auto* rp = xcb_grab_pointer_reply(c, puntero, nullptr);
     const bool ok = rt && rt->status == XCB_GRAB_STATUS_SUCCESS && rp && rp->status == XCB_GRAB_STATUS_SUCCESS;
@@ -281,6 +286,5 @@ void EntradaX::aplicar() {
     }
     x_.sincronizar();  // the keys are swallowed, or free, once this returns
 }
-
 
 }  // namespace qv

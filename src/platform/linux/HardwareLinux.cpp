@@ -20,7 +20,6 @@ namespace {
 
 constexpr RaizRegistro HKLM = RaizRegistro::MaquinaLocal;
 
-
 QString leer(const QString& ruta) {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))

@@ -5,11 +5,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstdlib>
-#include <memory>
 #include <xcb/randr.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
+#include <cstdlib>
+#include <memory>
 
 namespace qv {
 
@@ -40,7 +40,8 @@ struct Salida {
     xcb_randr_crtc_t crtc = 0;
 };
 
-Salida salidaPrincipal(xcb_connection_t* c, xcb_window_t raiz, const xcb_randr_get_screen_resources_current_reply_t* rec) {
+Salida salidaPrincipal(xcb_connection_t* c, xcb_window_t raiz,
+                       const xcb_randr_get_screen_resources_current_reply_t* rec) {
     Salida r;
     auto primaria = respuesta(xcb_randr_get_output_primary_reply(c, xcb_randr_get_output_primary(c, raiz), nullptr));
     const xcb_randr_output_t* salidas = xcb_randr_get_screen_resources_current_outputs(rec);
@@ -50,7 +51,8 @@ Salida salidaPrincipal(xcb_connection_t* c, xcb_window_t raiz, const xcb_randr_g
     for (int i = 0; i < xcb_randr_get_screen_resources_current_outputs_length(rec); ++i)
         orden << salidas[i];
     for (xcb_randr_output_t o : orden) {
-        auto info = respuesta(xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, o, rec->config_timestamp), nullptr));
+        auto info = respuesta(
+            xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, o, rec->config_timestamp), nullptr));
         if (info && info->crtc) {
             r.salida = o;
             r.crtc = info->crtc;
@@ -60,7 +62,8 @@ Salida salidaPrincipal(xcb_connection_t* c, xcb_window_t raiz, const xcb_randr_g
     return r;
 }
 
-const xcb_randr_mode_info_t* buscarModo(const xcb_randr_get_screen_resources_current_reply_t* rec, xcb_randr_mode_t id) {
+const xcb_randr_mode_info_t* buscarModo(const xcb_randr_get_screen_resources_current_reply_t* rec,
+                                        xcb_randr_mode_t id) {
     const xcb_randr_mode_info_t* modos = xcb_randr_get_screen_resources_current_modes(rec);
     for (int i = 0; i < xcb_randr_get_screen_resources_current_modes_length(rec); ++i)
         if (modos[i].id == id)
@@ -81,10 +84,13 @@ ModoPantalla PantallaX::modoActual() {
     xcb_connection_t* c = x_.conexion();
     if (c) {
         const xcb_window_t raiz = x_.raiz();
-        auto rec = respuesta(xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, raiz), nullptr));
+        auto rec = respuesta(
+            xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, raiz), nullptr));
         if (rec) {
             const Salida s = salidaPrincipal(c, raiz, rec.get());
-            auto crtc = respuesta(s.crtc ? xcb_randr_get_crtc_info_reply(c, xcb_randr_get_crtc_info(c, s.crtc, rec->config_timestamp), nullptr) : nullptr);
+            auto crtc = respuesta(s.crtc ? xcb_randr_get_crtc_info_reply(
+                                               c, xcb_randr_get_crtc_info(c, s.crtc, rec->config_timestamp), nullptr)
+                                         : nullptr);
             if (crtc && crtc->mode) {
                 const xcb_randr_mode_info_t* m = buscarModo(rec.get(), crtc->mode);
                 xcb_screen_t* p = pantallaDe(c, raiz);
@@ -104,14 +110,17 @@ bool PantallaX::fijarModo(const ModoPantalla& modo) {
     if (!c || modo.ancho <= 0 || modo.alto <= 0)
         return false;
     const xcb_window_t raiz = x_.raiz();
-    auto rec = respuesta(xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, raiz), nullptr));
+    auto rec = respuesta(
+        xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, raiz), nullptr));
     if (!rec)
         return false;
     const Salida s = salidaPrincipal(c, raiz, rec.get());
     if (!s.crtc)
         return false;
-    auto crtc = respuesta(xcb_randr_get_crtc_info_reply(c, xcb_randr_get_crtc_info(c, s.crtc, rec->config_timestamp), nullptr));
-    auto salida = respuesta(xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, s.salida, rec->config_timestamp), nullptr));
+    auto crtc =
+        respuesta(xcb_randr_get_crtc_info_reply(c, xcb_randr_get_crtc_info(c, s.crtc, rec->config_timestamp), nullptr));
+    auto salida = respuesta(
+        xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, s.salida, rec->config_timestamp), nullptr));
     if (!crtc || !salida)
         return false;
 
@@ -138,7 +147,8 @@ bool PantallaX::fijarModo(const ModoPantalla& modo) {
     const int anchoPantalla = p->width_in_pixels, altoPantalla = p->height_in_pixels;
     // The screen must hold the new mode before the CRTC takes it.
     if (modo.ancho > anchoPantalla || modo.alto > altoPantalla)
-        xcb_randr_set_screen_size(c, raiz, uint16_t(qMax(modo.ancho, anchoPantalla)), uint16_t(qMax(modo.alto, altoPantalla)),
+        xcb_randr_set_screen_size(c, raiz, uint16_t(qMax(modo.ancho, anchoPantalla)),
+                                  uint16_t(qMax(modo.alto, altoPantalla)),
                                   milimetros(qMax(modo.ancho, anchoPantalla), anchoPantalla, p->width_in_millimeters),
                                   milimetros(qMax(modo.alto, altoPantalla), altoPantalla, p->height_in_millimeters));
     auto r = respuesta(xcb_randr_set_crtc_config_reply(

@@ -28,10 +28,10 @@ struct NivelPila {
 };
 
 struct ArreglosPila {
-    quint32 encimaDe = 0;   // put the lock directly above this one
-    quint32 debajoDe = 0;   // or directly below this one (0 for both: it stays)
-    QList<quint32> subir;   // ours, bypassing the window manager: put above the lock, lowest first
-    QList<quint32> pedir;   // ours, in the window manager's hands: ask it to raise them
+    quint32 encimaDe = 0;  // put the lock directly above this one
+    quint32 debajoDe = 0;  // or directly below this one (0 for both: it stays)
+    QList<quint32> subir;  // ours, bypassing the window manager: put above the lock, lowest first
+    QList<quint32> pedir;  // ours, in the window manager's hands: ask it to raise them
     bool operator==(const ArreglosPila&) const = default;
 };
 

@@ -20,7 +20,7 @@ QString lanzadorAutoinicio() {
     const QString paquete = QStringLiteral("/usr/lib/qvcyber/qvterminales-sesion");
     const QString carpetaPreparada = QDir::home().filePath(QStringLiteral("QVTerminales/qvterminales"));
     return QFileInfo::exists(paquete) && QCoreApplication::applicationFilePath() == carpetaPreparada ? paquete
-                                                                                                    : QString();
+                                                                                                     : QString();
 }
 
 }  // namespace

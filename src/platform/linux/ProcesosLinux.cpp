@@ -3,21 +3,21 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <climits>
-#include <cstdlib>
-#include <csignal>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace qv {
@@ -109,8 +109,8 @@ struct Objetivo {
     qint64 pid = 0;
     quint64 inicio = 0;
     int pidfd = -1;
-    bool fin = false;      // gone, or a zombie nobody has collected yet
-    bool matado = false;   // SIGKILL was accepted
+    bool fin = false;     // gone, or a zombie nobody has collected yet
+    bool matado = false;  // SIGKILL was accepted
 };
 
 // The process still is the one that started at o.inicio and has not ended.
@@ -143,8 +143,8 @@ void esperarFin(std::vector<Objetivo*>& objetivos, int ms) {
             return;
         // Descriptors wake the wait at once; processes without one are
         // looked at again every few milliseconds.
-        const bool sinDescriptor = std::any_of(objetivos.begin(), objetivos.end(),
-                                               [](const Objetivo* o) { return !o->fin && o->pidfd < 0; });
+        const bool sinDescriptor =
+            std::any_of(objetivos.begin(), objetivos.end(), [](const Objetivo* o) { return !o->fin && o->pidfd < 0; });
         const int paso = int(sinDescriptor ? std::min<long long>(resto, 5) : resto);
         if (::poll(fds.data(), nfds_t(fds.size()), paso) > 0) {
             for (const pollfd& f : fds) {
@@ -213,10 +213,14 @@ InfoProceso infoProceso(qint64 pid, const QString& comm, const QString& exe, con
 
 int niceDe(TPrioridadApp prioridad) {
     switch (prioridad) {
-    case TPrioridadApp::paIdle: return 19;
-    case TPrioridadApp::paNormal: return 0;
-    case TPrioridadApp::paHigh: return -10;
-    case TPrioridadApp::paRealtime: return -20;
+        case TPrioridadApp::paIdle:
+            return 19;
+        case TPrioridadApp::paNormal:
+            return 0;
+        case TPrioridadApp::paHigh:
+            return -10;
+        case TPrioridadApp::paRealtime:
+            return -20;
     }
     return 0;
 }

@@ -3,21 +3,21 @@
 // end asks with SIGTERM and kills with SIGKILL what is left after a second.
 #include "platform/Procesos.h"
 
+#include <sys/types.h>
 #include <QByteArray>
+#include <csignal>
 #include <functional>
 #include <optional>
-#include <csignal>
-#include <sys/types.h>
 
 namespace qv {
 
 struct EstadoProceso {
     qint64 pid = 0;
-    QString comm;      // the kernel's short name (15 characters at most)
+    QString comm;  // the kernel's short name (15 characters at most)
     char estado = '?';
     qint64 ppid = 0;
     quint64 flags = 0;
-    quint64 inicio = 0;  // start time, clock ticks after boot
+    quint64 inicio = 0;                                        // start time, clock ticks after boot
     bool hiloDelNucleo() const { return flags & 0x00200000; }  // PF_KTHREAD
     // Ended, though its parent has not collected it yet.
     bool terminado() const { return estado == 'Z' || estado == 'X' || estado == 'x'; }

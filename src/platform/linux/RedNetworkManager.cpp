@@ -60,12 +60,9 @@ int RedNetworkManager::prefijoDe(const QString& mascara) {
 
 QStringList RedNetworkManager::argumentosModificar(const QString& uuid, const QString& direccionPrefijo,
                                                    const ConfiguracionRed& c) {
-    return {QStringLiteral("connection"),     QStringLiteral("modify"),
-            QStringLiteral("uuid"),           uuid,
-            QStringLiteral("ipv4.method"),    QStringLiteral("manual"),
-            QStringLiteral("ipv4.addresses"), direccionPrefijo,
-            QStringLiteral("ipv4.gateway"),   c.puerta,
-            QStringLiteral("ipv4.dns"),       c.dns.join(u' '),
+    return {QStringLiteral("connection"), QStringLiteral("modify"), QStringLiteral("uuid"), uuid,
+            QStringLiteral("ipv4.method"), QStringLiteral("manual"), QStringLiteral("ipv4.addresses"), direccionPrefijo,
+            QStringLiteral("ipv4.gateway"), c.puerta, QStringLiteral("ipv4.dns"), c.dns.join(u' '),
             // The name servers given are the only ones, not added to a lease's.
             QStringLiteral("ipv4.ignore-auto-dns"), QStringLiteral("yes")};
 }
@@ -80,9 +77,9 @@ bool RedNetworkManager::configurarCableada(const ConfiguracionRed& c) {
     QString direccion;
     if (c.direccion.isEmpty()) {
         // The address and prefix the connection has now, kept.
-        const std::optional<QByteArray> actual = nmcli({QStringLiteral("-g"), QStringLiteral("IP4.ADDRESS"),
-                                                        QStringLiteral("device"), QStringLiteral("show"),
-                                                        cableada->dispositivo});
+        const std::optional<QByteArray> actual =
+            nmcli({QStringLiteral("-g"), QStringLiteral("IP4.ADDRESS"), QStringLiteral("device"),
+                   QStringLiteral("show"), cableada->dispositivo});
         direccion = actual ? QString::fromUtf8(*actual).section(u'|', 0, 0).trimmed() : QString();
     } else {
         const int prefijo = prefijoDe(c.mascara);

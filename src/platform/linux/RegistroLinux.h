@@ -19,8 +19,8 @@ public:
                   QString lanzador = QString());
 
     QString archivoAutoinicio() const;
-    static QString claveRun();   // "\Software\Microsoft\Windows\Currentversion\Run\"
-    static QString valorRun();   // "QuelvoCyber"
+    static QString claveRun();  // "\Software\Microsoft\Windows\Currentversion\Run\"
+    static QString valorRun();  // "QuelvoCyber"
     // The command line of a Run value ("/opt/qv/qvterminales" or
     // "\"/path with spaces/prog\" args") as the Exec line of a desktop entry.
     static QString lineaExec(const QString& orden);

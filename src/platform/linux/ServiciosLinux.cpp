@@ -54,10 +54,15 @@ bool RelojLinux::fijarHoraLocal(const QDateTime& hora) {
 
 QStringList RelojLinux::argumentos(qint64 microsegundosUtc) {
     // relative = false, interactive = false: nobody is there to be asked.
-    return {QStringLiteral("call"),     QStringLiteral("org.freedesktop.timedate1"),
-            QStringLiteral("/org/freedesktop/timedate1"), QStringLiteral("org.freedesktop.timedate1"),
-            QStringLiteral("SetTime"),  QStringLiteral("xbb"),
-            QString::number(microsegundosUtc), QStringLiteral("false"), QStringLiteral("false")};
+    return {QStringLiteral("call"),
+            QStringLiteral("org.freedesktop.timedate1"),
+            QStringLiteral("/org/freedesktop/timedate1"),
+            QStringLiteral("org.freedesktop.timedate1"),
+            QStringLiteral("SetTime"),
+            QStringLiteral("xbb"),
+            QString::number(microsegundosUtc),
+            QStringLiteral("false"),
+            QStringLiteral("false")};
 }
 
 QStringList EnergiaLinux::argumentos(const QString& accion, const QString& sesion) {
@@ -82,8 +87,8 @@ QStringList ShellLinux::argumentos(const QString& parametros, FormaParametros fo
     return QProcess::splitCommand(parametros);
 }
 
-qint64 ShellLinux::iniciar(const QString& programa, const QString& parametros, const QString& carpeta,
-                           ModoMostrar modo, FormaParametros forma) {
+qint64 ShellLinux::iniciar(const QString& programa, const QString& parametros, const QString& carpeta, ModoMostrar modo,
+                           FormaParametros forma) {
     if (programa.isEmpty())
         return 0;
     QString ejecutable = programa;

@@ -4,10 +4,10 @@
 
 #include <QTimer>
 
-#include <cstdlib>
-#include <memory>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
+#include <cstdlib>
+#include <memory>
 
 namespace qv {
 
@@ -85,9 +85,8 @@ void SostenX::sostener(quint32 ventana) {
         vigilar(true);
         pedidas_.clear();
     }
-    auto atributos = respuesta(xcb_get_window_attributes_reply(vigia_.conexion(),
-                                                               xcb_get_window_attributes(vigia_.conexion(), ventana),
-                                                               nullptr));
+    auto atributos = respuesta(xcb_get_window_attributes_reply(
+        vigia_.conexion(), xcb_get_window_attributes(vigia_.conexion(), ventana), nullptr));
     mapeada_ = atributos && atributos->map_state == XCB_MAP_STATE_VIEWABLE;
     pedirRevision();
 }
@@ -112,49 +111,49 @@ void SostenX::atender(const void* evento) {
         return;
     const quint8 tipo = e->response_type & 0x7f;
     switch (tipo) {
-    case XCB_MAP_NOTIFY: {
-        auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
-        if (m->window == ventana_) {
-            mapeada_ = true;
-            if (alMapear)
-                alMapear();
-            revisar();  // at once: this is the moment it shows
-            return;
+        case XCB_MAP_NOTIFY: {
+            auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+            if (m->window == ventana_) {
+                mapeada_ = true;
+                if (alMapear)
+                    alMapear();
+                revisar();  // at once: this is the moment it shows
+                return;
+            }
+            break;
         }
-        break;
-    }
-    case XCB_UNMAP_NOTIFY: {
-        auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(e);
-        if (u->window == ventana_ && u->event == vigia_.raiz()) {
-            // Only another program unmaps it while it is held: the lock
-            // hides through soltar first.
-            mapeada_ = false;
-            xcb_map_window(vigia_.conexion(), ventana_);
-            xcb_flush(vigia_.conexion());
-            return;
+        case XCB_UNMAP_NOTIFY: {
+            auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(e);
+            if (u->window == ventana_ && u->event == vigia_.raiz()) {
+                // Only another program unmaps it while it is held: the lock
+                // hides through soltar first.
+                mapeada_ = false;
+                xcb_map_window(vigia_.conexion(), ventana_);
+                xcb_flush(vigia_.conexion());
+                return;
+            }
+            break;
         }
-        break;
-    }
-    case XCB_DESTROY_NOTIFY: {
-        auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
-        if (d->window == ventana_) {
-            ventana_ = 0;
-            mapeada_ = false;
-            vigilar(false);
-            if (alPerder)
-                alPerder();
-            return;
+        case XCB_DESTROY_NOTIFY: {
+            auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+            if (d->window == ventana_) {
+                ventana_ = 0;
+                mapeada_ = false;
+                vigilar(false);
+                if (alPerder)
+                    alPerder();
+                return;
+            }
+            break;
         }
-        break;
-    }
-    case XCB_CONFIGURE_NOTIFY:
-    case XCB_CIRCULATE_NOTIFY:
-    case XCB_REPARENT_NOTIFY:
-        break;
-    default:
-        if (!eventoRandr_ || tipo != eventoRandr_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY)
-            return;
-        break;
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+            break;
+        default:
+            if (!eventoRandr_ || tipo != eventoRandr_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY)
+                return;
+            break;
     }
     pedirRevision();
 }

@@ -1,9 +1,9 @@
 #include "platform/linux/TecladoXkb.h"
 
+#include <xcb/xcb.h>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <xcb/xcb.h>
 // The XKB header names a field "explicit".
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -33,11 +33,10 @@ bool deConsola(const xcb_xkb_action_t& a) {
 }
 
 bool leer(xcb_connection_t* c, Acciones& a) {
-    a.respuesta.reset(xcb_xkb_get_map_reply(
-        c,
-        xcb_xkb_get_map(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_ACTIONS, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                        0, 0, 0),
-        nullptr));
+    a.respuesta.reset(xcb_xkb_get_map_reply(c,
+                                            xcb_xkb_get_map(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_ACTIONS, 0,
+                                                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+                                            nullptr));
     const xcb_xkb_get_map_reply_t* r = a.respuesta.get();
     if (!r)
         return false;
@@ -58,10 +57,10 @@ bool escribir(xcb_connection_t* c, Acciones& a) {
     std::memset(&valores, 0, sizeof valores);
     valores.actionsCount = a.cuantas.data();
     valores.actions = a.acciones.data();
-    auto cookie = xcb_xkb_set_map_aux_checked(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_ACTIONS, 0,
-                                              r->minKeyCode, r->maxKeyCode, 0, 0, 0, 0, 0, a.primera,
-                                              uint8_t(a.cuantas.size()), uint16_t(a.acciones.size()), 0, 0, 0, 0, 0,
-                                              0, 0, 0, 0, 0, 0, 0, 0, &valores);
+    auto cookie =
+        xcb_xkb_set_map_aux_checked(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_ACTIONS, 0, r->minKeyCode,
+                                    r->maxKeyCode, 0, 0, 0, 0, 0, a.primera, uint8_t(a.cuantas.size()),
+                                    uint16_t(a.acciones.size()), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &valores);
     if (xcb_generic_error_t* e = xcb_request_check(c, cookie)) {
         std::free(e);
         return false;
@@ -79,8 +78,8 @@ bool TecladoXkb::usar(xcb_connection_t* c) {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xkb_id);
     if (!ext || !ext->present)
         return false;
-    auto* r = xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION),
-                                          nullptr);
+    auto* r =
+        xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr);
     const bool ok = r && r->supported;
     std::free(r);
     if (!ok)
@@ -118,7 +117,8 @@ void TecladoXkb::desactivar(bool desactivar) {
             if (desactivar && deConsola(accion)) {
                 // A keymap loaded meanwhile replaces what its keys held before.
                 guardadas_.removeIf([&](const Guardada& g) { return g.tecla == tecla && g.indice == j; });
-                guardadas_ << Guardada{tecla, quint8(j), QByteArray(reinterpret_cast<const char*>(&accion), sizeof accion)};
+                guardadas_ << Guardada{tecla, quint8(j),
+                                       QByteArray(reinterpret_cast<const char*>(&accion), sizeof accion)};
                 std::memset(&accion, 0, sizeof accion);  // no action
                 cambio = true;
             } else if (!desactivar && accion.type == XCB_XKB_SA_TYPE_NO_ACTION) {

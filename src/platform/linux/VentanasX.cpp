@@ -2,8 +2,8 @@
 
 #include "platform/linux/ConexionX.h"
 
-#include <cstdlib>
 #include <xcb/xcb.h>
+#include <cstdlib>
 
 namespace qv {
 
@@ -105,9 +105,7 @@ void VentanasX::fijarBotonTareas(IdVentana ventana, bool visible) {
     cambiarEstado(ventana, !visible, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
 }
 
-void VentanasX::pedirAtencion(IdVentana ventana) {
-    cambiarEstado(ventana, true, "_NET_WM_STATE_DEMANDS_ATTENTION");
-}
+void VentanasX::pedirAtencion(IdVentana ventana) { cambiarEstado(ventana, true, "_NET_WM_STATE_DEMANDS_ATTENTION"); }
 
 QList<InfoVentana> VentanasX::listar() {
     QList<InfoVentana> r;
@@ -119,7 +117,7 @@ QList<InfoVentana> VentanasX::listar() {
     const xcb_atom_t panel = x_.atomo("_NET_WM_WINDOW_TYPE_DOCK");
     const QList<xcb_atom_t> herramientas = {
         x_.atomo("_NET_WM_WINDOW_TYPE_UTILITY"), x_.atomo("_NET_WM_WINDOW_TYPE_TOOLBAR"),
-        x_.atomo("_NET_WM_WINDOW_TYPE_MENU"),    x_.atomo("_NET_WM_WINDOW_TYPE_SPLASH"),
+        x_.atomo("_NET_WM_WINDOW_TYPE_MENU"), x_.atomo("_NET_WM_WINDOW_TYPE_SPLASH"),
         x_.atomo("_NET_WM_WINDOW_TYPE_NOTIFICATION")};
     const xcb_atom_t saltarTareas = x_.atomo("_NET_WM_STATE_SKIP_TASKBAR");
     const xcb_atom_t oculta = x_.atomo("_NET_WM_STATE_HIDDEN");
@@ -155,7 +153,8 @@ bool VentanasX::cerrar(IdVentana ventana) {
     xcb_connection_t* c = x_.conexion();
     if (!c || !ventana || !existe(c, xcb_window_t(ventana)))
         return false;
-    mensajeRaiz(x_, xcb_window_t(ventana), x_.atomo("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, kFuentePaginador, 0, 0, 0});
+    mensajeRaiz(x_, xcb_window_t(ventana), x_.atomo("_NET_CLOSE_WINDOW"),
+                {XCB_CURRENT_TIME, kFuentePaginador, 0, 0, 0});
     x_.enviar();
     return true;
 }
@@ -185,7 +184,8 @@ void VentanasX::mostrarBarraYEscritorio(bool mostrar) {
     const xcb_window_t raiz = x_.raiz();
     const xcb_atom_t marca = x_.atomo("_QV_OCULTA");
     const xcb_atom_t tipoAtomo = x_.atomo("_NET_WM_WINDOW_TYPE");
-    const QList<xcb_atom_t> tiposShell = {x_.atomo("_NET_WM_WINDOW_TYPE_DESKTOP"), x_.atomo("_NET_WM_WINDOW_TYPE_DOCK")};
+    const QList<xcb_atom_t> tiposShell = {x_.atomo("_NET_WM_WINDOW_TYPE_DESKTOP"),
+                                          x_.atomo("_NET_WM_WINDOW_TYPE_DOCK")};
 
     // Managed windows are in the client list; withdrawn ones are back at the root.
     QList<quint32> candidatas = x_.propiedad32(raiz, x_.atomo("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
@@ -264,41 +264,41 @@ QList<IdVentana> VentanasX::ventanasDeParte(ParteShell parte) {
     if (!c)
         return r;
     switch (parte) {
-    case ParteShell::Barra:
-    case ParteShell::IconosEscritorio: {
-        const xcb_atom_t tipoAtomo = x_.atomo("_NET_WM_WINDOW_TYPE");
-        const xcb_atom_t buscado =
-            x_.atomo(parte == ParteShell::Barra ? "_NET_WM_WINDOW_TYPE_DOCK" : "_NET_WM_WINDOW_TYPE_DESKTOP");
-        for (quint32 w : ventanasDeNivelSuperior(x_))
-            if (x_.propiedad32(w, tipoAtomo, XCB_ATOM_ATOM).contains(buscado))
-                r << w;
-        break;
-    }
-    case ParteShell::AreaNotificacion:
-    case ParteShell::IconosNotificacion: {
-        auto* dueno = xcb_get_selection_owner_reply(
-            c, xcb_get_selection_owner(c, x_.atomo("_NET_SYSTEM_TRAY_S0")), nullptr);
-        const xcb_window_t bandeja = dueno ? dueno->owner : XCB_NONE;
-        std::free(dueno);
-        if (bandeja == XCB_NONE)
-            break;
-        if (parte == ParteShell::AreaNotificacion) {
-            r << bandeja;
+        case ParteShell::Barra:
+        case ParteShell::IconosEscritorio: {
+            const xcb_atom_t tipoAtomo = x_.atomo("_NET_WM_WINDOW_TYPE");
+            const xcb_atom_t buscado =
+                x_.atomo(parte == ParteShell::Barra ? "_NET_WM_WINDOW_TYPE_DOCK" : "_NET_WM_WINDOW_TYPE_DESKTOP");
+            for (quint32 w : ventanasDeNivelSuperior(x_))
+                if (x_.propiedad32(w, tipoAtomo, XCB_ATOM_ATOM).contains(buscado))
+                    r << w;
             break;
         }
-        if (auto* arbol = xcb_query_tree_reply(c, xcb_query_tree(c, bandeja), nullptr)) {
-            const xcb_window_t* hijos = xcb_query_tree_children(arbol);
-            for (int i = 0; i < xcb_query_tree_children_length(arbol); ++i)
-                if (!cubiertas_.key(hijos[i], 0))  // our own cover of the tray is no icon
-                    r << hijos[i];
-            std::free(arbol);
+        case ParteShell::AreaNotificacion:
+        case ParteShell::IconosNotificacion: {
+            auto* dueno =
+                xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, x_.atomo("_NET_SYSTEM_TRAY_S0")), nullptr);
+            const xcb_window_t bandeja = dueno ? dueno->owner : XCB_NONE;
+            std::free(dueno);
+            if (bandeja == XCB_NONE)
+                break;
+            if (parte == ParteShell::AreaNotificacion) {
+                r << bandeja;
+                break;
+            }
+            if (auto* arbol = xcb_query_tree_reply(c, xcb_query_tree(c, bandeja), nullptr)) {
+                const xcb_window_t* hijos = xcb_query_tree_children(arbol);
+                for (int i = 0; i < xcb_query_tree_children_length(arbol); ++i)
+                    if (!cubiertas_.key(hijos[i], 0))  // our own cover of the tray is no icon
+                        r << hijos[i];
+                std::free(arbol);
+            }
+            break;
         }
-        break;
-    }
-    case ParteShell::Reloj:
-    case ParteShell::InicioRapido:
-    case ParteShell::BotonInicio:
-        break;
+        case ParteShell::Reloj:
+        case ParteShell::InicioRapido:
+        case ParteShell::BotonInicio:
+            break;
     }
     return r;
 }
@@ -333,9 +333,9 @@ void VentanasX::mostrarParte(ParteShell parte, bool mostrar) {
             ev.response_type = XCB_UNMAP_NOTIFY;
             ev.event = x_.raiz();
             ev.window = w;
-            descartar(c, xcb_send_event_checked(c, 0, x_.raiz(),
-                                                XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                                                reinterpret_cast<const char*>(&ev)));
+            descartar(c, xcb_send_event_checked(
+                             c, 0, x_.raiz(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                             reinterpret_cast<const char*>(&ev)));
         }
     }
     x_.enviar();
@@ -364,10 +364,9 @@ void VentanasX::habilitarParte(ParteShell parte, bool habilitar) {
                                  XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
                                  XCB_EVENT_MASK_BUTTON_MOTION;
         const uint32_t valores[] = {1, 0, sinPaso};
-        descartar(c, xcb_create_window_checked(c, 0, cubierta, w, 0, 0, 32767, 32767, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                                               XCB_COPY_FROM_PARENT,
-                                               XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE,
-                                               valores));
+        descartar(c, xcb_create_window_checked(
+                         c, 0, cubierta, w, 0, 0, 32767, 32767, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                         XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE, valores));
         const uint32_t arriba = XCB_STACK_MODE_ABOVE;
         descartar(c, xcb_configure_window_checked(c, cubierta, XCB_CONFIG_WINDOW_STACK_MODE, &arriba));
         descartar(c, xcb_map_window_checked(c, cubierta));
@@ -392,10 +391,10 @@ void VentanasX::refrescarParte(ParteShell parte) {
             ev.root = x_.raiz();
             ev.event = xcb_window_t(v);
             ev.same_screen = 1;
-            descartar(c, xcb_send_event_checked(
-                             c, 0, xcb_window_t(v),
-                             tipo == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                             reinterpret_cast<const char*>(&ev)));
+            descartar(
+                c, xcb_send_event_checked(c, 0, xcb_window_t(v),
+                                          tipo == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                                          reinterpret_cast<const char*>(&ev)));
         }
     }
     x_.enviar();

@@ -11,11 +11,20 @@ QString Diario::escapar(const QString& campo) {
     r.reserve(campo.size());
     for (QChar c : campo) {
         switch (c.unicode()) {
-        case u'\\': r += QLatin1String("\\\\"); break;
-        case u'\t': r += QLatin1String("\\t"); break;
-        case u'\n': r += QLatin1String("\\n"); break;
-        case u'\r': r += QLatin1String("\\r"); break;
-        default: r += c;
+            case u'\\':
+                r += QLatin1String("\\\\");
+                break;
+            case u'\t':
+                r += QLatin1String("\\t");
+                break;
+            case u'\n':
+                r += QLatin1String("\\n");
+                break;
+            case u'\r':
+                r += QLatin1String("\\r");
+                break;
+            default:
+                r += c;
         }
     }
     return r;

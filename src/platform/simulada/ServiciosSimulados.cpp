@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
 #include <unistd.h>
+#include <algorithm>
 
 namespace qv {
 
@@ -198,7 +198,8 @@ IdVentana VentanasSimuladas::padre(IdVentana ventana) {
 
 void VentanasSimuladas::mostrarParte(ParteShell parte, bool mostrar) {
     if (!sinParte_.contains(parte))
-        diario_.anotar(QStringLiteral("ventanas"), QStringLiteral("mostrar-parte"), {nombreParteShell(parte), bit(mostrar)});
+        diario_.anotar(QStringLiteral("ventanas"), QStringLiteral("mostrar-parte"),
+                       {nombreParteShell(parte), bit(mostrar)});
 }
 
 void VentanasSimuladas::habilitarParte(ParteShell parte, bool habilitar) {

@@ -13,6 +13,7 @@
 #include "comm/EmisorArchivos.h"
 #include "comm/Protocolo.h"
 
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,7 +21,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -129,8 +129,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption host(u"host"_s, u"Dirección del terminal (127.0.0.1)."_s, u"dirección"_s, u"127.0.0.1"_s);
     const QCommandLineOption puerto(u"puerto"_s, u"Puerto del terminal (130)."_s, u"puerto"_s, u"130"_s);
     const QCommandLineOption pings(u"pings"_s, u"Muestra también los Ping del terminal."_s);
-    const QCommandLineOption espera(u"espera"_s, u"Milisegundos sin recibir nada antes de terminar (1000)."_s,
-                                    u"ms"_s, u"1000"_s);
+    const QCommandLineOption espera(u"espera"_s, u"Milisegundos sin recibir nada antes de terminar (1000)."_s, u"ms"_s,
+                                    u"1000"_s);
     const QCommandLineOption archivo(
         u"archivo"_s,
         u"Envía este archivo tras la orden (EnviarArchivoTerminal si no se da otra, o ActualizarTerminal)."_s,
@@ -173,12 +173,13 @@ int main(int argc, char* argv[]) {
         const QString ruta = p.value(archivo);
         const QString llega = p.isSet(nombre) ? p.value(nombre) : QFileInfo(ruta).fileName();
         const QString error = qv::TEmisorArchivos::Enviar(p.value(host), static_cast<quint16>(control),
-                                                         static_cast<quint16>(control + 1), ruta, llega, 60000);
+                                                          static_cast<quint16>(control + 1), ruta, llega, 60000);
         if (!error.isEmpty()) {
             imprimir(stderr, u"qvconsola: el archivo no se envió: "_s + error);
             return 4;
         }
-        imprimir(stdout, u"qvconsola: archivo enviado como \"%1\" (%2 bytes)."_s.arg(llega).arg(QFileInfo(ruta).size()));
+        imprimir(stdout,
+                 u"qvconsola: archivo enviado como \"%1\" (%2 bytes)."_s.arg(llega).arg(QFileInfo(ruta).size()));
         return 0;
     }
     Consola consola(cliente, qMax(0, p.value(espera).toInt()));

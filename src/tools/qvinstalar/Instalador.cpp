@@ -68,7 +68,8 @@ void Instalador::Ejecutar() {
     if (QFileInfo::exists(bd)) {
         informe_ << u"La base de datos %1 ya existe: se conserva con todos sus datos."_s.arg(bd);
         if (o_.terminal || o_.puerto || o_.password || o_.descargas)
-            informe_ << u"Las opciones de terminal, puerto, contraseña y descargas solo se aplican a una base de datos nueva."_s;
+            informe_
+                << u"Las opciones de terminal, puerto, contraseña y descargas solo se aplican a una base de datos nueva."_s;
         return;
     }
     OpcionesBaseDatosInicial opciones;

@@ -10,9 +10,9 @@ namespace qv {
 
 struct OpcionesInstalacion {
     QString destino;
-    QString origen;                 // folder holding the built programs
-    std::optional<int> terminal;    // terminal number
-    std::optional<int> puerto;      // 1..32767
+    QString origen;               // folder holding the built programs
+    std::optional<int> terminal;  // terminal number
+    std::optional<int> puerto;    // 1..32767
     std::optional<QString> password;
     std::optional<QString> descargas;
 };

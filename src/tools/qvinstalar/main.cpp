@@ -38,7 +38,8 @@ int main(int argc, char* argv[]) {
     p.addOption({u"puerto"_s, u"Puerto de comunicación (1-32767)."_s, u"puerto"_s});
     p.addOption({u"password"_s, u"Contraseña del administrador."_s, u"texto"_s});
     p.addOption({u"descargas"_s, u"Carpeta de descargas de los clientes."_s, u"carpeta"_s});
-    p.addOption({u"origen"_s, u"Carpeta con los programas compilados (por omisión, la de qvinstalar)."_s, u"carpeta"_s});
+    p.addOption(
+        {u"origen"_s, u"Carpeta con los programas compilados (por omisión, la de qvinstalar)."_s, u"carpeta"_s});
     p.process(app);
 
     bool ok = true;

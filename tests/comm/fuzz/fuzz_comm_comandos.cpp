@@ -2,17 +2,17 @@
 // platform (real database, recording windows), fed whatever lines the
 // input makes. The four power commands are left out: they end the program;
 // so are the two file receptions, which wait for a server of their own.
+#include "aplicacion/Contexto.h"
+#include "aplicacion/UAplicacion.h"
+#include "aplicacion/UComunicacion.h"
+#include "aplicacion/USesion.h"
+#include "base/Utilidades.h"
 #include "comm/BufferLineas.h"
 #include "comm/Protocolo.h"
-#include "aplicacion/UComunicacion.h"
 #include "comun/TerminalPrueba.h"
-#include "aplicacion/Contexto.h"
-#include "aplicacion/USesion.h"
-#include "aplicacion/UAplicacion.h"
-#include "entorno/UAplicacionBase.h"
-#include "base/Utilidades.h"
 #include "db/BaseDatosInicial.h"
 #include "db/UBDEstadoConexion.h"
+#include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
 
 #include <QCoreApplication>
@@ -67,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
     QStringList lineas = buffer.Anadir(QByteArray(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(largo)));
     lineas += buffer.Vaciar();
     // The two receptions wait for a server on their own ports.
-    static const QStringList cierre{u"Apagar_Terminal"_s, u"Reiniciar_Terminal"_s, u"Cerrar_Sesion_Windows_Terminal"_s,
-                                    u"Desbloquear_Terminal"_s, u"ActualizarTerminal"_s, u"EnviarArchivoTerminal"_s};
+    static const QStringList cierre{
+        u"Apagar_Terminal"_s,      u"Reiniciar_Terminal"_s, u"Cerrar_Sesion_Windows_Terminal"_s,
+        u"Desbloquear_Terminal"_s, u"ActualizarTerminal"_s, u"EnviarArchivoTerminal"_s};
     for (const QString& l : lineas) {
         const TComando c = CortarLinea(l);
         if (cierre.contains(c.nombre))

@@ -1,9 +1,9 @@
 // libFuzzer target: received bytes, cut into reads at places the input picks,
 // through the tail buffer and the line cutter, and every field through the
 // date-time reader.
+#include "base/Excepciones.h"
 #include "comm/BufferLineas.h"
 #include "comm/Protocolo.h"
-#include "base/Excepciones.h"
 
 #include <cstdint>
 #include <cstdlib>
