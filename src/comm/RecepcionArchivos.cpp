@@ -278,7 +278,9 @@ void TRecepcionArchivos::leerDatos() {
         if (tamano_ >= 100) {
             // Of the whole size: a hundredth rounded down first would make a
             // file of 150 bytes reach 150 %.
-            const int porcentaje = static_cast<int>(static_cast<__int128>(recibido_) * 100 / tamano_);
+            // 128 bits: a size near the 64-bit limit times 100 must not overflow.
+            __extension__ using Ancho = __int128;
+            const int porcentaje = static_cast<int>(static_cast<Ancho>(recibido_) * 100 / tamano_);
             if (porcentaje != porcentaje_) {
                 porcentaje_ = porcentaje;
                 emit porcentajeCambiado(porcentaje_);
