@@ -4,7 +4,7 @@
 // The lock is a real Qt window held by the client's own input service on a
 // private Xvfb with openbox that this program starts; without Xvfb it says
 // so and measures nothing.
-#include "ServidorXPrueba.h"
+#include "comun/ServidorXPrueba.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
 

@@ -14,6 +14,7 @@
 #include "lockdown/URestriccionEjecutables.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
+#include "comun/ArchivosPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,11 +30,6 @@ namespace {
 
 constexpr int kEspera = 20000;
 const QString kRunOnce = u"\\Software\\Microsoft\\Windows\\Currentversion\\RunOnce\\"_s;
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool escribir(const QString& ruta, const QByteArray& b) {
     QFile f(ruta);
@@ -60,10 +56,10 @@ struct Terminal : TerminalPrueba {
     }
     // Runs one command while the script plays the server.
     void recibir(const QString& comando, const Guion& guion) {
-        const quint16 c = static_cast<quint16>(puertoArchivos), d = static_cast<quint16>(puertoArchivos + 1);
+        const quint16 control = static_cast<quint16>(puertoArchivos), datos = static_cast<quint16>(puertoArchivos + 1);
         std::thread servidorArchivos([&] {
             TEmisorArchivos e;
-            guion(e, c, d);
+            guion(e, control, datos);
             e.EsperarCierre(kEspera);
         });
         com().ProcesarComando(comando, {});
@@ -127,7 +123,7 @@ void PruebaArchivos::enviarArchivo() {
     const QString archivo = t.carpeta.archivo(u"Temp/hola.txt"_s);
     QCOMPARE(QFile::exists(archivo), llega);
     if (llega)
-        QCOMPARE(leer(archivo), datos);
+        QCOMPARE(leerArchivo(archivo), datos);
     else
         QVERIFY(!t.errorLog().isEmpty());
     QVERIFY(t.com().Socket().Escuchando());
@@ -206,7 +202,7 @@ struct CarpetaActualizacion {
     CarpetaPrueba carpeta;
     QString programa = carpeta.archivo(u"qvterminales"_s);
     QString actualizaciones = carpeta.archivo(u"Actualizaciones"_s);
-    QByteArray viejo = leer(QCoreApplication::applicationFilePath());
+    QByteArray viejo = leerArchivo(QCoreApplication::applicationFilePath());
     std::unique_ptr<Plataforma> plataforma = crearPlataforma(carpeta.ruta());
     TActualizacion act{plataforma->registro(), programa, actualizaciones};
 
@@ -229,9 +225,9 @@ void PruebaArchivos::aplicarActualizacion() {
         QVERIFY(escribir(staged, nuevo));
         QVERIFY(c.act.Preparar(staged));
         QCOMPARE(c.act.AlArrancar(), R::Aplicada);
-        QCOMPARE(leer(c.programa), nuevo);
+        QCOMPARE(leerArchivo(c.programa), nuevo);
         QVERIFY(QFileInfo(c.programa).isExecutable());
-        QCOMPARE(leer(c.act.RutaAnterior()), c.viejo);
+        QCOMPARE(leerArchivo(c.act.RutaAnterior()), c.viejo);
         QVERIFY(!QFile::exists(staged));
         QVERIFY(!c.plataforma->registro().leerTexto(RaizRegistro::UsuarioActual, kRunOnce, u"_ActQuelvoCyber"_s));
         // The new program's first start.
@@ -240,10 +236,10 @@ void PruebaArchivos::aplicarActualizacion() {
             c.act.Confirmar();
             QVERIFY(!QFile::exists(c.act.RutaAnterior()));
             QCOMPARE(c.act.AlArrancar(), R::Nada);
-            QCOMPARE(leer(c.programa), nuevo);
+            QCOMPARE(leerArchivo(c.programa), nuevo);
         } else {
             QCOMPARE(c.act.AlArrancar(), R::Revertida);
-            QCOMPARE(leer(c.programa), c.viejo);
+            QCOMPARE(leerArchivo(c.programa), c.viejo);
             QCOMPARE(c.act.AlArrancar(), R::Nada);
         }
     }
@@ -271,7 +267,7 @@ void PruebaArchivos::actualizacionRota() {
     QVERIFY(c.act.Preparar(staged));
     QCOMPARE(c.act.AlArrancar(), TActualizacion::TResultado::Rechazada);
     QVERIFY(c.act.Mensaje().contains(u"se mantiene el programa actual"_s));
-    QCOMPARE(leer(c.programa), c.viejo);
+    QCOMPARE(leerArchivo(c.programa), c.viejo);
     QVERIFY(!QFile::exists(c.act.RutaAnterior()));
     QCOMPARE(c.act.AlArrancar(), TActualizacion::TResultado::Nada);
 }

@@ -6,6 +6,7 @@
 #include "platform/RegistroMemoria.h"
 #include "platform/linux/HardwareLinux.h"
 #include "platform/simulada/PlataformaSimulada.h"
+#include "comun/ArchivosPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,15 +16,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace qv;
+using namespace qv::prueba;
 
 namespace {
-
-void escribir(const QString& ruta, const QByteArray& datos) {
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
 
 void enlazar(const QString& destino, const QString& enlace) {
     QDir().mkpath(destino);
@@ -41,31 +36,31 @@ private slots:
         const QString r = d.path();
         const QString pci = r + u"/sys/bus/pci/devices/"_s;
         // A graphics controller, an Ethernet controller and a bridge.
-        escribir(pci + u"0000:00:02.0/class"_s, "0x030000\n");
-        escribir(pci + u"0000:00:02.0/vendor"_s, "0x8086\n");
-        escribir(pci + u"0000:00:02.0/device"_s, "0x5916\n");
+        escribirArchivo(pci + u"0000:00:02.0/class"_s, "0x030000\n");
+        escribirArchivo(pci + u"0000:00:02.0/vendor"_s, "0x8086\n");
+        escribirArchivo(pci + u"0000:00:02.0/device"_s, "0x5916\n");
         enlazar(r + u"/sys/bus/pci/drivers/i915"_s, pci + u"0000:00:02.0/driver"_s);
-        escribir(pci + u"0000:03:00.0/class"_s, "0x020000\n");
-        escribir(pci + u"0000:03:00.0/vendor"_s, "0x10ec\n");
-        escribir(pci + u"0000:03:00.0/device"_s, "0x8168\n");
-        escribir(pci + u"0000:00:1c.0/class"_s, "0x060400\n");
+        escribirArchivo(pci + u"0000:03:00.0/class"_s, "0x020000\n");
+        escribirArchivo(pci + u"0000:03:00.0/vendor"_s, "0x10ec\n");
+        escribirArchivo(pci + u"0000:03:00.0/device"_s, "0x8168\n");
+        escribirArchivo(pci + u"0000:00:1c.0/class"_s, "0x060400\n");
         // Interfaces: a wired one, a wireless one, loopback and a bridge without a device.
         const QString net = r + u"/sys/class/net/"_s;
         enlazar(pci + u"0000:03:00.0"_s, net + u"enp3s0/device"_s);
-        escribir(net + u"enp3s0/type"_s, "1\n");
+        escribirArchivo(net + u"enp3s0/type"_s, "1\n");
         enlazar(pci + u"0000:00:02.0"_s, net + u"wlp2s0/device"_s);
-        escribir(net + u"wlp2s0/type"_s, "1\n");
+        escribirArchivo(net + u"wlp2s0/type"_s, "1\n");
         QDir().mkpath(net + u"wlp2s0/wireless"_s);
-        escribir(net + u"lo/type"_s, "772\n");
-        escribir(net + u"docker0/type"_s, "1\n");
-        escribir(r + u"/usr/share/misc/pci.ids"_s,
+        escribirArchivo(net + u"lo/type"_s, "772\n");
+        escribirArchivo(net + u"docker0/type"_s, "1\n");
+        escribirArchivo(r + u"/usr/share/misc/pci.ids"_s,
                  "# comment\n8086  Intel Corporation\n\t1234  Other\n\t5916  HD Graphics 620\n"
                  "\t\t1028 0001  Subsystem\n10ec  Realtek Semiconductor Co., Ltd.\n"
                  "\t8168  RTL8111/8168/8411 PCI Express Gigabit Ethernet Controller\n");
-        escribir(r + u"/proc/cpuinfo"_s,
+        escribirArchivo(r + u"/proc/cpuinfo"_s,
                  "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5-7200U CPU @ 2.50GHz\n"
                  "cpu MHz\t\t: 2712.345\n\nprocessor\t: 1\nvendor_id\t: Otro\n");
-        escribir(r + u"/etc/os-release"_s,
+        escribirArchivo(r + u"/etc/os-release"_s,
                  "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
                  "VERSION_ID=\"12\"\n");
         RegistroMemoria reg;
@@ -90,9 +85,9 @@ private slots:
         const QString pci = r + u"/sys/bus/pci/devices/"_s;
         // Two controllers with the same driver, and one without a driver.
         for (const QString& ranura : {u"0000:00:01.0"_s, u"0000:00:02.0"_s, u"0000:00:03.0"_s}) {
-            escribir(pci + ranura + u"/class"_s, "0x030000\n");
-            escribir(pci + ranura + u"/vendor"_s, "0x1234\n");
-            escribir(pci + ranura + u"/device"_s, "0x1111\n");
+            escribirArchivo(pci + ranura + u"/class"_s, "0x030000\n");
+            escribirArchivo(pci + ranura + u"/vendor"_s, "0x1234\n");
+            escribirArchivo(pci + ranura + u"/device"_s, "0x1111\n");
         }
         enlazar(r + u"/sys/bus/pci/drivers/bochs-drm"_s, pci + u"0000:00:01.0/driver"_s);
         enlazar(r + u"/sys/bus/pci/drivers/bochs-drm"_s, pci + u"0000:00:02.0/driver"_s);
@@ -100,10 +95,10 @@ private slots:
         const QString virtio = r + u"/sys/devices/virtio0"_s;
         enlazar(r + u"/sys/bus/virtio/drivers/virtio_net"_s, virtio + u"/driver"_s);
         enlazar(virtio, r + u"/sys/class/net/eth0/device"_s);
-        escribir(r + u"/sys/class/net/eth0/type"_s, "1\n");
-        escribir(r + u"/proc/cpuinfo"_s, "processor\t: 0\nBogoMIPS\t: 48.00\nCPU implementer\t: 0x41\n\n");
-        escribir(r + u"/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"_s, "1800000\n");
-        escribir(r + u"/etc/os-release"_s, "NAME='Alpine Linux'\nID=alpine\n");
+        escribirArchivo(r + u"/sys/class/net/eth0/type"_s, "1\n");
+        escribirArchivo(r + u"/proc/cpuinfo"_s, "processor\t: 0\nBogoMIPS\t: 48.00\nCPU implementer\t: 0x41\n\n");
+        escribirArchivo(r + u"/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"_s, "1800000\n");
+        escribirArchivo(r + u"/etc/os-release"_s, "NAME='Alpine Linux'\nID=alpine\n");
         RegistroMemoria reg;
         RellenarHardwareLinux(reg, r, u"6.6.0"_s);
         QCOMPARE(reg.subclaves(RaizRegistro::MaquinaLocal, u"\\SYSTEM\\CurrentControlSet\\Services"_s),

@@ -4,6 +4,7 @@
 #include "comm/RecepcionArchivos.h"
 #include "comm/SenalesControl.h"
 #include "comun/CarpetaPrueba.h"
+#include "comun/ArchivosPrueba.h"
 
 #include <sys/resource.h>
 #include <QDir>
@@ -28,17 +29,6 @@ QByteArray bytesAlAzar(qint64 n) {
     for (qint64 i = 0; i < n; ++i)
         b[i] = static_cast<char>(QRandomGenerator::global()->bounded(256));
     return b;
-}
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString& ruta, const QByteArray& b) {
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(b);
 }
 
 // The folder's entries, hidden ones included.
@@ -190,11 +180,11 @@ void PruebaRecepcion::completa() {
     QFETCH(qint64, tamano);
     Recepcion t;
     QDir().mkpath(t.destino);
-    escribir(t.destino + u"/datos.bin"_s, "viejo, más largo que alguno de los nuevos: " + QByteArray(200, 'v'));
+    escribirArchivo(t.destino + u"/datos.bin"_s, "viejo, más largo que alguno de los nuevos: " + QByteArray(200, 'v'));
     const QByteArray datos = bytesAlAzar(tamano);
     QVERIFY(t.ejecutar(completo(datos, u"datos.bin"_s)));
     QCOMPARE(t.r.Estado(), u"Transferencia finalizada con éxito."_s);
-    QCOMPARE(leer(t.destino + u"/datos.bin"_s), datos);
+    QCOMPARE(leerArchivo(t.destino + u"/datos.bin"_s), datos);
     QCOMPARE(entradas(t.destino), QStringList{u"datos.bin"_s});
     // "Completado al 0%" at the start; below 100 bytes nothing more; else up
     // to 100 and back to 0 at the end.
@@ -218,13 +208,13 @@ void PruebaRecepcion::finConDatosEnCamino() {
         QThread::msleep(200);
         e.Datos(datos.mid(1000));
     }));
-    QCOMPARE(leer(t.destino + u"/f.bin"_s), datos);
+    QCOMPARE(leerArchivo(t.destino + u"/f.bin"_s), datos);
 }
 
 void PruebaRecepcion::cortaPorUnByte() {
     Recepcion t;
     QDir().mkpath(t.destino);
-    escribir(t.destino + u"/f.bin"_s, "viejo");
+    escribirArchivo(t.destino + u"/f.bin"_s, "viejo");
     const QByteArray datos = bytesAlAzar(1000);
     QVERIFY(!t.ejecutar([&](TEmisorArchivos& e, quint16 c, quint16 d) {
         e.Conectar(u"127.0.0.1"_s, c, d, kEspera);
@@ -250,7 +240,7 @@ void PruebaRecepcion::datosAntesDeInicio() {
             e.Inicio(datos.size(), u"f.bin"_s);
             e.Fin();
         }));
-        QCOMPARE(leer(t.destino + u"/f.bin"_s), datos);
+        QCOMPARE(leerArchivo(t.destino + u"/f.bin"_s), datos);
     }
     for (const bool conFin : {false, true}) {
         Recepcion t;
@@ -279,7 +269,7 @@ void PruebaRecepcion::segundaConexionDeControl() {
         e.Fin();
     }));
     QVERIFY(primeraCerrada);
-    QCOMPARE(leer(t.destino + u"/f.bin"_s), datos);
+    QCOMPARE(leerArchivo(t.destino + u"/f.bin"_s), datos);
 }
 
 void PruebaRecepcion::rechazos_data() {
@@ -312,7 +302,7 @@ void PruebaRecepcion::rechazos() {
     QCOMPARE(t.r.Estado(), u"Error..."_s);
     QVERIFY(!t.r.Motivo().isEmpty());
     QCOMPARE(entradas(t.destino), QStringList{});
-    QVERIFY(!QFile::exists(u"/tmp/f"_s) || !leer(u"/tmp/f"_s).startsWith("xxx"));
+    QVERIFY(!QFile::exists(u"/tmp/f"_s) || !leerArchivo(u"/tmp/f"_s).startsWith("xxx"));
 }
 
 // A server that connects and says nothing does not hold the terminal.
@@ -374,12 +364,12 @@ void PruebaRecepcion::enlaceEnElDestino() {
     Recepcion t;
     QDir().mkpath(t.destino);
     const QString fuera = t.carpeta.archivo(u"fuera.txt"_s);
-    escribir(fuera, "intacto");
+    escribirArchivo(fuera, "intacto");
     QVERIFY(QFile::link(fuera, t.destino + u"/f.bin"_s));
     QVERIFY(t.ejecutar(completo("nuevo", u"f.bin"_s)));
-    QCOMPARE(leer(fuera), QByteArray("intacto"));
+    QCOMPARE(leerArchivo(fuera), QByteArray("intacto"));
     QVERIFY(!QFileInfo(t.destino + u"/f.bin"_s).isSymLink());
-    QCOMPARE(leer(t.destino + u"/f.bin"_s), QByteArray("nuevo"));
+    QCOMPARE(leerArchivo(t.destino + u"/f.bin"_s), QByteArray("nuevo"));
 }
 
 void PruebaRecepcion::carpetaEnlazada() {

@@ -6,6 +6,7 @@
 #include "comun/PuertoLibre.h"
 #include "e2e/TerminalE2E.h"
 #include "platform/Registro.h"
+#include "comun/ArchivosPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,6 @@ using namespace qv;
 using namespace qv::prueba;
 
 namespace {
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool escribir(const QString& ruta, const QByteArray& b) {
     QFile f(ruta);
@@ -58,7 +54,7 @@ void E2EArchivos::enviarYEjecutar() {
                    u"--puerto-archivos"_s, QString::number(puerto)});
     QCOMPARE(salida.codigo, 0);
     QCOMPARE(salida.lineas, QStringList{u"qvconsola: archivo enviado como \"juego.sh\" (20 bytes)."_s});
-    QCOMPARE(leer(t.archivo(u"Temp/juego.sh"_s)), leer(origen));
+    QCOMPARE(leerArchivo(t.archivo(u"Temp/juego.sh"_s)), leerArchivo(origen));
     // The command port is back.
     QVERIFY(t.conectarAtendido());
     QVERIFY(t.sinRespuesta(u"EjecutarArchivoTerminal|@juego.sh|@"_s));
@@ -76,7 +72,7 @@ void E2EArchivos::actualizacion() {
     QVERIFY(t.arrancarYEsperar(entorno));
     QVERIFY(t.conectarAtendido());
     const QString programa = t.archivo(u"qvterminales"_s);
-    const QByteArray viejo = leer(programa);
+    const QByteArray viejo = leerArchivo(programa);
     const QByteArray nuevo = viejo + "\nQV: programa actualizado\n";
     const QString origen = t.archivo(u"nuevo"_s);
     QVERIFY(escribir(origen, nuevo));
@@ -91,10 +87,10 @@ void E2EArchivos::actualizacion() {
         t.registro().leerTexto(RaizRegistro::UsuarioActual,
                                u"\\Software\\Microsoft\\Windows\\Currentversion\\RunOnce\\"_s, u"_ActQuelvoCyber"_s),
         std::optional<QString>(staged));
-    QCOMPARE(leer(programa), viejo);
+    QCOMPARE(leerArchivo(programa), viejo);
 
     QVERIFY(t.arrancarYEsperar(entorno));
-    QCOMPARE(leer(programa), nuevo);
+    QCOMPARE(leerArchivo(programa), nuevo);
     QVERIFY(t.errorLog().contains(u"Actualización aplicada"_s));
     QVERIFY(t.conectarAtendido());
     // Started and reachable: the old program is no longer kept.

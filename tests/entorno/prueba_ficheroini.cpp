@@ -2,12 +2,14 @@
 #include "base/IniMemoria.h"
 #include "comun/CarpetaPrueba.h"
 #include "entorno/UFicheroIni.h"
+#include "comun/ArchivosPrueba.h"
 
 #include <QFile>
 #include <QMap>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace qv::prueba;
 
 namespace {
 
@@ -59,17 +61,6 @@ public:
 
 const QString kBD = u"/opt/qv/QVTerminales"_s;
 
-void escribir(const QString& ruta, const QByteArray& datos) {
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class PruebaFicheroIni : public QObject {
@@ -107,7 +98,7 @@ void PruebaFicheroIni::valoresPorDefecto() {
     qv::prueba::CarpetaPrueba carpeta;
     const QString ruta = carpeta.archivo(u"Config.ini"_s);
     if (!contenido.isEmpty())
-        escribir(ruta, contenido);
+        escribirArchivo(ruta, contenido);
     qv::TFicheroIni ini(kBD, ruta);
     ini.MostrarListaProgramas = false;  // the load must put every default back
     ini.Carpetas = {u"x"_s};
@@ -137,7 +128,7 @@ void PruebaFicheroIni::idaYVueltaDeCadaClave() {
     a.Carpetas = {u"/srv/Música"_s, QString(), u"/srv/Juegos"_s};
     a.Guardar();
 
-    const QByteArray disco = leer(ruta);
+    const QByteArray disco = leerArchivo(ruta);
     QVERIFY(disco.startsWith("[GuardarIconos]\r\nCopiados=1\r\nPegados=1\r\n\r\n[Configuracion]\r\n"));
     QVERIFY(disco.contains("\r\nMostrarListaProgramas=0\r\n"));
     QVERIFY(disco.contains("\r\nProtegeFavorites=1\r\nProtegeStartMenu=0\r\n"));
@@ -178,7 +169,7 @@ void PruebaFicheroIni::menosCarpetasBorraLasSobrantes() {
 void PruebaFicheroIni::clavesDesconocidasSeConservan() {
     qv::prueba::CarpetaPrueba carpeta;
     const QString ruta = carpeta.archivo(u"Config.ini"_s);
-    escribir(ruta,
+    escribirArchivo(ruta,
              "; hecho a mano\r\n[Otra]\r\nClave=Valor\r\n[configuracion]\r\nExtra=7\r\nbdruta=/bd\r\n"
              "; nota\r\n[Configuracion-Carpetas]\r\nCarpeta9=/fuera de cuenta\r\n");
     qv::TFicheroIni ini(kBD, ruta);
@@ -197,7 +188,7 @@ void PruebaFicheroIni::clavesDesconocidasSeConservan() {
                  .filter(QRegularExpression(u"^bdruta$"_s, QRegularExpression::CaseInsensitiveOption))
                  .size(),
              1);
-    const QByteArray bytes = leer(ruta);
+    const QByteArray bytes = leerArchivo(ruta);
     QVERIFY(bytes.startsWith("; hecho a mano\r\n[Otra]\r\n"));
     QVERIFY(bytes.contains("; nota\r\n"));
 }
@@ -206,7 +197,7 @@ void PruebaFicheroIni::win1252ConAcentos() {
     qv::prueba::CarpetaPrueba carpeta;
     const QString ruta = carpeta.archivo(u"Config.ini"_s);
     // "Año", "Señal" and a euro sign as Windows-1252 bytes.
-    escribir(ruta,
+    escribirArchivo(ruta,
              "[Configuracion]\r\nBDRuta=C:\\A\xf1o\\Se\xf1"
              "al \x80\r\nCarpetasPermitidas=1\r\n"
              "[Configuracion-Carpetas]\r\nCarpeta0=D:\\Canci\xf3n\r\n");
@@ -215,7 +206,7 @@ void PruebaFicheroIni::win1252ConAcentos() {
     QCOMPARE(ini.BDRuta, u"C:\\Año\\Señal €"_s);
     QCOMPARE(ini.Carpetas, QStringList{u"D:\\Canción"_s});
     ini.Guardar();
-    const QByteArray bytes = leer(ruta);
+    const QByteArray bytes = leerArchivo(ruta);
     QVERIFY(
         bytes.contains("BDRuta=C:\\A\xf1o\\Se\xf1"
                        "al \x80\r\n"));  // still Windows-1252
@@ -259,7 +250,7 @@ void PruebaFicheroIni::recargarRestauraElArchivo() {
 void PruebaFicheroIni::cuentaDeCarpetasDisparatada() {
     qv::prueba::CarpetaPrueba carpeta;
     const QString ruta = carpeta.archivo(u"Config.ini"_s);
-    escribir(ruta,
+    escribirArchivo(ruta,
              "[Configuracion]\r\nCarpetasPermitidas=2000000000\r\n"
              "[Configuracion-Carpetas]\r\nCarpeta0=/a\r\nCarpeta2=/c\r\n");
     qv::TFicheroIni ini(kBD, ruta);
@@ -272,7 +263,7 @@ void PruebaFicheroIni::cuentaDeCarpetasDisparatada() {
     QCOMPARE(disco.claves(u"Configuracion-Carpetas"_s), QStringList{u"Carpeta0"_s});
 
     // A modest count keeps its empty entries, as before.
-    escribir(ruta, "[Configuracion]\r\nCarpetasPermitidas=3\r\n[Configuracion-Carpetas]\r\nCarpeta1=/b\r\n");
+    escribirArchivo(ruta, "[Configuracion]\r\nCarpetasPermitidas=3\r\n[Configuracion-Carpetas]\r\nCarpeta1=/b\r\n");
     ini.Cargar();
     QCOMPARE(ini.Carpetas, QStringList({QString(), u"/b"_s, QString()}));
 }
@@ -333,7 +324,7 @@ void PruebaFicheroIni::exportarCarpetas() {
 void PruebaFicheroIni::seccionesYNombre() {
     qv::prueba::CarpetaPrueba carpeta;
     const QString ruta = carpeta.archivo(u"skin.ini"_s);
-    escribir(ruta, "[General]\r\nT\xedtulo=XP\r\n[btnAceptar]\r\nLeft=1\r\n[general]\r\nOtra=2\r\n[imgFondo]\r\n");
+    escribirArchivo(ruta, "[General]\r\nT\xedtulo=XP\r\n[btnAceptar]\r\nLeft=1\r\n[general]\r\nOtra=2\r\n[imgFondo]\r\n");
     qv::TFicheroIni f(kBD, ruta);
     QCOMPARE(f.GetNombre(), u"skin.ini"_s);
     // A repeated name (any case) is the same section.

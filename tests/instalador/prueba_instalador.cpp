@@ -6,6 +6,7 @@
 #include "db/UBDLog.h"
 #include "db/UBaseDatos.h"
 #include "tools/qvinstalar/Instalador.h"
+#include "comun/ArchivosPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace qv;
+using namespace qv::prueba;
 
 namespace {
 
@@ -27,12 +29,6 @@ QString origenFalso(const prueba::CarpetaPrueba& c, const QByteArray& contenido)
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     return origen;
-}
-
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 }  // namespace
@@ -59,7 +55,7 @@ void PruebaInstalador::carpetaNueva() {
 
     for (const QString& d : Instalador::CarpetasPrograma())
         QVERIFY2(QDir(c.archivo(u"qv/"_s + d)).exists(), qPrintable(d));
-    QCOMPARE(leer(c.archivo(u"qv/qvterminales"_s)), QByteArray("v1"));
+    QCOMPARE(leerArchivo(c.archivo(u"qv/qvterminales"_s)), QByteArray("v1"));
     for (const QString& p : {u"dozazazezu"_s, u"qvexplorador"_s, u"qveditor"_s})
         QVERIFY(QFile::exists(c.archivo(u"qv/Bin/"_s + p)));
     QVERIFY(QFileInfo(c.archivo(u"qv/qvterminales"_s)).isExecutable());
@@ -94,7 +90,7 @@ void PruebaInstalador::segundaPasadaConservaDatos() {
         for (int i = 0; i < 3; ++i)
             log.RegistrarInicio();
     }
-    const QByteArray antes = leer(ruta);
+    const QByteArray antes = leerArchivo(ruta);
 
     // New programs, other options: the programs change, the data does not.
     o.origen = origenFalso(c, "v2");
@@ -102,9 +98,9 @@ void PruebaInstalador::segundaPasadaConservaDatos() {
     o.puerto = 999;
     Instalador segunda(o);
     segunda.Ejecutar();
-    QCOMPARE(leer(c.archivo(u"qv/qvterminales"_s)), QByteArray("v2"));
-    QCOMPARE(leer(c.archivo(u"qv/Bin/dozazazezu"_s)), QByteArray("v2"));
-    QCOMPARE(leer(ruta), antes);
+    QCOMPARE(leerArchivo(c.archivo(u"qv/qvterminales"_s)), QByteArray("v2"));
+    QCOMPARE(leerArchivo(c.archivo(u"qv/Bin/dozazazezu"_s)), QByteArray("v2"));
+    QCOMPARE(leerArchivo(ruta), antes);
     QVERIFY(segunda.Informe().join(u'\n').contains(u"se conserva"_s));
     QVERIFY(!QFile::exists(c.archivo(u"qv/qvterminales.nuevo"_s)));
 }

@@ -4,6 +4,7 @@
 #include "base/Excepciones.h"
 #include "entorno/UFicheroIni.h"
 #include "lockdown/UManejoGuardarIconos.h"
+#include "comun/ArchivosPrueba.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,15 +14,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace qv;
+using namespace qv::prueba;
 
 namespace {
-
-void escribir(const QString& ruta, const QByteArray& contenido) {
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contenido);
-}
 
 // A folder as relative paths with their contents; links as "-> target".
 QMap<QString, QByteArray> contenido(const QString& carpeta) {
@@ -52,12 +47,12 @@ QStringList restos(const QString& carpeta) {
 
 struct Mundo {
     Mundo() {
-        escribir(home.filePath(u".config/user-dirs.dirs"_s), "XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n");
-        escribir(escritorio() + u"/Navegador.desktop"_s, "[Desktop Entry]\nName=Navegador\n");
-        escribir(escritorio() + u"/Juegos/buscaminas.desktop"_s, "[Desktop Entry]\n");
+        escribirArchivo(home.filePath(u".config/user-dirs.dirs"_s), "XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n");
+        escribirArchivo(escritorio() + u"/Navegador.desktop"_s, "[Desktop Entry]\nName=Navegador\n");
+        escribirArchivo(escritorio() + u"/Juegos/buscaminas.desktop"_s, "[Desktop Entry]\n");
         QDir().mkpath(escritorio() + u"/Vacia"_s);
         QFile::link(u"/usr/share/applications"_s, escritorio() + u"/Aplicaciones"_s);
-        escribir(home.filePath(u".local/share/applications/propia.desktop"_s), "[Desktop Entry]\n");
+        escribirArchivo(home.filePath(u".local/share/applications/propia.desktop"_s), "[Desktop Entry]\n");
         ini.Protecciones = TFicheroIni::prDesktop | TFicheroIni::prStartMenu;
         original = contenido(escritorio());
     }
@@ -65,8 +60,8 @@ struct Mundo {
     QString copia() const { return programa.filePath(u"CopiaIconos"_s); }
     // What a customer does to the desktop during a session.
     void ensuciar() {
-        escribir(escritorio() + u"/virus.exe"_s, "x");
-        escribir(escritorio() + u"/Navegador.desktop"_s, "cambiado");
+        escribirArchivo(escritorio() + u"/virus.exe"_s, "x");
+        escribirArchivo(escritorio() + u"/Navegador.desktop"_s, "cambiado");
         QFile::remove(escritorio() + u"/Juegos/buscaminas.desktop"_s);
         QDir().mkpath(escritorio() + u"/Nueva"_s);
     }
@@ -157,7 +152,7 @@ void PruebaGuardarIconos::copiaIncompletaNoSeRestaura() {
         if (caso == 0)
             QFile::remove(copia + u"/manifiesto"_s);
         if (caso == 1)
-            escribir(copia + u"/archivos/Navegador.desktop"_s, "truncado");
+            escribirArchivo(copia + u"/archivos/Navegador.desktop"_s, "truncado");
         if (caso == 2)
             QFile::remove(copia + u"/archivos/Juegos/buscaminas.desktop"_s);
         m.ensuciar();
@@ -229,7 +224,7 @@ void PruebaGuardarIconos::caidaEntrePasos() {
 void PruebaGuardarIconos::escritorioEnElHome() {
     // user-dirs.dirs may make the home folder the desktop: never swapped.
     Mundo m;
-    escribir(m.home.filePath(u".config/user-dirs.dirs"_s), "XDG_DESKTOP_DIR=\"$HOME/\"\n");
+    escribirArchivo(m.home.filePath(u".config/user-dirs.dirs"_s), "XDG_DESKTOP_DIR=\"$HOME/\"\n");
     m.nuevo().CopiarIconos(TGuardarIconos::goDesktop);
     QVERIFY(!QFile::exists(m.copia() + u"/CUDesktop"_s));
     m.nuevo().RestaurarIconos(TGuardarIconos::goDesktop);

@@ -2,6 +2,7 @@
 // Firefox profiles' user.js block, what lifting takes away, and the machine
 // policy files when their folder is there.
 #include "lockdown/PreferenciasNavegador.h"
+#include "comun/ArchivosPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +13,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace qv;
+using namespace qv::prueba;
 
 namespace {
-
-void escribir(const QString& ruta, const QByteArray& contenido) {
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contenido);
-}
 
 QByteArray leer(const QString& ruta) {
     QFile f(ruta);
@@ -42,19 +37,19 @@ void PruebaNavegador::firefoxYPoliticas() {
     QTemporaryDir home;
     QTemporaryDir politicas;
     const QString ff = home.filePath(u".mozilla/firefox"_s);
-    escribir(ff + u"/profiles.ini"_s,
+    escribirArchivo(ff + u"/profiles.ini"_s,
              "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\nIsRelative=1\n"
              "Path=abc.default\n\n[Profile1]\nName=otro\nIsRelative=0\nPath=" +
                  home.filePath(u"perfil-aparte"_s).toUtf8() + "\n");
     const QString uno = ff + u"/abc.default"_s;
     const QString otro = home.filePath(u"perfil-aparte"_s);
     const QByteArray propio = "user_pref(\"general.smoothScroll\", false);\n";
-    escribir(uno + u"/user.js"_s, propio);
+    escribirArchivo(uno + u"/user.js"_s, propio);
     const QByteArray prefs =
         "// Mozilla User Preferences\n"
         "user_pref(\"browser.startup.homepage\", \"http://viejo/\");\n"
         "user_pref(\"browser.tabs.warnOnClose\", false);\n";
-    escribir(uno + u"/prefs.js"_s, prefs);
+    escribirArchivo(uno + u"/prefs.js"_s, prefs);
     QDir().mkpath(otro);
 
     TPreferenciasNavegador n(home.path(), politicas.path());

@@ -5,12 +5,11 @@
 // service acts on its own connection, as the client's does.
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/VentanasX.h"
+#include "comun/ServidorXPrueba.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
-#include <sys/prctl.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 #include <algorithm>
@@ -22,8 +21,6 @@
 using namespace qv;
 
 namespace {
-
-constexpr int kEsperaMs = 30000;
 
 xcb_atom_t atomo(xcb_connection_t* c, const char* nombre) {
     auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(nombre)), nombre), nullptr);
@@ -46,7 +43,7 @@ uint8_t estadoMapa(xcb_connection_t* c, xcb_window_t w) {
 class PruebaPartesShellX11 : public QObject {
     Q_OBJECT
 
-    QProcess xvfb_;
+    prueba::ServidorXPrueba servidor_;
     QByteArray pantalla_;
     xcb_connection_t* c_ = nullptr;
     xcb_window_t raiz_ = 0;
@@ -95,22 +92,9 @@ private slots:
 };
 
 void PruebaPartesShellX11::initTestCase() {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        QSKIP("Xvfb is not installed");
-    xvfb_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    xvfb_.start(xvfb,
-                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                 QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QByteArray numero;
-    while (xvfb_.waitForReadyRead(kEsperaMs)) {
-        numero += xvfb_.readAllStandardOutput();
-        if (numero.endsWith('\n'))
-            break;
-    }
-    if (numero.trimmed().isEmpty())
-        QSKIP("Xvfb did not start");
-    pantalla_ = ':' + numero.trimmed();
+    if (!servidor_.arrancarPantalla())
+        QSKIP(qPrintable(servidor_.motivo));
+    pantalla_ = servidor_.pantalla();
     c_ = xcb_connect(pantalla_.constData(), nullptr);
     QVERIFY(c_ && !xcb_connection_has_error(c_));
     raiz_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
@@ -143,12 +127,7 @@ void PruebaPartesShellX11::cleanupTestCase() {
     x_.reset();
     if (c_)
         xcb_disconnect(c_);
-    if (xvfb_.state() != QProcess::NotRunning) {
-        xvfb_.terminate();
-        if (!xvfb_.waitForFinished(kEsperaMs))
-            xvfb_.kill();
-        xvfb_.waitForFinished();
-    }
+    servidor_.parar();
 }
 
 void PruebaPartesShellX11::ventanasDeCadaParte() {

@@ -2,7 +2,7 @@
 // the tint2 panel and an xterm it starts itself), through the client's own
 // input service and a real Qt window standing in for the lock screen. It
 // never touches the desktop it runs on, and skips where Xvfb cannot start.
-#include "ServidorXPrueba.h"
+#include "comun/ServidorXPrueba.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
 #include "platform/linux/TecladoXkb.h"

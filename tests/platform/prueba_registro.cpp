@@ -4,6 +4,7 @@
 #include "comun/CarpetaPrueba.h"
 #include "platform/ArchivoReg.h"
 #include "platform/RegistroArchivo.h"
+#include "comun/ArchivosPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <csignal>
 
 using namespace qv;
+using namespace qv::prueba;
 
 namespace {
 
@@ -25,17 +27,6 @@ QString todosLosBytes() {
     for (int i = 0; i < 256; ++i)
         s += QChar(char16_t(i));
     return s;
-}
-
-QByteArray leerArchivo(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribirArchivo(const QString& ruta, const QByteArray& datos) {
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(datos);
 }
 
 // Limits the size of files the process may write, as a full disk would.

@@ -4,6 +4,7 @@
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
 #include "platform/linux/VentanasX.h"
+#include "comun/ServidorXPrueba.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/prctl.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 #include <csignal>
@@ -33,86 +33,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override { teclas << e->key(); }
 };
-
-bool propiedadExiste(xcb_connection_t* c, xcb_window_t w, xcb_atom_t a) {
-    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, a, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
-    const bool existe = r && r->type != XCB_NONE;
-    std::free(r);
-    return existe;
-}
-
-// An X server and a window manager of the test's own.
-class ServidorX {
-public:
-    bool arrancar();
-    void parar();
-    const QByteArray& pantalla() const { return pantalla_; }
-    QString motivo;
-
-private:
-    QTemporaryDir casa_;
-    QProcess xvfb_;
-    QProcess openbox_;
-    QByteArray pantalla_;
-};
-
-bool ServidorX::arrancar() {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || openbox.isEmpty()) {
-        motivo = QStringLiteral("Xvfb or openbox is not installed");
-        return false;
-    }
-    // Neither server outlives the test, even when it crashes.
-    xvfb_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    // Xvfb picks a free display and writes its number once it accepts clients.
-    xvfb_.start(xvfb,
-                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                 QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QByteArray numero;
-    while (xvfb_.waitForReadyRead(kEsperaMs)) {
-        numero += xvfb_.readAllStandardOutput();
-        if (numero.endsWith('\n'))
-            break;
-    }
-    if (numero.trimmed().isEmpty()) {
-        motivo = QStringLiteral("Xvfb did not start");
-        return false;
-    }
-    pantalla_ = ':' + numero.trimmed();
-
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(pantalla_));
-    entorno.insert(QStringLiteral("HOME"), casa_.path());  // openbox writes nothing into the real home
-    entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), casa_.path());
-    entorno.insert(QStringLiteral("XDG_CACHE_HOME"), casa_.path());
-    openbox_.setProcessEnvironment(entorno);
-    openbox_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    openbox_.start(openbox, {QStringLiteral("--sm-disable")});
-
-    // The window manager is ready once it has published its client list,
-    // the last thing it does before it handles requests.
-    ConexionX x(pantalla_);
-    QDeadlineTimer limite(kEsperaMs);
-    while (!limite.hasExpired()) {
-        if (x.conexion() && propiedadExiste(x.conexion(), x.raiz(), x.atomo("_NET_CLIENT_LIST")))
-            return true;
-        QThread::msleep(50);
-    }
-    motivo = QStringLiteral("openbox did not start");
-    return false;
-}
-
-void ServidorX::parar() {
-    for (QProcess* p : {&openbox_, &xvfb_}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(kEsperaMs))
-            p->kill();
-        p->waitForFinished();
-    }
-}
 
 bool mapeada(xcb_connection_t* c, xcb_window_t w) {
     auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
@@ -320,7 +240,7 @@ void PruebaVentanasX11::panelOcultoYMostrado() {
 }
 
 int main(int argc, char** argv) {
-    ServidorX servidor;
+    prueba::ServidorXPrueba servidor;
     const bool hayServidor = servidor.arrancar();
     if (hayServidor) {
         qputenv("DISPLAY", servidor.pantalla());

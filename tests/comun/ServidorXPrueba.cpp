@@ -1,4 +1,4 @@
-#include "ServidorXPrueba.h"
+#include "comun/ServidorXPrueba.h"
 
 #include <QDeadlineTimer>
 #include <QStandardPaths>
@@ -38,10 +38,10 @@ void conElPadre(QProcess& p) {
 
 }  // namespace
 
-bool ServidorXPrueba::arrancar(const QStringList& extra) {
+bool ServidorXPrueba::arrancarPantalla(const QStringList& extra) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
-        motivo = QStringLiteral("Xvfb or openbox is not installed");
+    if (xvfb.isEmpty()) {
+        motivo = QStringLiteral("Xvfb is not installed");
         return false;
     }
     conElPadre(xvfb_);
@@ -61,6 +61,16 @@ bool ServidorXPrueba::arrancar(const QStringList& extra) {
         return false;
     }
     pantalla_ = ':' + numero.trimmed();
+    return true;
+}
+
+bool ServidorXPrueba::arrancar(const QStringList& extra) {
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+        motivo = QStringLiteral("openbox is not installed");
+        return false;
+    }
+    if (!arrancarPantalla(extra))
+        return false;
     if (!lanzar(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")})) {
         motivo = QStringLiteral("openbox did not start");
         return false;

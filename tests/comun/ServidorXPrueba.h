@@ -16,8 +16,10 @@ namespace qv::prueba {
 class ServidorXPrueba {
 public:
     ~ServidorXPrueba() { parar(); }
-    // extra: Xvfb arguments beyond the screen size.
+    // Xvfb and openbox. extra: Xvfb arguments beyond the screen size.
     bool arrancar(const QStringList& extra = {});
+    // Xvfb alone, for tests that bring their own window manager or none.
+    bool arrancarPantalla(const QStringList& extra = {});
     void parar();
     const QByteArray& pantalla() const { return pantalla_; }
     QString motivo;
