@@ -194,14 +194,7 @@ void TGuardarIconos::copiar(const QString& carpeta, const QString& copia) {
         return;
     }
     paso(u"manifiesto"_s);
-    const QString listo = aparte(copia, u"listo"_s);
-    borrar(listo);
-    if (!QDir().rename(nuevo, listo)) {
-        borrar(nuevo);
-        return;
-    }
-    paso(u"listo"_s);
-    cambiar(listo, copia);
+    ponerEnSuSitio(nuevo, copia);
 }
 
 void TGuardarIconos::restaurar(const QString& copia, const QString& carpeta) {
@@ -216,14 +209,18 @@ void TGuardarIconos::restaurar(const QString& copia, const QString& carpeta) {
         return;
     }
     paso(u"copiado"_s);
-    const QString listo = aparte(carpeta, u"listo"_s);
+    ponerEnSuSitio(nuevo, carpeta);
+}
+
+void TGuardarIconos::ponerEnSuSitio(const QString& nuevo, const QString& destino) {
+    const QString listo = aparte(destino, u"listo"_s);
     borrar(listo);
     if (!QDir().rename(nuevo, listo)) {
         borrar(nuevo);
         return;
     }
     paso(u"listo"_s);
-    cambiar(listo, carpeta);
+    cambiar(listo, destino);
 }
 
 void TGuardarIconos::cambiar(const QString& listo, const QString& destino) {

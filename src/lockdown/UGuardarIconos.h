@@ -67,6 +67,9 @@ public:
 private:
     void copiar(const QString& carpeta, const QString& copia);
     void restaurar(const QString& copia, const QString& carpeta);
+    // The finished copy beside the target is marked whole ("listo") and then
+    // swapped in.
+    void ponerEnSuSitio(const QString& nuevo, const QString& destino);
     // Renames listo over destino, keeping the old one aside until it is in.
     void cambiar(const QString& listo, const QString& destino);
     void recuperar(const QString& destino);
