@@ -7,6 +7,8 @@
 #include "comun/ServidorXPrueba.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
+#include "platform/Entrada.h"
+#include "platform/Pantalla.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -22,6 +22,7 @@
 #include "platform/Plataforma.h"
 #include "skins/EntornoSkinAplicacion.h"
 #include "skins/USkin.h"
+#include "platform/Entrada.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

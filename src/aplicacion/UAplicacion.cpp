@@ -20,6 +20,10 @@
 #include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 #include "lockdown/UVentana.h"
+#include "platform/Archivos.h"
+#include "platform/Registro.h"
+#include "platform/Sistema.h"
+#include "platform/Ventanas.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -14,6 +14,7 @@
 #include "entorno/UAplicacionBase.h"
 #include "entorno/UFicheroIni.h"
 #include "platform/Plataforma.h"
+#include "platform/Sistema.h"
 
 #include <QCoreApplication>
 

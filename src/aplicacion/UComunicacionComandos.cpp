@@ -18,6 +18,11 @@
 #include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
+#include "platform/Red.h"
+#include "platform/Registro.h"
+#include "platform/Reloj.h"
+#include "platform/Shell.h"
+#include "platform/Sistema.h"
 
 #include <QFileInfo>
 #include <QLocale>

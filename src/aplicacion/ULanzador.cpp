@@ -8,6 +8,7 @@
 #include "entorno/UAplicacionBase.h"
 #include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
+#include "platform/Registro.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -14,6 +14,8 @@
 #include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
+#include "platform/Audio.h"
+#include "platform/Reloj.h"
 
 #include <QFileInfo>
 

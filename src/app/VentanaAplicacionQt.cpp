@@ -2,6 +2,7 @@
 
 #include "platform/Plataforma.h"
 #include "screens/UfrmBase.h"
+#include "platform/Ventanas.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -19,6 +19,7 @@
 #include "screens/UfrmEspera.h"
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmPassword.h"
+#include "platform/Registro.h"
 
 #include <QApplication>
 #include <QFileInfo>

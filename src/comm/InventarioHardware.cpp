@@ -2,6 +2,7 @@
 
 #include "platform/Hardware.h"
 #include "platform/Plataforma.h"
+#include "platform/Registro.h"
 
 using namespace Qt::StringLiterals;
 

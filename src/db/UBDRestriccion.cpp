@@ -2,6 +2,10 @@
 
 #include "db/Consulta.h"
 #include "db/UBaseDatos.h"
+#include "platform/Archivos.h"
+#include "platform/Pantalla.h"
+#include "platform/Reloj.h"
+#include "platform/Sistema.h"
 
 using namespace Qt::StringLiterals;
 

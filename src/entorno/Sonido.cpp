@@ -1,6 +1,7 @@
 #include "entorno/Sonido.h"
 
 #include "base/Excepciones.h"
+#include "platform/Audio.h"
 
 #include <QFileInfo>
 

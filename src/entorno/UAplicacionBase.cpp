@@ -4,6 +4,9 @@
 #include "base/Excepciones.h"
 #include "base/UAppVersion.h"
 #include "base/Utilidades.h"
+#include "platform/Archivos.h"
+#include "platform/Pantalla.h"
+#include "platform/Registro.h"
 
 #include <QCoreApplication>
 #include <QDir>

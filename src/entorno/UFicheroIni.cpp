@@ -2,6 +2,8 @@
 
 #include "base/Excepciones.h"
 #include "entorno/UAplicacionBase.h"
+#include "platform/Archivos.h"
+#include "platform/Registro.h"
 
 #include <QFileInfo>
 #include <algorithm>

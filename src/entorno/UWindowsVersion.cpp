@@ -1,4 +1,5 @@
 #include "entorno/UWindowsVersion.h"
+#include "platform/Sistema.h"
 
 using namespace Qt::StringLiterals;
 

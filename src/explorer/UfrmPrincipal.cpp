@@ -6,6 +6,9 @@
 #include "platform/Plataforma.h"
 #include "screens/UMsj.h"
 #include "screens/UdmIconos.h"
+#include "platform/Registro.h"
+#include "platform/Shell.h"
+#include "platform/Ventanas.h"
 
 #include <QComboBox>
 #include <QDir>

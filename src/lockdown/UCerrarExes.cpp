@@ -4,6 +4,8 @@
 #include "entorno/UAplicacionBase.h"
 #include "entorno/UFicheroIni.h"
 #include "platform/Plataforma.h"
+#include "platform/Procesos.h"
+#include "platform/Ventanas.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -8,6 +8,8 @@
 // user as the customer's programs. So a process is never ended when it is
 // another user's, this program itself, or on the spared list of Config.ini.
 #include "platform/Tipos.h"
+#include "platform/Procesos.h"
+#include "platform/Ventanas.h"
 
 #include <QList>
 #include <QSet>

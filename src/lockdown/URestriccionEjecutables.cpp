@@ -4,6 +4,7 @@
 #include "db/UAplicacionPermitida.h"
 #include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
+#include "platform/Procesos.h"
 
 #include <QFileInfo>
 

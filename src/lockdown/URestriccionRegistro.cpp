@@ -5,6 +5,7 @@
 #include "db/UBDRestriccion.h"
 #include "lockdown/PreferenciasNavegador.h"
 #include "lockdown/Unidades.h"
+#include "platform/Registro.h"
 
 #include <QDir>
 #include <QFileInfo>

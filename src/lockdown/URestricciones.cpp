@@ -14,6 +14,15 @@
 #include "lockdown/URestriccionRegistro.h"
 #include "lockdown/UVentana.h"
 #include "lockdown/Unidades.h"
+#include "platform/Archivos.h"
+#include "platform/Energia.h"
+#include "platform/Entrada.h"
+#include "platform/Pantalla.h"
+#include "platform/Procesos.h"
+#include "platform/Registro.h"
+#include "platform/Shell.h"
+#include "platform/Sistema.h"
+#include "platform/Ventanas.h"
 
 #include <QFileInfo>
 

@@ -3,6 +3,7 @@
 #include "db/UBDRestriccion.h"
 #include "entorno/ServiciosVentanas.h"
 #include "platform/Ventanas.h"
+#include "platform/Reloj.h"
 
 #include <QSet>
 

@@ -4,6 +4,7 @@
 // window and its title; and the shell-window engine, which hides and
 // disables the taskbar parts that the restriction record names.
 #include "platform/Tipos.h"
+#include "platform/Ventanas.h"
 
 #include <QString>
 

@@ -1,23 +1,27 @@
 #pragma once
-#include "platform/Archivos.h"
-#include "platform/Audio.h"
-#include "platform/Energia.h"
-#include "platform/Entrada.h"
-#include "platform/Hardware.h"
-#include "platform/Pantalla.h"
-#include "platform/Procesos.h"
-#include "platform/Red.h"
-#include "platform/Registro.h"
-#include "platform/Reloj.h"
-#include "platform/Shell.h"
-#include "platform/Sistema.h"
-#include "platform/Ventanas.h"
+#include "platform/ModoMostrar.h"
+#include "platform/Tipos.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
 namespace qv {
+
+// The jobs: each caller includes the header of the jobs it uses.
+class Archivos;
+class Audio;
+class Energia;
+class Entrada;
+class Hardware;
+class Pantalla;
+class Procesos;
+class Red;
+class Registro;
+class Reloj;
+class Shell;
+class Sistema;
+class Ventanas;
 
 // Gathers the platform services; hands out references, owns nothing it was
 // not given. One per process, created by the program's main() and passed down.

@@ -3,6 +3,7 @@
 // was sent, stays above all other windows and asks for attention until the
 // customer closes it (Escape, or the window's close button).
 #include "platform/ModoMostrar.h"
+#include "platform/Ventanas.h"
 
 #include <QPlainTextEdit>
 #include <QString>

@@ -1,6 +1,7 @@
 // dozazazezu: shows one message from the cafe's administrator.
 #include "platform/Plataforma.h"
 #include "popup/Mensaje.h"
+#include "platform/Ventanas.h"
 
 #include <QApplication>
 #include <QFileInfo>

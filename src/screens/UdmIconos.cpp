@@ -1,6 +1,7 @@
 #include "screens/UdmIconos.h"
 
 #include "base/Excepciones.h"
+#include "platform/Reloj.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,7 @@
 #include "screens/UfrmBase.h"
 
 #include "entorno/UAplicacionBase.h"
+#include "platform/Reloj.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -13,6 +13,8 @@
 #include "skins/UQVBevel.h"
 #include "skins/USkin.h"
 #include "skins/UframeSkinBloqueo.h"
+#include "platform/Entrada.h"
+#include "platform/Pantalla.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>

@@ -12,6 +12,7 @@
 #include "skins/UQVBevel.h"
 #include "skins/USkin.h"
 #include "skins/UframeSkinSeleccion.h"
+#include "platform/Audio.h"
 
 #include <QKeyEvent>
 #include <QSlider>

@@ -3,6 +3,7 @@
 #include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
 #include "screens/UdmIconos.h"
+#include "platform/Ventanas.h"
 
 #include <QCloseEvent>
 #include <QLabel>

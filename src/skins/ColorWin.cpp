@@ -1,4 +1,5 @@
 #include "skins/ColorWin.h"
+#include "platform/Red.h"
 
 namespace qv {
 

@@ -3,6 +3,7 @@
 #include "skins/ESkin.h"
 #include "skins/Imagen.h"
 #include "skins/USkin.h"
+#include "platform/Pantalla.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -15,6 +15,7 @@
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 #include "comun/ArchivosPrueba.h"
+#include "platform/Registro.h"
 
 #include <QDir>
 #include <QFile>

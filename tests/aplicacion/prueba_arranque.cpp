@@ -15,6 +15,7 @@
 #include "entorno/UFicheroIni.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
+#include "platform/Registro.h"
 
 #include <QDir>
 #include <QFile>

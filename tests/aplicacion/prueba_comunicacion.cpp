@@ -17,6 +17,8 @@
 #include "entorno/UAplicacionBase.h"
 #include "entorno/UFicheroIni.h"
 #include "platform/Plataforma.h"
+#include "platform/Hardware.h"
+#include "platform/Registro.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,6 +11,7 @@
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 #include "platform/simulada/Diario.h"
+#include "platform/Registro.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "comun/CarpetaPrueba.h"
 #include "entorno/Sonido.h"
 #include "entorno/UWindowsVersion.h"
+#include "platform/Audio.h"
 
 #include <QFile>
 #include <QLocale>

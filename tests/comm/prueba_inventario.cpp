@@ -7,6 +7,7 @@
 #include "platform/linux/HardwareLinux.h"
 #include "platform/simulada/PlataformaSimulada.h"
 #include "comun/ArchivosPrueba.h"
+#include "platform/Registro.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "db/Motor.h"
 #include "db/UBaseDatos.h"
 #include "platform/simulada/PlataformaSimulada.h"
+#include "platform/Registro.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>

@@ -6,6 +6,7 @@
 // installs, starts and drives its terminal through this one class.
 #include "comm/ClienteTerminal.h"
 #include "comun/CarpetaPrueba.h"
+#include "platform/Registro.h"
 
 #include <QProcess>
 #include <QStringList>

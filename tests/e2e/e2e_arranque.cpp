@@ -4,6 +4,7 @@
 #include "e2e/TerminalE2E.h"
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
+#include "platform/Registro.h"
 
 #include <QFile>
 #include <QRegularExpression>

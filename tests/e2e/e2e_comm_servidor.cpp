@@ -4,6 +4,8 @@
 #include "comm/Protocolo.h"
 #include "e2e/TerminalE2E.h"
 #include "entorno/UAplicacionBase.h"
+#include "platform/Hardware.h"
+#include "platform/Registro.h"
 
 #include <QDir>
 #include <QTcpSocket>

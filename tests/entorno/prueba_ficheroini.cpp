@@ -3,6 +3,8 @@
 #include "comun/CarpetaPrueba.h"
 #include "entorno/UFicheroIni.h"
 #include "comun/ArchivosPrueba.h"
+#include "platform/Archivos.h"
+#include "platform/Registro.h"
 
 #include <QFile>
 #include <QMap>

@@ -9,6 +9,7 @@
 #include "explorer/UfrmPrincipal.h"
 #include "platform/Plataforma.h"
 #include "screens/UdmIconos.h"
+#include "platform/Registro.h"
 
 #include <QComboBox>
 #include <QDir>

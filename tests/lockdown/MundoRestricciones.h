@@ -15,6 +15,8 @@
 #include "lockdown/URestricciones.h"
 #include "platform/linux/ProcesosLinux.h"
 #include "platform/simulada/PlataformaSimulada.h"
+#include "platform/Procesos.h"
+#include "platform/Ventanas.h"
 
 #include <memory>
 

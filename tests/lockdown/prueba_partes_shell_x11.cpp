@@ -6,6 +6,8 @@
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/VentanasX.h"
 #include "comun/ServidorXPrueba.h"
+#include "platform/Pantalla.h"
+#include "platform/Reloj.h"
 
 #include <QProcess>
 #include <QtTest>

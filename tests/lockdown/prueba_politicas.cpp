@@ -12,6 +12,8 @@
 #include "platform/ArchivoReg.h"
 #include "platform/RegistroArchivo.h"
 #include "platform/simulada/PlataformaSimulada.h"
+#include "platform/Red.h"
+#include "platform/Registro.h"
 
 #include <QFile>
 #include <QSet>

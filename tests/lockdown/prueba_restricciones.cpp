@@ -10,6 +10,9 @@
 #include "lockdown/URestriccionEjecutables.h"
 #include "lockdown/UVentana.h"
 #include "platform/simulada/Diario.h"
+#include "platform/Procesos.h"
+#include "platform/Reloj.h"
+#include "platform/Ventanas.h"
 
 #include <QFile>
 #include <QtTest>

@@ -6,6 +6,8 @@
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
 #include "platform/linux/TecladoXkb.h"
+#include "platform/Entrada.h"
+#include "platform/Pantalla.h"
 
 #include <QApplication>
 #include <QDialog>

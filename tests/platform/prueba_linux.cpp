@@ -13,6 +13,7 @@
 #include "platform/linux/RegistroLinux.h"
 #include "platform/linux/ServiciosLinux.h"
 #include "platform/linux/VentanasX.h"
+#include "platform/Shell.h"
 
 #include <QFile>
 #include <QProcess>

@@ -5,6 +5,8 @@
 #include "platform/ArchivoReg.h"
 #include "platform/RegistroArchivo.h"
 #include "comun/ArchivosPrueba.h"
+#include "platform/Archivos.h"
+#include "platform/Registro.h"
 
 #include <QDir>
 #include <QFile>

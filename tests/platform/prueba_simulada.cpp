@@ -4,6 +4,17 @@
 #include "platform/Plataforma.h"
 #include "platform/simulada/Diario.h"
 #include "platform/simulada/PlataformaSimulada.h"
+#include "platform/Archivos.h"
+#include "platform/Audio.h"
+#include "platform/Energia.h"
+#include "platform/Entrada.h"
+#include "platform/Pantalla.h"
+#include "platform/Procesos.h"
+#include "platform/Registro.h"
+#include "platform/Reloj.h"
+#include "platform/Shell.h"
+#include "platform/Sistema.h"
+#include "platform/Ventanas.h"
 
 #include <QtTest>
 

@@ -5,6 +5,7 @@
 #include "platform/linux/EntradaX.h"
 #include "platform/linux/VentanasX.h"
 #include "comun/ServidorXPrueba.h"
+#include "platform/Pantalla.h"
 
 #include <QGuiApplication>
 #include <QProcess>

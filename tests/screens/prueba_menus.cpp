@@ -19,6 +19,7 @@
 #include "skins/UQVBevel.h"
 #include "skins/USkin.h"
 #include "skins/UframeSkinSeleccion.h"
+#include "platform/Registro.h"
 
 #include <QComboBox>
 #include <QDir>

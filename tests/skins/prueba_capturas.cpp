@@ -7,6 +7,7 @@
 #include "skins/USkin.h"
 #include "skins/UframeSkinBloqueo.h"
 #include "skins/UframeSkinSeleccion.h"
+#include "platform/Red.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,4 +1,5 @@
 #include "platform/linux/HardwareLinux.h"
+#include "platform/Registro.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,6 +4,7 @@
 // machine keys of the store are root's, and the hardware must be current.
 #include "platform/Hardware.h"
 #include "platform/RegistroMemoria.h"
+#include "platform/Registro.h"
 
 #include <QString>
 #include <memory>

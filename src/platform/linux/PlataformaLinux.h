@@ -11,6 +11,19 @@
 #include "platform/linux/RegistroLinux.h"
 #include "platform/linux/ServiciosLinux.h"
 #include "platform/linux/VentanasX.h"
+#include "platform/Archivos.h"
+#include "platform/Audio.h"
+#include "platform/Energia.h"
+#include "platform/Entrada.h"
+#include "platform/Hardware.h"
+#include "platform/Pantalla.h"
+#include "platform/Procesos.h"
+#include "platform/Red.h"
+#include "platform/Registro.h"
+#include "platform/Reloj.h"
+#include "platform/Shell.h"
+#include "platform/Sistema.h"
+#include "platform/Ventanas.h"
 
 namespace qv {
 

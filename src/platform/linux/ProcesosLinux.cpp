@@ -1,4 +1,5 @@
 #include "platform/linux/ProcesosLinux.h"
+#include "platform/Reloj.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,5 @@
 #include "platform/linux/RedNetworkManager.h"
+#include "platform/Red.h"
 
 #include <QHostAddress>
 #include <QProcess>

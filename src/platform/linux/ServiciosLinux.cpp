@@ -1,6 +1,7 @@
 #include "platform/linux/ServiciosLinux.h"
 
 #include "platform/Montajes.h"
+#include "platform/Shell.h"
 
 #include <QFile>
 #include <QFileInfo>

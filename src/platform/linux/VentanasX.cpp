@@ -1,6 +1,7 @@
 #include "platform/linux/VentanasX.h"
 
 #include "platform/linux/ConexionX.h"
+#include "platform/Reloj.h"
 
 #include <xcb/xcb.h>
 #include <cstdlib>

@@ -2,6 +2,8 @@
 
 #include "platform/Montajes.h"
 #include "platform/simulada/Diario.h"
+#include "platform/Red.h"
+#include "platform/Shell.h"
 
 #include <QCoreApplication>
 #include <QFile>
