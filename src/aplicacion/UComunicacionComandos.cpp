@@ -78,6 +78,13 @@ int minutosEntre(const QString& inicio, const QString& fin) {
     return static_cast<int>(qAbs(a.secsTo(b)) / 60);
 }
 
+// A closed session's used time follows its start and end, once both read.
+void usadoEntreInicioYFin(TBDEstadoConexion& est) {
+    const int m = minutosEntre(est.HoraInicio(), est.HoraFin());
+    if (m >= 0)
+        est.SetTiempoUsado(m);
+}
+
 }  // namespace
 
 void TComunicacion::ProcesarComando(const QString& comando, const QStringList& parametros) {
@@ -171,9 +178,10 @@ std::span<const TComunicacion::TOrden> TComunicacion::ordenes() {
 const TComunicacion::TOrden* TComunicacion::buscarOrden(const QString& c) const {
     // The version's numbers make AsignarTerminal's name; the bare name is
     // not a command of this version.
-    const QString nombre = c == NombreAsignarTerminal() ? u"AsignarTerminal"_s : c;
-    if (nombre == u"AsignarTerminal"_s && c != NombreAsignarTerminal())
+    const bool asignar = c == NombreAsignarTerminal();
+    if (!asignar && c == u"AsignarTerminal"_s)
         return nullptr;
+    const QString nombre = asignar ? u"AsignarTerminal"_s : c;
     for (const TOrden& o : ordenes())
         if (nombre == QStringView(o.nombre))
             return &o;
@@ -249,13 +257,10 @@ void TComunicacion::cambiarHoraInicio(const QStringList& p) {
     if (campo.isEmpty())
         return;
     est.SetHoraInicio(horaLocal(campo));
-    if (app.Sesion().Abierta()) {
+    if (app.Sesion().Abierta())
         app.Sesion().Tick();
-    } else if (!est.HoraFin().isEmpty()) {
-        const int m = minutosEntre(est.HoraInicio(), est.HoraFin());
-        if (m >= 0)
-            est.SetTiempoUsado(m);
-    }
+    else
+        usadoEntreInicioYFin(est);
 }
 
 void TComunicacion::cambiarHoraFin(const QStringList& p) {
@@ -264,11 +269,7 @@ void TComunicacion::cambiarHoraFin(const QStringList& p) {
     if (campo.isEmpty())
         return;
     est.SetHoraFin(horaLocal(campo));
-    if (!est.HoraInicio().isEmpty()) {
-        const int m = minutosEntre(est.HoraInicio(), est.HoraFin());
-        if (m >= 0)
-            est.SetTiempoUsado(m);
-    }
+    usadoEntreInicioYFin(est);
 }
 
 void TComunicacion::cambiarFechaHora(const QStringList& p) {

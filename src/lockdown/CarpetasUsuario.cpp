@@ -16,7 +16,7 @@ TCarpetasUsuario TCarpetasUsuario::DelEntorno() {
     if (home.isEmpty())
         home = QDir::homePath();
     TCarpetasUsuario c = DeHome(home);
-    // The specification ignores relative values.
+    // A relative XDG_CONFIG_HOME or XDG_DATA_HOME is invalid and ignored.
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (QDir::isAbsolutePath(config))
         c.configuracion = config;
