@@ -7,7 +7,8 @@ paquetes=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev libxkbcommon-dev
   libsqlcipher-dev sqlcipher nettle-dev
   libxcb1-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-screensaver0-dev libxcb-xtest0-dev libxcb-xkb-dev
-  libasound2-dev alsa-utils
+  libasound2-dev alsa-utils libpulse-dev
+  mdbtools mdbtools-dev qt6-webengine-dev
   libbenchmark-dev
   xvfb openbox x11-utils faketime imagemagick fonts-dejavu-core
   tint2 xterm xdotool x11-xkb-utils x11-xserver-utils
