@@ -88,25 +88,6 @@ std::optional<QByteArray> leerHex(QStringView lista) {
 
 }  // namespace
 
-QString normalizarClave(const QString& clave) { return clave.split(u'\\', Qt::SkipEmptyParts).join(u'\\'); }
-
-QString plegar(const QString& texto) { return texto.toCaseFolded(); }
-
-ClaveReg& asegurarClave(ArbolReg& arbol, const QString& clave) {
-    const QString limpia = normalizarClave(clave);
-    qsizetype desde = 0;
-    while (true) {
-        const qsizetype sep = limpia.indexOf(u'\\', desde);
-        const QString parte = sep < 0 ? limpia : limpia.left(sep);
-        auto it = arbol.find(plegar(parte));
-        if (it == arbol.end())
-            it = arbol.insert(plegar(parte), ClaveReg{parte, {}});
-        if (sep < 0)
-            return it.value();
-        desde = sep + 1;
-    }
-}
-
 std::optional<ArbolReg> leerArchivoReg(const QByteArray& contenido, const QString& nombreRaiz, ErrorReg* error) {
     ArbolReg arbol;
     auto fallo = [error](int linea, const QString& motivo) -> std::optional<ArbolReg> {

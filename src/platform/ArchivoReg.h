@@ -19,38 +19,13 @@
 // type number is ours, not Windows'. Other hex(n) types found in a file are
 // kept as they are. The file is UTF-8; a file that is not valid UTF-8 is
 // read as Windows-1252, as regedit writes it.
+#include "platform/ArbolReg.h"
+
 #include <QByteArray>
-#include <QMap>
 #include <QString>
 #include <optional>
 
 namespace qv {
-
-struct ValorReg {
-    enum Tipo : quint32 { Texto = 1, Binario = 3, Entero = 4, TextoUtf8 = 0x10001 };
-    QString nombre;        // as first written; "" is the key's default value
-    quint32 tipo = Texto;  // Texto and TextoUtf8 use texto, Entero entero, the rest bytes
-    QString texto;
-    quint32 entero = 0;
-    QByteArray bytes;
-    bool esTexto() const { return tipo == Texto || tipo == TextoUtf8; }
-};
-
-struct ClaveReg {
-    QString nombre;                   // path below the root, as first written
-    QMap<QString, ValorReg> valores;  // by case-folded name
-};
-
-// Keys by case-folded path below the root ("software\\tesela"); the root itself is "".
-using ArbolReg = QMap<QString, ClaveReg>;
-
-// "\\Software\\\\Tesela\\" -> "Software\\Tesela": separators at the ends and
-// empty parts do not count.
-QString normalizarClave(const QString& clave);
-QString plegar(const QString& texto);  // the case-insensitive form used as map key
-
-// Adds the key and every missing parent; returns the key.
-ClaveReg& asegurarClave(ArbolReg& arbol, const QString& clave);
 
 struct ErrorReg {
     int linea = 0;

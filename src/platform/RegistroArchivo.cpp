@@ -171,15 +171,6 @@ bool RegistroArchivo::terminarLote() {
     return ok;
 }
 
-const ValorReg* RegistroArchivo::buscarValor(RaizRegistro raiz, const QString& clave, const QString& valor) {
-    const ArbolReg& t = arbol(raiz);
-    auto k = t.constFind(plegar(normalizarClave(clave)));
-    if (k == t.constEnd())
-        return nullptr;
-    auto v = k->valores.constFind(plegar(valor));
-    return v == k->valores.constEnd() ? nullptr : &v.value();
-}
-
 bool RegistroArchivo::existeClave(RaizRegistro raiz, const QString& clave) {
     const QString k = plegar(normalizarClave(clave));
     return k.isEmpty() || arbol(raiz).contains(k);
@@ -195,110 +186,56 @@ bool RegistroArchivo::crearClave(RaizRegistro raiz, const QString& clave) {
 }
 
 bool RegistroArchivo::borrarClave(RaizRegistro raiz, const QString& clave) {
-    const QString k = plegar(normalizarClave(clave));
-    if (k.isEmpty())
+    if (normalizarClave(clave).isEmpty())
         return false;
-    return modificar(raiz, [k](ArbolReg& t) {
-        const QString hijos = k + u'\\';
-        bool habia = false;
-        for (auto it = t.begin(); it != t.end();) {
-            if (it.key() == k || it.key().startsWith(hijos)) {
-                it = t.erase(it);
-                habia = true;
-            } else {
-                ++it;
-            }
-        }
-        return habia;
-    });
+    return modificar(raiz, [clave](ArbolReg& t) { return borrarRama(t, clave); });
 }
 
 std::optional<QString> RegistroArchivo::leerTexto(RaizRegistro raiz, const QString& clave, const QString& valor) {
-    const ValorReg* v = buscarValor(raiz, clave, valor);
-    if (!v || !v->esTexto())
-        return std::nullopt;
-    return v->texto;
+    return comoTexto(buscarValor(arbol(raiz), clave, valor));
 }
 
 std::optional<quint32> RegistroArchivo::leerEntero(RaizRegistro raiz, const QString& clave, const QString& valor) {
-    const ValorReg* v = buscarValor(raiz, clave, valor);
-    if (!v || v->tipo != ValorReg::Entero)
-        return std::nullopt;
-    return v->entero;
+    return comoEntero(buscarValor(arbol(raiz), clave, valor));
 }
 
 std::optional<QByteArray> RegistroArchivo::leerBinario(RaizRegistro raiz, const QString& clave, const QString& valor) {
-    const ValorReg* v = buscarValor(raiz, clave, valor);
-    if (!v || v->esTexto() || v->tipo == ValorReg::Entero)
-        return std::nullopt;
-    return v->bytes;
+    return comoBinario(buscarValor(arbol(raiz), clave, valor));
 }
 
 bool RegistroArchivo::escribir(RaizRegistro raiz, const QString& clave, const QString& valor, ValorReg dato) {
     if (!nombreValido(clave) || !nombreValido(valor))
         return false;
     return modificar(raiz, [clave, valor, dato](ArbolReg& t) {
-        auto& valores = asegurarClave(t, clave).valores;
-        ValorReg nuevo = dato;
-        auto it = valores.constFind(plegar(valor));
-        nuevo.nombre = it == valores.constEnd() ? valor : it->nombre;  // the name keeps its first spelling
-        valores.insert(plegar(valor), nuevo);
+        escribirValor(t, clave, valor, dato);
         return true;
     });
 }
 
 bool RegistroArchivo::escribirTexto(RaizRegistro raiz, const QString& clave, const QString& valor,
                                     const QString& dato) {
-    ValorReg v;
-    v.tipo = ValorReg::Texto;
-    v.texto = dato;
-    return escribir(raiz, clave, valor, v);
+    return escribir(raiz, clave, valor, ValorReg::deTexto(dato));
 }
 
 bool RegistroArchivo::escribirEntero(RaizRegistro raiz, const QString& clave, const QString& valor, quint32 dato) {
-    ValorReg v;
-    v.tipo = ValorReg::Entero;
-    v.entero = dato;
-    return escribir(raiz, clave, valor, v);
+    return escribir(raiz, clave, valor, ValorReg::deEntero(dato));
 }
 
 bool RegistroArchivo::escribirBinario(RaizRegistro raiz, const QString& clave, const QString& valor,
                                       const QByteArray& dato) {
-    ValorReg v;
-    v.tipo = ValorReg::Binario;
-    v.bytes = dato;
-    return escribir(raiz, clave, valor, v);
+    return escribir(raiz, clave, valor, ValorReg::deBinario(dato));
 }
 
 bool RegistroArchivo::borrarValor(RaizRegistro raiz, const QString& clave, const QString& valor) {
-    const QString k = plegar(normalizarClave(clave));
-    return modificar(raiz, [k, v = plegar(valor)](ArbolReg& t) {
-        auto it = t.find(k);
-        return it != t.end() && it->valores.remove(v) > 0;
-    });
+    return modificar(raiz, [clave, valor](ArbolReg& t) { return qv::borrarValor(t, clave, valor); });
 }
 
 QStringList RegistroArchivo::valores(RaizRegistro raiz, const QString& clave) {
-    const ArbolReg& t = arbol(raiz);
-    auto k = t.constFind(plegar(normalizarClave(clave)));
-    QStringList r;
-    if (k != t.constEnd())
-        for (const ValorReg& v : k->valores)
-            r << v.nombre;
-    return r;
+    return nombresValores(arbol(raiz), clave);
 }
 
 QStringList RegistroArchivo::subclaves(RaizRegistro raiz, const QString& clave) {
-    const QString k = plegar(normalizarClave(clave));
-    const QString prefijo = k.isEmpty() ? QString() : k + u'\\';
-    QStringList r;
-    const ArbolReg& t = arbol(raiz);
-    for (auto it = t.lowerBound(prefijo); it != t.constEnd() && it.key().startsWith(prefijo); ++it) {
-        const QString resto = it.key().mid(prefijo.size());
-        if (!resto.isEmpty() && !resto.contains(u'\\'))
-            r << it->nombre.section(u'\\', -1);
-    }
-    return r;
+    return nombresSubclaves(arbol(raiz), clave);
 }
 
 }  // namespace qv

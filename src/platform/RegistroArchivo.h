@@ -76,7 +76,6 @@ private:
     bool guardar(RaizRegistro raiz, const std::vector<Cambio>& cambios);
     bool apartarDanado(Almacen& a);
     bool escribir(RaizRegistro raiz, const QString& clave, const QString& valor, ValorReg dato);
-    const ValorReg* buscarValor(RaizRegistro raiz, const QString& clave, const QString& valor);
     void avisar(const QString& mensaje);
 
     std::array<Almacen, 3> almacenes_;

@@ -1,11 +1,13 @@
 #pragma once
 // A registry that lives in memory only: the Linux hardware facts fill one
 // with what Linux reports and reads it with the same code that reads the
-// Windows registry.
+// Windows registry. The data sit in the same trees as the registry files';
+// subkeys are listed in the order they were created, as the hardware
+// inventory lists devices in the order Linux reported them.
+#include "platform/ArbolReg.h"
 #include "platform/Registro.h"
 
 #include <QMap>
-#include <QVariant>
 
 namespace qv {
 
@@ -26,19 +28,14 @@ public:
     QStringList subclaves(RaizRegistro raiz, const QString& clave) override;
 
 private:
-    struct Clave {
-        QString nombre;                  // last part, as first written
-        QMap<QString, QString> nombres;  // folded value name -> as written
-        QMap<QString, QVariant> datos;   // folded value name -> data
+    struct Raiz {
+        ArbolReg arbol;
+        QMap<QString, QStringList> hijos;  // folded parent path -> folded child paths, oldest first
     };
-    static QString ruta(RaizRegistro raiz, const QString& clave);  // folded, "n\\a\\b"
-    Clave* buscar(RaizRegistro raiz, const QString& clave);
-    Clave& asegurar(RaizRegistro raiz, const QString& clave);
-    bool escribir(RaizRegistro raiz, const QString& clave, const QString& valor, const QVariant& dato);
+    // Creates the key and its missing parents, noting each new one under its parent.
+    void asegurar(Raiz& r, const QString& clave);
 
-    // In insertion order per parent, so enumeration is stable.
-    QMap<QString, Clave> claves_;
-    QMap<QString, QStringList> hijos_;  // folded parent path -> folded child paths
+    QMap<RaizRegistro, Raiz> raices_;
 };
 
 }  // namespace qv
