@@ -47,7 +47,10 @@ struct Disco {
     QTemporaryDir programa;
 };
 
-void BM_OcultarDosNiveles(benchmark::State& estado) {
+// Times one direction; the other runs untimed between rounds so that every
+// round starts from the same disk. ocultar = 1 times hiding, 0 unhiding.
+void BM_Ocultar(benchmark::State& estado) {
+    const bool ocultar = estado.range(0) != 0;
     Disco disco;
     TUnidades unidades({{u'D', disco.dir.path()}});
     TRestriccionOcultar motor(unidades, disco.programa.filePath(u"Ocultos.lst"_s),
@@ -55,30 +58,21 @@ void BM_OcultarDosNiveles(benchmark::State& estado) {
     EsperaMuda espera;
     const quint32 d = quint32(1) << 4;
     for (auto _ : estado) {
-        motor.OcultarUnidades(true, d, espera, {}, {});
-        estado.PauseTiming();
-        motor.OcultarUnidades(false, d, espera, {}, {});
-        estado.ResumeTiming();
+        if (!ocultar) {
+            estado.PauseTiming();
+            motor.OcultarUnidades(true, d, espera, {}, {});
+            estado.ResumeTiming();
+        }
+        motor.OcultarUnidades(ocultar, d, espera, {}, {});
+        if (ocultar) {
+            estado.PauseTiming();
+            motor.OcultarUnidades(false, d, espera, {}, {});
+            estado.ResumeTiming();
+        }
     }
     estado.counters["entradas"] = kCarpetas * (kArchivosPorCarpeta + 1);
 }
-BENCHMARK(BM_OcultarDosNiveles)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void BM_Desocultar(benchmark::State& estado) {
-    Disco disco;
-    TUnidades unidades({{u'D', disco.dir.path()}});
-    TRestriccionOcultar motor(unidades, disco.programa.filePath(u"Ocultos.lst"_s),
-                              [] { QCoreApplication::processEvents(); });
-    EsperaMuda espera;
-    const quint32 d = quint32(1) << 4;
-    for (auto _ : estado) {
-        estado.PauseTiming();
-        motor.OcultarUnidades(true, d, espera, {}, {});
-        estado.ResumeTiming();
-        motor.OcultarUnidades(false, d, espera, {}, {});
-    }
-}
-BENCHMARK(BM_Desocultar)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ocultar)->ArgName("ocultar")->Arg(1)->Arg(0)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

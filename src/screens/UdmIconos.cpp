@@ -103,154 +103,167 @@ void circulo(QPainter& p, const QColor& c) {
     p.drawEllipse(QPointF(24, 24), 20, 20);
 }
 
-// Symbols are drawn on a 48x48 grid and scaled to the list's size.
-void dibujar(QPainter& p, S s) {
-    p.setBrush(Qt::NoBrush);
-    switch (s) {
-        case S::Nada:
-            break;
-        case S::Engranaje: {
-            p.setPen(Qt::NoPen);
-            p.setBrush(kGris);
-            for (int i = 0; i < 8; ++i) {
-                p.save();
-                p.translate(24, 24);
-                p.rotate(i * 45.0);
-                p.drawRoundedRect(QRectF(-4, -21, 8, 10), 1.5, 1.5);
-                p.restore();
-            }
-            p.drawEllipse(QPointF(24, 24), 14, 14);
-            p.setBrush(Qt::white);
-            p.drawEllipse(QPointF(24, 24), 6, 6);
-            break;
-        }
-        case S::Carpeta:
-            carpeta(p);
-            break;
-        case S::CarpetaDescarga:
-            carpeta(p);
-            flechaAbajo(p, QPointF(24, 27), kVerde.darker(110));
-            break;
-        case S::Llave: {
-            p.setPen(trazo(QColor(0xB8, 0x86, 0x0B), 2));
-            p.setBrush(kAmarillo);
-            QPainterPath k;
-            k.addEllipse(QPointF(14, 24), 10, 10);
-            k.addRect(QRectF(22, 21, 22, 6));
-            k.addRect(QRectF(36, 27, 4, 7));
-            k.addRect(QRectF(29, 27, 4, 5));
-            p.drawPath(k.simplified());
-            p.setBrush(Qt::white);
-            p.drawEllipse(QPointF(12, 24), 3.5, 3.5);
-            break;
-        }
-        case S::Altavoz: {
-            p.setPen(trazo(kGris.darker(130), 2));
-            p.setBrush(kGris);
-            p.drawPolygon(QPolygonF({{6, 18}, {14, 18}, {24, 9}, {24, 39}, {14, 30}, {6, 30}}));
-            p.setBrush(Qt::NoBrush);
-            p.setPen(trazo(kAzul, 3));
-            p.drawArc(QRectF(20, 16, 12, 16), -50 * 16, 100 * 16);
-            p.drawArc(QRectF(18, 9, 22, 30), -50 * 16, 100 * 16);
-            break;
-        }
-        case S::Reloj: {
-            p.setPen(trazo(kAzul, 4));
-            p.setBrush(Qt::white);
-            p.drawEllipse(QPointF(24, 24), 19, 19);
-            p.setPen(trazo(kGris.darker(150), 3));
-            p.drawLine(QPointF(24, 24), QPointF(24, 12));
-            p.drawLine(QPointF(24, 24), QPointF(32, 28));
-            break;
-        }
-        case S::Encendido:
-            circulo(p, kRojo);
-            p.setPen(trazo(Qt::white, 4));
-            p.drawArc(QRectF(13, 14, 22, 22), 120 * 16, 300 * 16);
-            p.drawLine(QPointF(24, 10), QPointF(24, 24));
-            break;
-        case S::Reiniciar:
-            circulo(p, kVerde);
-            p.setPen(trazo(Qt::white, 4));
-            p.drawArc(QRectF(13, 13, 22, 22), 60 * 16, 290 * 16);
-            p.setBrush(Qt::white);
-            p.drawPolygon(QPolygonF({{30, 8}, {35, 17}, {26, 17}}));
-            break;
-        case S::CerrarSesion:
-            p.setPen(trazo(kAzul.darker(130), 2));
-            p.setBrush(kAzul);
-            p.drawRect(QRectF(6, 6, 20, 36));
-            p.setPen(trazo(kAmarillo.darker(110), 4));
-            p.drawLine(QPointF(18, 24), QPointF(42, 24));
-            p.drawPolyline(QPolygonF({{35, 17}, {42, 24}, {35, 31}}));
-            break;
-        case S::Logo: {
-            p.setPen(Qt::NoPen);
-            p.setBrush(kAzul);
-            p.drawRoundedRect(QRectF(3, 3, 42, 42), 9, 9);
-            p.setPen(trazo(Qt::white, 4));
-            p.drawEllipse(QPointF(18, 22), 8, 10);
-            p.drawLine(QPointF(21, 28), QPointF(26, 34));
-            p.drawPolyline(QPolygonF({{28, 12}, {34, 33}, {40, 12}}));
-            break;
-        }
-        case S::Recibir:
-        case S::Log: {
-            p.setPen(trazo(kGris, 2));
-            p.setBrush(kPapel);
-            p.drawPolygon(QPolygonF({{10, 4}, {30, 4}, {38, 12}, {38, 44}, {10, 44}}));
-            if (s == S::Recibir) {
-                flechaAbajo(p, QPointF(24, 26), kVerde);
-            } else {
-                p.setPen(trazo(kAzul, 2.5));
-                for (int y = 16; y <= 36; y += 6)
-                    p.drawLine(QPointF(15, y), QPointF(33, y));
-            }
-            break;
-        }
-        case S::Aviso: {
-            p.setPen(trazo(kAmarillo.darker(140), 2));
-            p.setBrush(kAmarillo);
-            p.drawPolygon(QPolygonF({{24, 4}, {45, 42}, {3, 42}}));
-            p.setPen(trazo(Qt::black, 4.5));
-            p.drawLine(QPointF(24, 17), QPointF(24, 29));
-            p.drawPoint(QPointF(24, 36));
-            break;
-        }
-        case S::Pregunta: {
-            circulo(p, kAzul);
-            p.setPen(trazo(Qt::white, 4.5));
-            QPainterPath q;
-            q.moveTo(17, 18);
-            q.cubicTo(17, 9, 31, 9, 31, 18);
-            q.cubicTo(31, 24, 24, 24, 24, 30);
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(q);
-            p.drawPoint(QPointF(24, 37));
-            break;
-        }
-        case S::Informacion:
-            circulo(p, kAzul);
-            p.setPen(trazo(Qt::white, 5));
-            p.drawPoint(QPointF(24, 13));
-            p.drawLine(QPointF(24, 21), QPointF(24, 36));
-            break;
-        case S::Error:
-            circulo(p, kRojo);
-            p.setPen(trazo(Qt::white, 5));
-            p.drawLine(QPointF(16, 16), QPointF(32, 32));
-            p.drawLine(QPointF(32, 16), QPointF(16, 32));
-            break;
-        case S::Aceptar:
-            p.setPen(trazo(kVerde, 7));
-            p.drawPolyline(QPolygonF({{8, 25}, {19, 36}, {40, 12}}));
-            break;
-        case S::Cancelar:
-            p.setPen(trazo(kRojo, 7));
-            p.drawLine(QPointF(11, 11), QPointF(37, 37));
-            p.drawLine(QPointF(37, 11), QPointF(11, 37));
-            break;
+// Symbols are drawn on a 48x48 grid and scaled to the list's size; one
+// painter per symbol, in the order of S.
+void engranaje(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGris);
+    for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.translate(24, 24);
+        p.rotate(i * 45.0);
+        p.drawRoundedRect(QRectF(-4, -21, 8, 10), 1.5, 1.5);
+        p.restore();
     }
+    p.drawEllipse(QPointF(24, 24), 14, 14);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(24, 24), 6, 6);
+}
+
+void carpetaDescarga(QPainter& p) {
+    carpeta(p);
+    flechaAbajo(p, QPointF(24, 27), kVerde.darker(110));
+}
+
+void llave(QPainter& p) {
+    p.setPen(trazo(QColor(0xB8, 0x86, 0x0B), 2));
+    p.setBrush(kAmarillo);
+    QPainterPath k;
+    k.addEllipse(QPointF(14, 24), 10, 10);
+    k.addRect(QRectF(22, 21, 22, 6));
+    k.addRect(QRectF(36, 27, 4, 7));
+    k.addRect(QRectF(29, 27, 4, 5));
+    p.drawPath(k.simplified());
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(12, 24), 3.5, 3.5);
+}
+
+void altavoz(QPainter& p) {
+    p.setPen(trazo(kGris.darker(130), 2));
+    p.setBrush(kGris);
+    p.drawPolygon(QPolygonF({{6, 18}, {14, 18}, {24, 9}, {24, 39}, {14, 30}, {6, 30}}));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(trazo(kAzul, 3));
+    p.drawArc(QRectF(20, 16, 12, 16), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(18, 9, 22, 30), -50 * 16, 100 * 16);
+}
+
+void reloj(QPainter& p) {
+    p.setPen(trazo(kAzul, 4));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(24, 24), 19, 19);
+    p.setPen(trazo(kGris.darker(150), 3));
+    p.drawLine(QPointF(24, 24), QPointF(24, 12));
+    p.drawLine(QPointF(24, 24), QPointF(32, 28));
+}
+
+void encendido(QPainter& p) {
+    circulo(p, kRojo);
+    p.setPen(trazo(Qt::white, 4));
+    p.drawArc(QRectF(13, 14, 22, 22), 120 * 16, 300 * 16);
+    p.drawLine(QPointF(24, 10), QPointF(24, 24));
+}
+
+void reiniciar(QPainter& p) {
+    circulo(p, kVerde);
+    p.setPen(trazo(Qt::white, 4));
+    p.drawArc(QRectF(13, 13, 22, 22), 60 * 16, 290 * 16);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({{30, 8}, {35, 17}, {26, 17}}));
+}
+
+void cerrarSesion(QPainter& p) {
+    p.setPen(trazo(kAzul.darker(130), 2));
+    p.setBrush(kAzul);
+    p.drawRect(QRectF(6, 6, 20, 36));
+    p.setPen(trazo(kAmarillo.darker(110), 4));
+    p.drawLine(QPointF(18, 24), QPointF(42, 24));
+    p.drawPolyline(QPolygonF({{35, 17}, {42, 24}, {35, 31}}));
+}
+
+void logo(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAzul);
+    p.drawRoundedRect(QRectF(3, 3, 42, 42), 9, 9);
+    p.setPen(trazo(Qt::white, 4));
+    p.drawEllipse(QPointF(18, 22), 8, 10);
+    p.drawLine(QPointF(21, 28), QPointF(26, 34));
+    p.drawPolyline(QPolygonF({{28, 12}, {34, 33}, {40, 12}}));
+}
+
+void hoja(QPainter& p) {
+    p.setPen(trazo(kGris, 2));
+    p.setBrush(kPapel);
+    p.drawPolygon(QPolygonF({{10, 4}, {30, 4}, {38, 12}, {38, 44}, {10, 44}}));
+}
+
+void recibir(QPainter& p) {
+    hoja(p);
+    flechaAbajo(p, QPointF(24, 26), kVerde);
+}
+
+void hojaRegistro(QPainter& p) {
+    hoja(p);
+    p.setPen(trazo(kAzul, 2.5));
+    for (int y = 16; y <= 36; y += 6)
+        p.drawLine(QPointF(15, y), QPointF(33, y));
+}
+
+void aviso(QPainter& p) {
+    p.setPen(trazo(kAmarillo.darker(140), 2));
+    p.setBrush(kAmarillo);
+    p.drawPolygon(QPolygonF({{24, 4}, {45, 42}, {3, 42}}));
+    p.setPen(trazo(Qt::black, 4.5));
+    p.drawLine(QPointF(24, 17), QPointF(24, 29));
+    p.drawPoint(QPointF(24, 36));
+}
+
+void pregunta(QPainter& p) {
+    circulo(p, kAzul);
+    p.setPen(trazo(Qt::white, 4.5));
+    QPainterPath q;
+    q.moveTo(17, 18);
+    q.cubicTo(17, 9, 31, 9, 31, 18);
+    q.cubicTo(31, 24, 24, 24, 24, 30);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(q);
+    p.drawPoint(QPointF(24, 37));
+}
+
+void informacion(QPainter& p) {
+    circulo(p, kAzul);
+    p.setPen(trazo(Qt::white, 5));
+    p.drawPoint(QPointF(24, 13));
+    p.drawLine(QPointF(24, 21), QPointF(24, 36));
+}
+
+void circuloError(QPainter& p) {
+    circulo(p, kRojo);
+    p.setPen(trazo(Qt::white, 5));
+    p.drawLine(QPointF(16, 16), QPointF(32, 32));
+    p.drawLine(QPointF(32, 16), QPointF(16, 32));
+}
+
+void aceptar(QPainter& p) {
+    p.setPen(trazo(kVerde, 7));
+    p.drawPolyline(QPolygonF({{8, 25}, {19, 36}, {40, 12}}));
+}
+
+void cancelar(QPainter& p) {
+    p.setPen(trazo(kRojo, 7));
+    p.drawLine(QPointF(11, 11), QPointF(37, 37));
+    p.drawLine(QPointF(37, 11), QPointF(11, 37));
+}
+
+void dibujar(QPainter& p, S s) {
+    using Pintor = void (*)(QPainter&);
+    static constexpr std::array<Pintor, 19> kPintores = {
+        [](QPainter&) {}, engranaje,    carpeta, carpetaDescarga, llave,        altavoz, reloj,    encendido,
+        reiniciar,        cerrarSesion, logo,    recibir,         hojaRegistro, aviso,   pregunta, informacion,
+        circuloError,     aceptar,      cancelar};
+    static_assert(kPintores.size() == static_cast<size_t>(S::Cancelar) + 1);
+    p.setBrush(Qt::NoBrush);
+    kPintores[static_cast<size_t>(s)](p);
 }
 
 QImage pintar(S s, int lado, bool gris) {
