@@ -94,7 +94,7 @@ double cpuSegundos() {
 void BM_CerrarProcesosSesion(benchmark::State& state) {
     Puerta puerta;
     MundoRestricciones m(puerta.funcion());
-    FijarArchivoErrores(m.carpeta.archivo(u"errores.log"_s));
+    fijarArchivoErrores(m.carpeta.archivo(u"errores.log"_s));
     const QString programa = m.carpeta.archivo(u"qvb-sesion-%1"_s.arg(getpid()));
     QFile::copy(u"/usr/bin/sleep"_s, programa);
     QFile::setPermissions(programa, QFile::ReadOwner | QFile::ExeOwner);
@@ -118,7 +118,7 @@ void BM_CerrarProcesosSesion(benchmark::State& state) {
     }
     state.counters["programas"] = kProgramas;
     state.counters["sobrevivientes"] = sobrevivientes;
-    FijarArchivoErrores(QString());
+    fijarArchivoErrores(QString());
 }
 BENCHMARK(BM_CerrarProcesosSesion)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 

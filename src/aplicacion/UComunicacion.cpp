@@ -61,7 +61,7 @@ void TComunicacion::Iniciar() {
     if (contexto_.aplicacion) {
         TIniMemoria ini;
         ini.cargar(contexto_.aplicacion->Ini().NombreFichero());
-        socket_->FijarServidoresPermitidos(
+        socket_->fijarServidoresPermitidos(
             TServidoresPermitidos(ini.leerTexto(u"Configuracion"_s, u"ServidoresPermitidos"_s)));
     }
     socket_->Abrir();

@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
 
     app.setQuitOnLastWindowClosed(false);
     const QString ruta = QCoreApplication::applicationFilePath();
-    qv::FijarArchivoErrores(ruta + u".error.log"_s);
+    qv::fijarArchivoErrores(ruta + u".error.log"_s);
 
     std::unique_ptr<qv::Plataforma> plataforma = qv::crearPlataforma(QFileInfo(ruta).absolutePath());
     // A registry store file that cannot be read is reported, never rewritten blindly.

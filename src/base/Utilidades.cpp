@@ -74,7 +74,7 @@ QString TextoBono(int minutos, double importe) {
     return u'(' + TextoDuracion(minutos) + u" + "_s + QLocale::system().toCurrencyString(importe) + u')';
 }
 
-void FijarArchivoErrores(const QString& ruta) { archivoErrores() = ruta; }
+void fijarArchivoErrores(const QString& ruta) { archivoErrores() = ruta; }
 
 QString ArchivoErrores() {
     if (!archivoErrores().isEmpty())

@@ -25,7 +25,7 @@ void RegistrarEnLog(const QString& mensaje);
 // The same with the moment given ("dd/MM/yyyy hh:mm:ss", no time at midnight).
 void RegistrarEnLog(const QString& mensaje, const QDateTime& momento);
 // Where the error log goes; the program sets it once at start.
-void FijarArchivoErrores(const QString& ruta);
+void fijarArchivoErrores(const QString& ruta);
 QString ArchivoErrores();
 
 // Date-time texts: short date "dd/MM/yyyy", a blank and the long time

@@ -45,7 +45,7 @@ TSocketVB::~TSocketVB() {
     }
 }
 
-void TSocketVB::FijarServidoresPermitidos(const TServidoresPermitidos& permitidos) {
+void TSocketVB::fijarServidoresPermitidos(const TServidoresPermitidos& permitidos) {
     permitidos_ = permitidos;
     for (const QString& mala : permitidos_.Invalidas())
         Registrar(

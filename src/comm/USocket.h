@@ -63,7 +63,7 @@ public:
     bool Detener() override;
 
     // Who may connect; applies to the next connection.
-    void FijarServidoresPermitidos(const TServidoresPermitidos& permitidos);
+    void fijarServidoresPermitidos(const TServidoresPermitidos& permitidos);
     bool Escuchando() const;
     quint16 PuertoEscucha() const;
     void FijarEsperaResto(int milisegundos) { temporizadorResto_.setInterval(milisegundos); }

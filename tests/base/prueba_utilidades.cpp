@@ -116,7 +116,7 @@ void PruebaUtilidades::textoBono() {
 void PruebaUtilidades::registrarEnLog() {
     qv::prueba::CarpetaPrueba carpeta;
     const QString log = carpeta.archivo(u"qvterminales.error.log"_s);
-    qv::FijarArchivoErrores(log);
+    qv::fijarArchivoErrores(log);
     QCOMPARE(qv::ArchivoErrores(), log);
     qv::RegistrarEnLog(u"Falló la conexión"_s, QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3)));
     qv::RegistrarEnLog(u"A medianoche"_s, QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
@@ -127,19 +127,19 @@ void PruebaUtilidades::registrarEnLog() {
     const QStringList todas = lineas(log);
     QCOMPARE(todas.size(), 4);
     QVERIFY(todas.last().endsWith(u" : Ahora"_s));
-    qv::FijarArchivoErrores(QString());
+    qv::fijarArchivoErrores(QString());
 }
 
 void PruebaUtilidades::registrarEnLogSinCarpetaNoLanza() {
     qv::prueba::CarpetaPrueba carpeta;
-    qv::FijarArchivoErrores(carpeta.archivo(u"no/existe/x.error.log"_s));
+    qv::fijarArchivoErrores(carpeta.archivo(u"no/existe/x.error.log"_s));
     qv::RegistrarEnLog(u"nada"_s);  // must neither throw nor create the folder
     QVERIFY(!QFile::exists(carpeta.archivo(u"no"_s)));
-    qv::FijarArchivoErrores(QString());
+    qv::fijarArchivoErrores(QString());
 }
 
 void PruebaUtilidades::archivoErroresPorDefecto() {
-    qv::FijarArchivoErrores(QString());
+    qv::fijarArchivoErrores(QString());
     QCOMPARE(qv::ArchivoErrores(), QCoreApplication::applicationFilePath() + u".error.log"_s);
 }
 

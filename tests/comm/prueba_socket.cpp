@@ -219,7 +219,7 @@ private slots:
         QFETCH(QString, lista);
         QFETCH(bool, servido);
         Terminal t;
-        t.socket.FijarServidoresPermitidos(TServidoresPermitidos(lista));
+        t.socket.fijarServidoresPermitidos(TServidoresPermitidos(lista));
         t.socket.Abrir();
         for (int i = 0; i < 2; ++i) {
             auto a = conectar(t);

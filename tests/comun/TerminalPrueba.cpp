@@ -38,7 +38,7 @@ TerminalPrueba::TerminalPrueba(OpcionesTerminal o) : opciones(std::move(o)) {
         bd.directorioDescargas = carpeta.archivo(opciones.descargas);
         CrearBaseDatosInicial(archivoBaseDatos(), bd);
     }
-    FijarArchivoErrores(carpeta.archivo(u"qvterminales.error.log"_s));
+    fijarArchivoErrores(carpeta.archivo(u"qvterminales.error.log"_s));
     // The program file itself, as an installed folder has it.
     QFile(carpeta.archivo(u"qvterminales"_s)).open(QIODevice::WriteOnly);
     reiniciar();

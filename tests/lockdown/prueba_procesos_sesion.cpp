@@ -135,7 +135,7 @@ void PruebaProcesosSesion::terminanLosDeLaSesion() {
 // names it; an allowed application keeps running until the session ends.
 void PruebaProcesosSesion::laListaBlancaTerminaLoNoPermitido() {
     const QString log = m_->carpeta.archivo(u"errores.log"_s);
-    FijarArchivoErrores(log);
+    fijarArchivoErrores(log);
     const QString permitido = copia(u"qvp-permitido"_s);
     const QString prohibido = copia(u"qvp-prohibido"_s);
     m_->anadirAplicacion(permitido);
@@ -157,7 +157,7 @@ void PruebaProcesosSesion::laListaBlancaTerminaLoNoPermitido() {
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(f.readAll());
     QVERIFY2(texto.contains(prohibido), qPrintable(texto));
-    FijarArchivoErrores(QString());
+    fijarArchivoErrores(QString());
 
     // The allowed application ends with the session.
     // (Its end may already have been seen while the engine pumped events.)

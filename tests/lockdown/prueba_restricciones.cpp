@@ -352,7 +352,7 @@ void PruebaRestricciones::procesosDeLaSesion() {
 void PruebaRestricciones::listaBlanca() {
     MundoRestricciones m;
     const QString log = m.carpeta.archivo(u"errores.log"_s);
-    FijarArchivoErrores(log);
+    fijarArchivoErrores(log);
     ProcesosSimulados& p = m.procesos();
     m.anadirAplicacion(u"/usr/bin/firefox-esr"_s, 3);
     m.anadirAplicacion(u"/usr/games/matanza"_s, 18);
@@ -395,7 +395,7 @@ void PruebaRestricciones::listaBlanca() {
     for (const char16_t* nombre : {u"/usr/bin/vlc", u"/usr/games/matanza", u"/usr/bin/oculto", u"/usr/bin/mpv"})
         QVERIFY2(texto.contains(QString::fromUtf16(nombre)), qPrintable(texto));
     QVERIFY(!texto.contains(u"grep"_s));
-    FijarArchivoErrores(QString());
+    fijarArchivoErrores(QString());
 }
 
 // BloqueoExes does not switch the whitelist: the lock and the session's

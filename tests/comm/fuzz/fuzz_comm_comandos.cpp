@@ -29,7 +29,7 @@ struct Terminal : TerminalPrueba {
     Terminal() {
         // The popup must exist for Mensaje_Terminal to start it.
         QFile(carpeta.archivo(u"Bin/dozazazezu"_s)).open(QIODevice::WriteOnly);
-        FijarArchivoErrores(u"/dev/null"_s);  // the error log would grow without end
+        fijarArchivoErrores(u"/dev/null"_s);  // the error log would grow without end
     }
     // Back to a free terminal between inputs, so each input starts alike.
     void reiniciar() {
