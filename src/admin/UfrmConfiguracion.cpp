@@ -50,8 +50,8 @@ namespace qv {
 
 namespace {
 
-constexpr int kAnchoBarra = 120;
-constexpr int kAnchoPagina = 630;
+constexpr int kAnchoBarra = 132;
+constexpr int kAnchoPagina = 624;
 constexpr int kAltoPagina = 420;
 const QString kErroneo = u"El campo \"%s\" contiene un valor erróneo."_s;
 const QString kVacio = u"El campo \"%s\" no puede estar vacío."_s;

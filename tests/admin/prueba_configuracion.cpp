@@ -152,6 +152,7 @@ private slots:
     void editorRecoge();
     void reaperturaTrasDialogo_data();
     void reaperturaTrasDialogo();
+    void guardadoFallido_data();
     void guardadoFallido();
     void capturas();
 };
@@ -702,24 +703,38 @@ void PruebaConfiguracion::reaperturaTrasDialogo() {
         QCOMPARE(t.diario().filter(u"ventanas\tbarra-escritorio"_s).last(), u"ventanas\tbarra-escritorio\t0"_s);
 }
 
-// A save the database refuses: the stored configuration stays whole, the
-// registry keeps the old password, and the terminal is locked again and
-// takes commands.
+void PruebaConfiguracion::guardadoFallido_data() {
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("cuando");
+    QTest::addColumn<bool>("guardada");  // the new password reached the database
+    QTest::newRow("configuración rechazada") << u"Configuracion"_s << QString() << false;
+    QTest::newRow("restricciones rechazadas tras la configuración") << u"Restriccion"_s << QString() << true;
+    // The dialog's save passes; the application object's store after it fails.
+    QTest::newRow("recarga rechazada") << u"Configuracion"_s << u"when old.Password = new.Password"_s << true;
+}
+
+// A save the database refuses half-way: the terminal locks again with what
+// is stored, takes commands, and the registry copy of the password never
+// holds one the database does not.
 void PruebaConfiguracion::guardadoFallido() {
+    QFETCH(QString, tabla);
+    QFETCH(QString, cuando);
+    QFETCH(bool, guardada);
     FabricaConDialogo fabrica;
     OpcionesTerminal o;
     o.fabricaPropia = &fabrica;
     TerminalPrueba& t = terminal(o);
     fabrica.entorno = EntornoVentanas{t.base.get(), nullptr};
     t.base->GuardarPassword(t.opciones.password);
+    const bool oculta = t.app().Restriccion().Valor(TRestriccion::chkBTOcultar);
     TConsulta(t.app().BaseDatos(),
-              u"create trigger rechazo before update on Configuracion "
-              "begin select raise(abort, 'disco lleno'); end"_s)
+              u"create trigger rechazo before update on %1 %2 "
+              "begin select raise(abort, 'disco lleno'); end"_s.arg(tabla, cuando))
         .Ejecutar();
     fabrica.respuesta = [&](TfrmConfiguracion& v) {
         v.edtPassword->setText(u"nueva1"_s);
         v.edtPassword2->setText(u"nueva1"_s);
-        v.edtPuertoComunicacion->setText(u"4999"_s);
+        v.Casilla(TRestriccion::chkBTOcultar)->setChecked(!oculta);
         QVERIFY(v.Aceptar());
     };
     t.app().Configurar(false);
@@ -728,10 +743,16 @@ void PruebaConfiguracion::guardadoFallido() {
     QCOMPARE(t.app().Estado(), E::eaLibre);
     QVERIFY(t.app().AceptaComandos());
     QVERIFY(t.com().Socket().Escuchando());
-    QCOMPARE(t.app().Configuracion().Password(), t.opciones.password);
-    QCOMPARE(t.app().Configuracion().PuertoComunicacion(), t.opciones.puerto);
-    QCOMPARE(t.base->LeerPassword(), t.opciones.password);
     QCOMPARE(t.diario().filter(u"ventanas\tbarra-escritorio"_s).last(), u"ventanas\tbarra-escritorio\t0"_s);
+    const QString password = guardada ? u"nueva1"_s : t.opciones.password;
+    QCOMPARE(t.app().Configuracion().Password(), password);
+    QCOMPARE(t.base->LeerPassword(), password);
+    TBDRestriccion r(t.app().BaseDatos());
+    r.Cargar();
+    QCOMPARE(t.app().Restriccion().Valor(TRestriccion::chkBTOcultar), r.Valor(TRestriccion::chkBTOcultar));
+    // The switches are saved after the configuration row.
+    const bool casillasGuardadas = guardada && tabla != u"Restriccion"_s;
+    QCOMPARE(r.Valor(TRestriccion::chkBTOcultar), casillasGuardadas ? !oculta : oculta);
     t.orden(u"AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@"_s);
     QCOMPARE(t.app().Estado(), E::eaClienteAsignado);
 }
