@@ -77,8 +77,10 @@ public:
     virtual std::unique_ptr<PantallaSeleccion> CrearSeleccion(TAplicacion& aplicacion, bool escritorio) = 0;
     // The first-run wizard; false when it was cancelled.
     virtual bool EjecutarAsistente(TAplicacion& aplicacion) = 0;
-    // The configuration dialog; true when it was accepted.
-    virtual bool MostrarConfiguracion(TAplicacion& aplicacion) = 0;
+    // The configuration dialog; true when it was accepted. conProgreso: the
+    // wait window reports the save (or the undo) and is left open for the
+    // re-open that follows; the first-run wizard asks without it.
+    virtual bool MostrarConfiguracion(TAplicacion& aplicacion, bool conProgreso) = 0;
     // Help windows 0..3.
     virtual void MostrarAyuda(TAplicacion& aplicacion, int tipo) = 0;
     // The administrator's options window (modal): 0 cancelled, 1 to 6 the choice.

@@ -32,6 +32,22 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
+namespace {
+
+QString MensajeExcepcion(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EError& e) {
+        return e.mensaje();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return u"Error desconocido."_s;
+    }
+}
+
+}  // namespace
+
 QString TAplicacion::PasswordBaseDatos() { return u"trezmal41"_s; }
 
 TAplicacion::TAplicacion(TContexto& contexto) : contexto_(contexto) {
@@ -85,6 +101,17 @@ void TAplicacion::LeerBaseDatos() {
     publicidad_->Cargar();
     estadoConexion_->Cargar();
     restriccion_->Cargar();
+}
+
+void TAplicacion::LeerConfiguracionGuardada() {
+    ini_->Cargar();
+    configuracion_->Cargar();
+    // Loading adds hidden drives to the set and skips unreadable rows: it
+    // starts from nothing so that only what is stored remains.
+    restriccion_->AsignarTodas(false);
+    restriccion_->Cargar();
+    aplicaciones_->Vaciar();
+    aplicaciones_->Cargar(base(), configuracion_->Ordenacion());
 }
 
 void TAplicacion::RecargarDatos() {
@@ -353,19 +380,25 @@ void TAplicacion::Configurar(bool pedirPassword) {
         AccionSalir = TAccionSalir::asNinguna;
         ConfiguracionAbierta = true;
         estado_ = TEstadoAplicacion::eaConfigurando;
-        const bool aceptado = contexto_.fabrica->MostrarConfiguracion(*this);
+        const bool aceptado = contexto_.fabrica->MostrarConfiguracion(*this, true);
         ConfiguracionAbierta = false;
         estado_ = previo;
         if (aceptado)
             RecargarDatos();
-    } catch (const std::exception& e) {
+    } catch (...) {
         // Whatever failed between the close and the re-open, the terminal is
         // locked again below and takes commands again: never left open.
         AccionSalir = TAccionSalir::asNinguna;
         ConfiguracionAbierta = false;
         estado_ = previo;
-        const auto* error = dynamic_cast<const EError*>(&e);
-        RegistrarEnLog(error ? error->mensaje() : QString::fromUtf8(e.what()));
+        RegistrarEnLog(MensajeExcepcion(std::current_exception()));
+        // A save that failed half-way leaves the objects ahead of the store:
+        // the terminal locks with what the database and Config.ini hold.
+        try {
+            LeerConfiguracionGuardada();
+        } catch (...) {
+            RegistrarEnLog(MensajeExcepcion(std::current_exception()));
+        }
     }
     TAbrirAppCyber(contexto_).Abrir(true);
     // A failed re-open would leave the terminal half locked: unlock and end

@@ -89,6 +89,9 @@ public:
     // Operations.
     void LeerBaseDatos();
     void RecargarDatos();
+    // Reads Config.ini, the configuration, the switches and the catalogue
+    // back from where they are stored.
+    void LeerConfiguracionGuardada();
     void AbrirSesion(bool soloAsignado);
     void ReanudarSesion();
     void OcultarAplicacion();

@@ -2,6 +2,7 @@
 
 #include "admin/UfrmAyuda.h"
 #include "admin/UfrmCambiarPassword.h"
+#include "admin/UfrmConfiguracion.h"
 #include "admin/UfrmOpcionesAdmin.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
@@ -50,7 +51,9 @@ bool FabricaVentanas::EjecutarAsistente(TAplicacion& aplicacion) {
     return false;
 }
 
-bool FabricaVentanas::MostrarConfiguracion(TAplicacion&) { return false; }
+bool FabricaVentanas::MostrarConfiguracion(TAplicacion& aplicacion, bool conProgreso) {
+    return TfrmConfiguracion::MostrarConfiguracion(entorno_, aplicacion, conProgreso);
+}
 
 void FabricaVentanas::MostrarAyuda(TAplicacion& aplicacion, int tipo) {
     aplicacion.SetModoInteractivo(true);

@@ -17,7 +17,7 @@ public:
     std::unique_ptr<PantallaBloqueo> CrearBloqueo(TAplicacion& aplicacion) override;
     std::unique_ptr<PantallaSeleccion> CrearSeleccion(TAplicacion& aplicacion, bool escritorio) override;
     bool EjecutarAsistente(TAplicacion& aplicacion) override;
-    bool MostrarConfiguracion(TAplicacion& aplicacion) override;
+    bool MostrarConfiguracion(TAplicacion& aplicacion, bool conProgreso) override;
     void MostrarAyuda(TAplicacion& aplicacion, int tipo) override;
     int MostrarOpcionesAdmin(TAplicacion& aplicacion) override;
     void MostrarCambioPassword(TAplicacion& aplicacion) override;

@@ -34,7 +34,25 @@ void TBDConfiguracion::SetPassword(const QString& v) {
     if (v == password_)
         return;
     password_ = v;
-    app_.GuardarPassword(v);
+    // An instance without a database only validates: what it holds is no
+    // terminal's password.
+    if (BaseDatos())
+        app_.GuardarPassword(v);
+}
+
+void TBDConfiguracion::ModificarConPassword(const QString& v) {
+    const QString anterior = password_;
+    password_ = v;
+    try {
+        Modificar();
+    } catch (...) {
+        password_ = anterior;
+        throw;
+    }
+    // The registry copy unlocks a terminal whose database cannot be read:
+    // it never holds a password that the database does not.
+    if (v != anterior)
+        app_.GuardarPassword(v);
 }
 
 void TBDConfiguracion::SetSkinRuta(const QString& nombre) {

@@ -49,6 +49,9 @@ public:
     const QString& Password() const { return password_; }
     // A new value is also written, enciphered, to the registry copy.
     void SetPassword(const QString& v);
+    // Saves the row (Modificar) with this password, and writes the registry
+    // copy only once the row holds it; a failed save keeps the old password.
+    void ModificarConPassword(const QString& v);
     bool AutoArrancar() const { return autoArrancar_; }
     void SetAutoArrancar(bool v) { autoArrancar_ = v; }
     quint8 FormatoSeleccion() const { return formatoSeleccion_; }

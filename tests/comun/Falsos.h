@@ -159,8 +159,8 @@ public:
         return s;
     }
     bool EjecutarAsistente(TAplicacion&) override { return registro << QStringLiteral("asistente"), asistenteAceptado; }
-    bool MostrarConfiguracion(TAplicacion&) override {
-        registro << QStringLiteral("configuracion");
+    bool MostrarConfiguracion(TAplicacion&, bool conProgreso) override {
+        registro << (conProgreso ? QStringLiteral("configuracion") : QStringLiteral("configuracion sin progreso"));
         if (fallarConfiguracion)
             throw EError(QStringLiteral("La configuración falló."));
         return false;

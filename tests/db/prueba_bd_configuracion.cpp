@@ -223,6 +223,30 @@ private slots:
         QVERIFY(registro(e) != u"nueva"_s);  // enciphered, never in clear
     }
 
+    // The registry copy follows the database: written only once the row
+    // holds the password, never by a validation-only instance.
+    void passwordTrasGuardar() {
+        OpcionesBaseDatosInicial o;
+        o.password = u"clave1"_s;
+        EntornoApp e(true, o);
+        TBDConfiguracion soloValidar(nullptr, *e.base);
+        soloValidar.SetPassword(u"ajena"_s);
+        QCOMPARE(e.base->LeerPassword(), QString());
+        TBDConfiguracion c(*e.bd, *e.base);
+        c.Cargar();
+        TConsulta(*e.bd,
+                  u"create trigger rechazo before update on Configuracion "
+                  "begin select raise(abort, 'disco lleno'); end"_s)
+            .Ejecutar();
+        QVERIFY_THROWS_EXCEPTION(EBDException, c.ModificarConPassword(u"nueva1"_s));
+        QCOMPARE(c.Password(), u"clave1"_s);
+        QCOMPARE(e.base->LeerPassword(), u"clave1"_s);
+        TConsulta(*e.bd, u"drop trigger rechazo"_s).Ejecutar();
+        c.ModificarConPassword(u"nueva1"_s);
+        QCOMPARE(e.base->LeerPassword(), u"nueva1"_s);
+        QCOMPARE(TextoEscalar(*e.bd, u"select Password from Configuracion"_s), u"nueva1"_s);
+    }
+
     void idaYVuelta() {
         EntornoApp e;
         TBDConfiguracion c(*e.bd, *e.base);
