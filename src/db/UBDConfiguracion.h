@@ -49,6 +49,10 @@ public:
     const QString& Password() const { return password_; }
     // A new value is also written, enciphered, to the registry copy.
     void SetPassword(const QString& v);
+    // A new value held here only: the registry copy is left as it is until
+    // the caller has saved the record that holds the value, so the two never
+    // disagree after a failed save.
+    void fijarPasswordSinCopia(const QString& v) { password_ = v; }
     bool AutoArrancar() const { return autoArrancar_; }
     void SetAutoArrancar(bool v) { autoArrancar_ = v; }
     quint8 FormatoSeleccion() const { return formatoSeleccion_; }
