@@ -3,6 +3,7 @@
 #include "admin/UfrmAyuda.h"
 #include "admin/UfrmCambiarPassword.h"
 #include "admin/UfrmOpcionesAdmin.h"
+#include "admin/UfrmWizardImportar.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
 #include "aplicacion/UComunicacion.h"
@@ -42,12 +43,8 @@ std::unique_ptr<PantallaSeleccion> FabricaVentanas::CrearSeleccion(TAplicacion& 
 }
 
 bool FabricaVentanas::EjecutarAsistente(TAplicacion& aplicacion) {
-    // The first-run wizard is not built yet: the terminal cannot be set up
-    // here, so the start is cancelled as the person would cancel it.
-    if (aplicacion.contexto().mensajes)
-        aplicacion.contexto().mensajes->MostrarError(QString(),
-                                                     u"El terminal no está configurado. Configúrelo con qvinstalar."_s);
-    return false;
+    return TfrmWizardImportar::EjecutarAsistente(entorno_, aplicacion,
+                                                 [this, &aplicacion] { return MostrarConfiguracion(aplicacion); });
 }
 
 bool FabricaVentanas::MostrarConfiguracion(TAplicacion&) { return false; }
