@@ -372,11 +372,16 @@ bool TfrmWizardImportar::importar() {
         TAplicacionBase& base = aplicacion_->base();
         ImportacionAnterior importacion(
             *anterior_, base, ImportacionAnterior::mapaPorDefecto(base, carpetaAnterior_, carpetaWindows_));
+        // The terminal row is read before the programs are written: an older
+        // row that cannot be read then changes nothing at all.
+        std::function<void(TBDConfiguracion&)> configurar;
+        if (chkConfiguracion->isChecked())
+            configurar = importacion.leerConfiguracion();
         QStringList ocultos;
         if (chkAplicaciones->isChecked())
             ocultos = importacion.importarProgramas(aplicacion_->BaseDatos(), aplicacion_->Aplicaciones().Count() > 0);
-        if (chkConfiguracion->isChecked())
-            importacion.importarConfiguracion(aplicacion_->Configuracion());
+        if (configurar)
+            configurar(aplicacion_->Configuracion());
         if (!ocultos.isEmpty())
             aviso(u"Estos programas no existen en este equipo y se han importado ocultos:\n"_s +
                   ocultos.join(u'\n'));

@@ -112,7 +112,7 @@ QStringList ImportacionAnterior::importarProgramas(TBaseDatos& bd, bool borrarAc
     return ocultos;
 }
 
-void ImportacionAnterior::importarConfiguracion(TBDConfiguracion& config) {
+std::function<void(TBDConfiguracion&)> ImportacionAnterior::leerConfiguracion() {
     const QList<FilaAnterior> filas = anterior_.leer(u"Terminal"_s);
     if (filas.isEmpty())
         throw EBDException(u"La tabla Terminal está vacía."_s);
@@ -141,32 +141,34 @@ void ImportacionAnterior::importarConfiguracion(TBDConfiguracion& config) {
     const quint8 monederoAccion = menosUno(f.entero(u"MonederoAccion"_s));
     const qint16 monederoTiempo = qint16(f.entero(u"MonederoTiempoEspera"_s));
 
-    config.SetCodigo(codigo);
-    config.fijarPasswordSinCopia(password);
-    config.SetAutoArrancar(autoArrancar);
-    config.SetFormatoSeleccion(formato);
-    config.SetSkinRuta(skin);
-    config.SetSkinMostrarDescargas(descargas);
-    config.SetSkinMostrarSonido(sonido);
-    config.SetPuertoComunicacion(puerto);
-    config.SetAvisoSonoroFichero(QString());
-    config.SetAvisoSonoroMostrar(false);
-    config.SetAvisoSonoroTiempo(0);
-    config.SetAvisoVisualMostrar(avisoVisual);
-    config.SetAvisoVisualTiempo(1);
-    config.SetPublicidadTipo(publicidadTipo);
-    config.SetPublicidadTiempo(publicidadTiempo);
-    config.SetPublicidadRuta(publicidadRuta);
-    config.SetWebInicio(web);
-    config.SetDirectorioDescargas(dirDescargas);
-    config.SetBloqueoExes(bloquear);
-    config.SetCerrarExes(cerrar);
-    config.SetMonederoUsar(monedero);
-    config.SetMonederoPuertoCOM(monederoPuerto);
-    config.SetMonederoBloquearRaton(monedero);
-    config.SetMonederoAccion(monederoAccion);
-    config.SetMonederoTiempo(monederoTiempo);
-    config.SetOrdenacion(0);
+    return [=](TBDConfiguracion& config) {
+        config.SetCodigo(codigo);
+        config.fijarPasswordSinCopia(password);
+        config.SetAutoArrancar(autoArrancar);
+        config.SetFormatoSeleccion(formato);
+        config.SetSkinRuta(skin);
+        config.SetSkinMostrarDescargas(descargas);
+        config.SetSkinMostrarSonido(sonido);
+        config.SetPuertoComunicacion(puerto);
+        config.SetAvisoSonoroFichero(QString());
+        config.SetAvisoSonoroMostrar(false);
+        config.SetAvisoSonoroTiempo(0);
+        config.SetAvisoVisualMostrar(avisoVisual);
+        config.SetAvisoVisualTiempo(1);
+        config.SetPublicidadTipo(publicidadTipo);
+        config.SetPublicidadTiempo(publicidadTiempo);
+        config.SetPublicidadRuta(publicidadRuta);
+        config.SetWebInicio(web);
+        config.SetDirectorioDescargas(dirDescargas);
+        config.SetBloqueoExes(bloquear);
+        config.SetCerrarExes(cerrar);
+        config.SetMonederoUsar(monedero);
+        config.SetMonederoPuertoCOM(monederoPuerto);
+        config.SetMonederoBloquearRaton(monedero);
+        config.SetMonederoAccion(monederoAccion);
+        config.SetMonederoTiempo(monederoTiempo);
+        config.SetOrdenacion(0);
+    };
 }
 
 }  // namespace qv

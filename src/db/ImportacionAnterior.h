@@ -7,6 +7,7 @@
 #include "db/MapaRutas.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace qv {
 
@@ -49,7 +50,11 @@ public:
     // is read before any value is set: a missing one raises and changes
     // nothing. The password is held without writing its registry copy; the
     // caller writes that once the record is saved.
-    void importarConfiguracion(TBDConfiguracion& config);
+    void importarConfiguracion(TBDConfiguracion& config) { leerConfiguracion()(config); }
+    // The reading half alone: raises as above, else returns the step that
+    // sets the values read. Read before the programs are written, a bad
+    // terminal row stops the whole import with nothing changed.
+    std::function<void(TBDConfiguracion&)> leerConfiguracion();
 
 private:
     BDAnterior& anterior_;

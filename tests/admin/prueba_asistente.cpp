@@ -107,42 +107,77 @@ class PruebaAsistente : public QObject {
 private slots:
     void navegacion_data() {
         QTest::addColumn<QString>("acciones");
-        QTest::addColumn<bool>("conAnterior");
+        QTest::addColumn<QString>("anterior");  // "", "linux" or "jet" (a Jet file without the older tables)
         QTest::addColumn<int>("panel");
         QTest::addColumn<QString>("siguiente");
         QTest::addColumn<bool>("anteriorActivo");
-        QTest::newRow("start") << QString() << false << 1 << u"&Siguiente >"_s << false;
-        QTest::newRow("1 to 2") << u"S"_s << false << 2 << u"&Siguiente >"_s << true;
-        QTest::newRow("2 back to 1") << u"SA"_s << false << 1 << u"&Siguiente >"_s << false;
-        QTest::newRow("new terminal: 2 to 5") << u"SS"_s << false << 5 << u"&Finalizar"_s << true;
-        QTest::newRow("5 back to 2") << u"SSA"_s << false << 2 << u"&Siguiente >"_s << true;
-        QTest::newRow("upgrade: 2 to 3") << u"SUS"_s << false << 3 << u"&Siguiente >"_s << true;
-        QTest::newRow("3 back to 2") << u"SUSA"_s << false << 2 << u"&Siguiente >"_s << true;
-        QTest::newRow("no older database: stays on 3") << u"SUSS"_s << false << 3 << u"&Siguiente >"_s << true;
-        QTest::newRow("older database: 3 to 4") << u"SUSS"_s << true << 4 << u"&Finalizar"_s << true;
-        QTest::newRow("4 back to 3") << u"SUSSA"_s << true << 3 << u"&Siguiente >"_s << true;
-        QTest::newRow("import: 4 to 6") << u"SUSSS"_s << true << 6 << u"&Finalizar"_s << false;
+        QTest::newRow("start") << QString() << QString() << 1 << u"&Siguiente >"_s << false;
+        QTest::newRow("1 to 2") << u"S"_s << QString() << 2 << u"&Siguiente >"_s << true;
+        QTest::newRow("2 back to 1") << u"SA"_s << QString() << 1 << u"&Siguiente >"_s << false;
+        QTest::newRow("new terminal: 2 to 5") << u"SS"_s << QString() << 5 << u"&Finalizar"_s << true;
+        QTest::newRow("5 back to 2") << u"SSA"_s << QString() << 2 << u"&Siguiente >"_s << true;
+        QTest::newRow("upgrade: 2 to 3") << u"SUS"_s << QString() << 3 << u"&Siguiente >"_s << true;
+        QTest::newRow("3 back to 2") << u"SUSA"_s << QString() << 2 << u"&Siguiente >"_s << true;
+        QTest::newRow("no older database: stays on 3") << u"SUSS"_s << QString() << 3 << u"&Siguiente >"_s << true;
+        QTest::newRow("unreadable older database: stays on 3")
+            << u"SUSS"_s << u"jet"_s << 3 << u"&Siguiente >"_s << true;
+        QTest::newRow("older database: 3 to 4") << u"SUSS"_s << u"linux"_s << 4 << u"&Finalizar"_s << true;
+        QTest::newRow("4 back to 3") << u"SUSSA"_s << u"linux"_s << 3 << u"&Siguiente >"_s << true;
+        QTest::newRow("import: 4 to 6") << u"SUSSS"_s << u"linux"_s << 6 << u"&Finalizar"_s << false;
     }
     void navegacion() {
         QFETCH(QString, acciones);
-        QFETCH(bool, conAnterior);
+        QFETCH(QString, anterior);
         QFETCH(int, panel);
         QFETCH(QString, siguiente);
         QFETCH(bool, anteriorActivo);
         Asistente a;
-        a.w->edtRuta->setText(conAnterior ? crearInstalacionAnterior(a.t.carpeta, u"vieja1"_s)
-                                          : a.t.carpeta.archivo(u"nada"_s));
+        QString ruta = a.t.carpeta.archivo(u"nada"_s);
+        if (anterior == u"linux"_s) {
+            ruta = crearInstalacionAnterior(a.t.carpeta, u"vieja1"_s);
+        } else if (anterior == u"jet"_s) {
+            QDir().mkpath(ruta);
+            QVERIFY(QFile::copy(qEnvironmentVariable("QV_FUENTES") + u"/tests/db/datos/node-adodb.mdb"_s,
+                                UnirRuta(ruta, BDAnterior::nombreArchivo())));
+        }
+        a.w->edtRuta->setText(ruta);
         a.pulsar(acciones);
         QCOMPARE(a.w->panel(), panel);
         QCOMPARE(a.w->btnSiguiente->text(), siguiente);
         QCOMPARE(a.w->btnAnterior->isEnabled(), anteriorActivo);
         QCOMPARE(a.w->btnSiguiente->isEnabled(), panel != 6);
         QCOMPARE(a.w->btnCancelar->text(), panel == 6 ? u"&Aceptar"_s : u"&Cancelar"_s);
-        QCOMPARE(a.t.mensajes.avisos, conAnterior && panel == 6
-                                          ? QStringList{u"Estos programas no existen en este equipo y se han "
-                                                        "importado ocultos:\nDoom"_s}
-                                          : QStringList());
+        QCOMPARE(a.t.mensajes.avisos, panel == 6 ? QStringList{u"Estos programas no existen en este equipo y se "
+                                                               "han importado ocultos:\nDoom"_s}
+                                                 : QStringList());
         QCOMPARE(a.configuraciones, 0);
+    }
+
+    // An older terminal row that cannot be read stops the import before the
+    // programs are written: catalogue and configuration stay as they were.
+    void importacionRotaNoCambiaNada() {
+        Asistente a;
+        const QString viejo = a.t.carpeta.archivo(u"viejo"_s);
+        QDir().mkpath(viejo);
+        CrearBDAnterior(viejo, {kCrearJuegos, u"create table Terminal (Codigo integer)"_s,
+                                u"insert into Juegos values (1, 'Tux', '', '', '/usr/games/tux', 0, '', -1)"_s,
+                                u"insert into Terminal values (5)"_s});
+        auto nombres = [&a] {
+            TAppPermitidaList lista(a.t.app().BaseDatos());
+            lista.Cargar(*a.t.base, 1);
+            QStringList r;
+            for (int i = 0; i < lista.Count(); ++i)
+                r << lista.Item(i).Nombre;
+            return r;
+        };
+        const QStringList antes = nombres();
+        const qint32 codigo = a.t.app().Configuracion().Codigo();
+        a.w->edtRuta->setText(viejo);
+        a.pulsar(u"SUSSS"_s);
+        QCOMPARE(a.w->panel(), 4);
+        QCOMPARE(nombres(), antes);
+        QCOMPARE(a.t.app().Configuracion().Codigo(), codigo);
+        QCOMPARE(a.t.mensajes.avisos, QStringList());
     }
 
     void comprobacionesNuevo_data() {
