@@ -137,14 +137,16 @@ TfrmWizardImportar::TfrmWizardImportar(const EntornoVentanas& entorno, TAplicaci
     rbNuevo = new QRadioButton(u"Nuevo equipo"_s, p);
     rbNuevo->setGeometry(0, 60, 360, 20);
     rbNuevo->setChecked(true);
-    etiqueta(u"Si es la primera vez que instala el programa, seleccione esta opción. A continuación se le solicitará "
-             "unos datos básicos para poder configurarlo."_s,
-             p, QRect(20, 84, 340, 52));
+    etiqueta(
+        u"Si es la primera vez que instala el programa, seleccione esta opción. A continuación se le solicitará "
+        "unos datos básicos para poder configurarlo."_s,
+        p, QRect(20, 84, 340, 52));
     rbActualizar = new QRadioButton(u"Actualización de una versión anterior"_s, p);
     rbActualizar->setGeometry(0, 146, 360, 20);
-    etiqueta(u"Si tiene instalada alguna versión anterior del programa, seleccione ésta opción. El programa "
-             "automáticamente importará la configuración existente en este equipo."_s,
-             p, QRect(20, 170, 340, 52));
+    etiqueta(
+        u"Si tiene instalada alguna versión anterior del programa, seleccione ésta opción. El programa "
+        "automáticamente importará la configuración existente en este equipo."_s,
+        p, QRect(20, 170, 340, 52));
 
     // 3: the older installation's folder.
     p = nuevoPanel();
@@ -207,11 +209,12 @@ TfrmWizardImportar::TfrmWizardImportar(const EntornoVentanas& entorno, TAplicaci
     // 6: done.
     p = nuevoPanel();
     titulo(u"El equipo ha sido configurado con éxito."_s, p);
-    etiqueta(u"Para modificar las demás opciones de configuración pulse \"Desbloquear y teclee la contraseña."_s
-             u"\n\nRecuerde que puede pulsar la tecla F1 o el botón \"Ayuda\" para mostrar una breve ayuda por "
-             "pantalla. Si desea más información puede leer el manual adjunto en la carpeta donde está instalado "
-             "el programa."_s,
-             p, QRect(0, 56, 360, 200));
+    etiqueta(
+        u"Para modificar las demás opciones de configuración pulse \"Desbloquear y teclee la contraseña."_s
+        u"\n\nRecuerde que puede pulsar la tecla F1 o el botón \"Ayuda\" para mostrar una breve ayuda por "
+        "pantalla. Si desea más información puede leer el manual adjunto en la carpeta donde está instalado "
+        "el programa."_s,
+        p, QRect(0, 56, 360, 200));
 
     auto* linea = new QFrame(this);
     linea->setFrameShape(QFrame::HLine);
@@ -370,8 +373,8 @@ bool TfrmWizardImportar::importar() {
         return false;
     try {
         TAplicacionBase& base = aplicacion_->base();
-        ImportacionAnterior importacion(
-            *anterior_, base, ImportacionAnterior::mapaPorDefecto(base, carpetaAnterior_, carpetaWindows_));
+        ImportacionAnterior importacion(*anterior_, base,
+                                        ImportacionAnterior::mapaPorDefecto(base, carpetaAnterior_, carpetaWindows_));
         // The terminal row is read before the programs are written: an older
         // row that cannot be read then changes nothing at all.
         std::function<void(TBDConfiguracion&)> configurar;
@@ -383,8 +386,7 @@ bool TfrmWizardImportar::importar() {
         if (configurar)
             configurar(aplicacion_->Configuracion());
         if (!ocultos.isEmpty())
-            aviso(u"Estos programas no existen en este equipo y se han importado ocultos:\n"_s +
-                  ocultos.join(u'\n'));
+            aviso(u"Estos programas no existen en este equipo y se han importado ocultos:\n"_s + ocultos.join(u'\n'));
         return validarOConfigurar();
     } catch (const std::exception&) {
         return false;
@@ -436,8 +438,8 @@ bool TfrmWizardImportar::comprobarNuevo() {
     // A file of that name is no folder: creating the folder then fails too.
     if (!QFileInfo(carpeta).isDir()) {
         if (!mensajes_ || mensajes_->Confirmar(QString(), formato(u"El directorio \"%s\" no existe. ¿Desea crearlo "
-                                                                   "ahora?"_s,
-                                                                   {carpeta})) != mrSi)
+                                                                  "ahora?"_s,
+                                                                  {carpeta})) != mrSi)
             return false;
         if (!QDir().mkpath(carpeta) || !QFileInfo(carpeta).isDir())
             return false;

@@ -1,9 +1,9 @@
 #include "db/BDAnteriorJet.h"
 
+#include <mdbtools.h>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <mdbtools.h>
 
 #include <vector>
 

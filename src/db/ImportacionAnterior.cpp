@@ -47,9 +47,8 @@ ImportacionAnterior::ImportacionAnterior(BDAnterior& anterior, TAplicacionBase& 
     : anterior_(anterior), base_(base), mapa_(std::move(mapa)) {}
 
 MapaRutas ImportacionAnterior::mapaPorDefecto(const TAplicacionBase& base, const QString& carpetaAnterior,
-                                                const QString& carpetaWindows) {
-    const QString windows =
-        MapaRutas::esRutaWindows(carpetaWindows) ? carpetaWindows : carpetaWindowsPorDefecto();
+                                              const QString& carpetaWindows) {
+    const QString windows = MapaRutas::esRutaWindows(carpetaWindows) ? carpetaWindows : carpetaWindowsPorDefecto();
     MapaRutas mapa;
     mapa.anadir(windows, carpetaAnterior);
     mapa.anadir(windows.left(2), base.plataforma().archivos().raizUnidad(base.CarpetaPrograma()));

@@ -35,7 +35,7 @@ public:
     // unless carpetaWindows names another) leads there, and the drive of that
     // folder to the root of the drive that holds this program.
     static MapaRutas mapaPorDefecto(const TAplicacionBase& base, const QString& carpetaAnterior,
-                                     const QString& carpetaWindows = QString());
+                                    const QString& carpetaWindows = QString());
 
     // Replaces the catalogue with the older programs (the current rows are
     // deleted first when borrarActuales). Every older row is read and mapped

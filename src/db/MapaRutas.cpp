@@ -28,7 +28,8 @@ QString resolver(QString carpeta, const QStringList& nombres) {
     for (const QString& n : nombres) {
         QString elegido = n;
         if (existe && !QFileInfo::exists(QDir(carpeta).filePath(n))) {
-            const QStringList entradas = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            const QStringList entradas =
+                QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             const auto i = std::find_if(entradas.cbegin(), entradas.cend(),
                                         [&n](const QString& e) { return e.compare(n, Qt::CaseInsensitive) == 0; });
             if (i != entradas.cend())

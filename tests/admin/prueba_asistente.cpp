@@ -192,13 +192,12 @@ private slots:
                                      << u"El equipo necesita una contraseña para su correcto funcionamiento."_s;
         QTest::newRow("3 characters") << u"abc"_s << u"abc"_s << existe << int(mrNo) << 5
                                       << u"La contraseña tiene que tener como mínimo 4 carácteres"_s;
-        QTest::newRow("confirmation differs") << u"abcd"_s << u"abce"_s << existe << int(mrNo) << 5
-                                              << u"La contraseña no coincide."_s;
+        QTest::newRow("confirmation differs")
+            << u"abcd"_s << u"abce"_s << existe << int(mrNo) << 5 << u"La contraseña no coincide."_s;
         QTest::newRow("no folder") << u"abcd"_s << u"abcd"_s << QString() << int(mrNo) << 5
                                    << u"El directorio no puede estar en blanco."_s;
-        QTest::newRow("missing folder, not created")
-            << u"abcd"_s << u"abcd"_s << u"nueva/sub"_s << int(mrNo) << 5
-            << u"El directorio \"%1\" no existe. ¿Desea crearlo ahora?"_s;
+        QTest::newRow("missing folder, not created") << u"abcd"_s << u"abcd"_s << u"nueva/sub"_s << int(mrNo) << 5
+                                                     << u"El directorio \"%1\" no existe. ¿Desea crearlo ahora?"_s;
         QTest::newRow("missing folder, created") << u"abcd"_s << u"abcd"_s << u"nueva/sub"_s << int(mrSi) << 6
                                                  << u"El directorio \"%1\" no existe. ¿Desea crearlo ahora?"_s;
         QTest::newRow("a file, not a folder") << u"abcd"_s << u"abcd"_s << u"archivo"_s << int(mrSi) << 5

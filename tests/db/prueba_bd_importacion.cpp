@@ -1,8 +1,8 @@
 // The import of an older installation: the path split, the map of Windows
 // paths, both kinds of older database, and an import that fails part-way.
 #include "EntornoBD.h"
-#include "comun/BDAnteriorPrueba.h"
 #include "base/Utilidades.h"
+#include "comun/BDAnteriorPrueba.h"
 #include "db/BDAnteriorCifrada.h"
 #include "db/BDAnteriorJet.h"
 #include "db/ImportacionAnterior.h"
@@ -43,13 +43,11 @@ private slots:
         QTest::newRow("exe, blank, parameters")
             << u"C:\\Juegos\\doom.exe -nosound -x"_s << u"C:\\Juegos\\doom.exe"_s << u"-nosound -x"_s;
         QTest::newRow("exe alone") << u"C:\\Juegos\\doom.exe"_s << u"C:\\Juegos\\doom.exe"_s << QString();
-        QTest::newRow("blanks in the folders")
-            << u"C:\\Archivos de programa\\Mi Juego\\juego.exe /a"_s << u"C:\\Archivos de programa\\Mi Juego\\juego.exe"_s
-            << u"/a"_s;
+        QTest::newRow("blanks in the folders") << u"C:\\Archivos de programa\\Mi Juego\\juego.exe /a"_s
+                                               << u"C:\\Archivos de programa\\Mi Juego\\juego.exe"_s << u"/a"_s;
         QTest::newRow("an .exe folder before the last backslash")
             << u"C:\\x.exe\\b\\y.exe z"_s << u"C:\\x.exe\\b\\y.exe"_s << u"z"_s;
-        QTest::newRow("only one separating character goes")
-            << u"C:\\a\\b.exe  -c"_s << u"C:\\a\\b.exe"_s << u" -c"_s;
+        QTest::newRow("only one separating character goes") << u"C:\\a\\b.exe  -c"_s << u"C:\\a\\b.exe"_s << u" -c"_s;
         QTest::newRow("upper-case EXE") << u"C:\\JUEGOS\\DOOM.EXE -x"_s << u"C:\\JUEGOS\\DOOM.EXE"_s << u"-x"_s;
         QTest::newRow("no extension") << u"/usr/games/tux --full"_s << u"/usr/games/tux"_s << u"--full"_s;
         QTest::newRow("empty") << QString() << QString() << QString();
@@ -95,13 +93,13 @@ private slots:
         tocar(viejo.archivo(u"raiz/Zovarovezi/Imagenes/doom.bmp"_s));
         QDir().mkpath(viejo.archivo(u"raiz/Descargas"_s));
         CrearBDAnterior(viejo.archivo(u"raiz/Zovarovezi"_s),
-                      {kCrearJuegos, kCrearTerminal,
-                       u"insert into Juegos values (1, 'Doom', 'Disparos', 'C:\\Zovarovezi\\Imagenes\\doom.bmp', "
-                       "'C:\\JUEGOS\\doom.exe -nosound', 2, 'DOOM', -1)"_s,
-                       u"insert into Juegos values (2, 'Quake', 'Más disparos', '', 'C:\\Juegos\\quake.exe', 1, "
-                       "'', -1)"_s,
-                       u"insert into Terminal values (12, 'viejaclave', -1, -1, 'azul.skn', -1, 0, 131, -1, 4, 5, "
-                       "'', 'http://cafe', 'C:\\Descargas', -1, 0, -1, 2, 3, 30)"_s});
+                        {kCrearJuegos, kCrearTerminal,
+                         u"insert into Juegos values (1, 'Doom', 'Disparos', 'C:\\Zovarovezi\\Imagenes\\doom.bmp', "
+                         "'C:\\JUEGOS\\doom.exe -nosound', 2, 'DOOM', -1)"_s,
+                         u"insert into Juegos values (2, 'Quake', 'Más disparos', '', 'C:\\Juegos\\quake.exe', 1, "
+                         "'', -1)"_s,
+                         u"insert into Terminal values (12, 'viejaclave', -1, -1, 'azul.skn', -1, 0, 131, -1, 4, 5, "
+                         "'', 'http://cafe', 'C:\\Descargas', -1, 0, -1, 2, 3, 30)"_s});
         TAppPermitida previo(*e.bd, *e.base);
         previo.Nombre = u"Previo"_s;
         previo.Nuevo();
@@ -161,16 +159,17 @@ private slots:
         EntornoApp e;
         CarpetaPrueba viejo;
         CrearBDAnterior(viejo.ruta(), {kCrearJuegos, u"create table Terminal (Codigo integer)"_s,
-                                     u"insert into Juegos values (1, 'A', '', '', '/a', 0, '', -1)"_s,
-                                     u"insert into Juegos values (2, 'B', '', '', '/b', 0, '', -1)"_s,
-                                     u"insert into Terminal values (5)"_s});
+                                       u"insert into Juegos values (1, 'A', '', '', '/a', 0, '', -1)"_s,
+                                       u"insert into Juegos values (2, 'B', '', '', '/b', 0, '', -1)"_s,
+                                       u"insert into Terminal values (5)"_s});
         for (const QString& n : {u"Uno"_s, u"Dos"_s}) {
             TAppPermitida a(*e.bd, *e.base);
             a.Nombre = n;
             a.Nuevo();
         }
-        e.sql(u"create trigger fallo before insert on Aplicacion when NEW.Nombre = 'B' "
-              "begin select raise(abort, 'disco lleno'); end"_s);
+        e.sql(
+            u"create trigger fallo before insert on Aplicacion when NEW.Nombre = 'B' "
+            "begin select raise(abort, 'disco lleno'); end"_s);
         auto anterior = abrirBDAnterior(viejo.ruta());
         ImportacionAnterior imp(*anterior, *e.base, {});
         QVERIFY_THROWS_EXCEPTION(EBDException, imp.importarProgramas(*e.bd, true));
