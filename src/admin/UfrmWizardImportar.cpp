@@ -14,7 +14,6 @@
 #include "platform/Plataforma.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -324,10 +323,11 @@ void TfrmWizardImportar::aceptar() {
         // Only now does the database hold the password: a failed save must
         // not leave a registry copy that no longer matches it.
         aplicacion_->base().GuardarPassword(cfg.Password());
-    } catch (const EError& e) {
+    } catch (const std::exception& e) {
         cfg.SetEsNecesarioConfigurar(true);
+        const auto* error = dynamic_cast<const EError*>(&e);
         if (mensajes_)
-            mensajes_->MostrarError(QString(), e.mensaje());
+            mensajes_->MostrarError(QString(), error ? error->mensaje() : QString::fromUtf8(e.what()));
         return;
     }
     done(mrAceptar);
@@ -465,6 +465,9 @@ bool TfrmWizardImportar::EjecutarAsistente(const EntornoVentanas& entorno, TApli
     std::unique_ptr<TfrmWizardImportar> v(TfrmBase::Crear<TfrmWizardImportar>(
         entorno, aplicacion, aplicacion.contexto().mensajes, std::move(abrirConfiguracion)));
     v->SetLiberarAlCerrar(false);
+    // The start-up's wait window stays on top while the wizard runs; the
+    // wizard must not open behind it.
+    v->setWindowFlag(Qt::WindowStaysOnTopHint);
     v->move(v->CentrarEnPantalla(v->size()));
     return v->exec() == mrAceptar;
 }

@@ -252,6 +252,26 @@ private slots:
         QCOMPARE(a.t.base->LeerPassword(), u"abcd"_s);
     }
 
+    // A save that fails on "&Aceptar" keeps the wizard open and the registry
+    // copy of the password as it was.
+    void guardadoFallido() {
+        Asistente a;
+        const QString descargas = a.t.carpeta.archivo(u"descargas"_s);
+        QDir().mkpath(descargas);
+        a.panelNuevo(u"abcd"_s, u"abcd"_s, descargas);
+        a.pulsar(u"S"_s);
+        QCOMPARE(a.w->panel(), 6);
+        EjecutarSQL(a.t.app().BaseDatos().conexion(),
+                    u"create trigger lleno before update on Configuracion begin select raise(abort, 'disco lleno'); "
+                    "end"_s);
+        const QString antes = a.t.base->LeerPassword();
+        QTest::mouseClick(a.w->btnCancelar, Qt::LeftButton);
+        QCOMPARE(a.t.mensajes.errores, QStringList{u"disco lleno"_s});
+        QVERIFY(a.w->isVisible());
+        QCOMPARE(a.t.base->LeerPassword(), antes);
+        QVERIFY(a.t.app().Configuracion().EsNecesarioConfigurar());
+    }
+
     // An imported configuration that does not validate opens the
     // configuration dialog; the wizard moves on only when it is accepted.
     void importacionConConfiguracionManual() {
