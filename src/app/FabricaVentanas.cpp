@@ -4,6 +4,7 @@
 #include "admin/UfrmCambiarPassword.h"
 #include "admin/UfrmConfiguracion.h"
 #include "admin/UfrmOpcionesAdmin.h"
+#include "admin/UfrmWizardImportar.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
 #include "aplicacion/UComunicacion.h"
@@ -43,12 +44,8 @@ std::unique_ptr<PantallaSeleccion> FabricaVentanas::CrearSeleccion(TAplicacion& 
 }
 
 bool FabricaVentanas::EjecutarAsistente(TAplicacion& aplicacion) {
-    // The first-run wizard is not built yet: the terminal cannot be set up
-    // here, so the start is cancelled as the person would cancel it.
-    if (aplicacion.contexto().mensajes)
-        aplicacion.contexto().mensajes->MostrarError(QString(),
-                                                     u"El terminal no está configurado. Configúrelo con qvinstalar."_s);
-    return false;
+    return TfrmWizardImportar::EjecutarAsistente(entorno_, aplicacion,
+                                                 [this, &aplicacion] { return MostrarConfiguracion(aplicacion, false); });
 }
 
 bool FabricaVentanas::MostrarConfiguracion(TAplicacion& aplicacion, bool conProgreso) {

@@ -52,6 +52,10 @@ public:
     // Saves the row (Modificar) with this password, and writes the registry
     // copy only once the row holds it; a failed save keeps the old password.
     void ModificarConPassword(const QString& v);
+    // A new value held here only: the registry copy is left as it is until
+    // the caller has saved the record that holds the value, so the two never
+    // disagree after a failed save.
+    void fijarPasswordSinCopia(const QString& v) { password_ = v; }
     bool AutoArrancar() const { return autoArrancar_; }
     void SetAutoArrancar(bool v) { autoArrancar_ = v; }
     quint8 FormatoSeleccion() const { return formatoSeleccion_; }

@@ -1,0 +1,30 @@
+#pragma once
+// A cafe moving from Windows: the older installation's database is a Jet
+// (Access) file, read with mdbtools' library. Read only: Jet files cannot
+// be written here, and the import never writes to the older database.
+#include "db/BDAnterior.h"
+
+namespace qv {
+
+class BDAnteriorJet : public BDAnterior {
+public:
+    // Opens the file and checks that it holds the tables necesarias.
+    // Raises EBDException.
+    BDAnteriorJet(const QString& ruta, const QStringList& necesarias);
+    ~BDAnteriorJet() override;
+    BDAnteriorJet(const BDAnteriorJet&) = delete;
+    BDAnteriorJet& operator=(const BDAnteriorJet&) = delete;
+
+    QList<FilaAnterior> leer(const QString& tabla) override;
+    bool rutasWindows() const override { return true; }
+    // The user tables of the file.
+    QStringList tablas() const;
+
+private:
+    // The library's handle, kept out of this header so that only this
+    // library's own file sees mdbtools.
+    void* mdb_ = nullptr;
+    QString ruta_;
+};
+
+}  // namespace qv
