@@ -28,11 +28,12 @@ void BM_AbrirYPrevisualizar(benchmark::State& estado) {
     const QString paquete = base.CarpetaSkins() + u"/SkinDefault.res"_s;
     TRecursos::CrearSkinDefault(paquete);
     for (auto _ : estado) {
-        std::unique_ptr<TfrmEditor> e(TfrmBase::Crear<TfrmEditor>(EntornoVentanas{&base, nullptr}, entornoSkin, paquete));
+        std::unique_ptr<TfrmEditor> e(
+            TfrmBase::Crear<TfrmEditor>(EntornoVentanas{&base, nullptr}, entornoSkin, paquete));
         e->SetLiberarAlCerrar(false);
         e->show();
-        for (QRadioButton* rb : {e->frameSkinPreview->rbCarga(), e->frameSkinPreview->rbBloqueo(),
-                                 e->frameSkinPreview->rbSeleccion()}) {
+        for (QRadioButton* rb :
+             {e->frameSkinPreview->rbCarga(), e->frameSkinPreview->rbBloqueo(), e->frameSkinPreview->rbSeleccion()}) {
             rb->click();
             benchmark::DoNotOptimize(e->frameSkinPreview->grab());
         }

@@ -42,9 +42,7 @@ QFileDialog* dialogoSkin(QWidget* padre, const QString& nombre, QFileDialog::Acc
 
 }  // namespace
 
-QString TfrmEditor::FiltroSkin() {
-    return formato(u"Quelvo Cyber Skin (*%s)"_s, {ExtensionSkin()});
-}
+QString TfrmEditor::FiltroSkin() { return formato(u"Quelvo Cyber Skin (*%s)"_s, {ExtensionSkin()}); }
 
 TfrmEditor::TfrmEditor(const EntornoVentanas& entorno, TEntornoSkin& entornoSkin, const QString& archivo,
                        QWidget* parent)
@@ -67,10 +65,8 @@ TfrmEditor::TfrmEditor(const EntornoVentanas& entorno, TEntornoSkin& entornoSkin
     actSkinCerrar = accion(u"Cerrar"_s, &TfrmEditor::actSkinCerrarExecute);
     actSalir = accion(u"Salir"_s, &TfrmEditor::actSalirExecute);
     actPreviewCarga = accion(u"Pantalla carga"_s, &TfrmEditor::actPreviewCargaExecute, QKeySequence(u"Ctrl+1"_s));
-    actPreviewBloqueo =
-        accion(u"Pantalla bloqueo"_s, &TfrmEditor::actPreviewBloqueoExecute, QKeySequence(u"Ctrl+2"_s));
-    actPreviewSelec =
-        accion(u"Pantalla selección"_s, &TfrmEditor::actPreviewSelecExecute, QKeySequence(u"Ctrl+3"_s));
+    actPreviewBloqueo = accion(u"Pantalla bloqueo"_s, &TfrmEditor::actPreviewBloqueoExecute, QKeySequence(u"Ctrl+2"_s));
+    actPreviewSelec = accion(u"Pantalla selección"_s, &TfrmEditor::actPreviewSelecExecute, QKeySequence(u"Ctrl+3"_s));
 
     auto* menu = new QMenuBar(this);
     QMenu* archivoMenu = menu->addMenu(u"Archivo"_s);
@@ -100,7 +96,8 @@ TfrmEditor::TfrmEditor(const EntornoVentanas& entorno, TEntornoSkin& entornoSkin
     lblEstado = new QLabel(sbEstado);
     sbEstado->addWidget(lblEstado, 1);
     capa->addWidget(sbEstado);
-    for (QRadioButton* rb : {frameSkinPreview->rbCarga(), frameSkinPreview->rbBloqueo(), frameSkinPreview->rbSeleccion()})
+    for (QRadioButton* rb :
+         {frameSkinPreview->rbCarga(), frameSkinPreview->rbBloqueo(), frameSkinPreview->rbSeleccion()})
         connect(rb, &QRadioButton::clicked, this, &TfrmEditor::frameSkinPreviewrbCargaClick);
     frameSkinPreview->rbBloqueo()->setChecked(true);
     dlgOpenSkin = dialogoSkin(this, u"dlgOpenSkin"_s, QFileDialog::AcceptOpen);
@@ -112,8 +109,8 @@ TfrmEditor::TfrmEditor(const EntornoVentanas& entorno, TEntornoSkin& entornoSkin
     carga_ = new TfrmSkinCarga(entorno, this);
     seleccion_ = new TfrmSkinSeleccion(entorno, this);
     recursos_ = new TfrmResources(this);
-    for (TfrmSkin* v : {static_cast<TfrmSkin*>(bloqueo_), static_cast<TfrmSkin*>(carga_),
-                        static_cast<TfrmSkin*>(seleccion_)})
+    for (TfrmSkin* v :
+         {static_cast<TfrmSkin*>(bloqueo_), static_cast<TfrmSkin*>(carga_), static_cast<TfrmSkin*>(seleccion_)})
         connect(v, &TfrmSkin::cambiado, this, [this] { modificada_ = true; });
     CerrarSkin();
     CargarSkin(archivo);
@@ -126,8 +123,8 @@ TfrmEditor::TfrmEditor(const EntornoVentanas& entorno, TEntornoSkin& entornoSkin
 TfrmEditor::~TfrmEditor() = default;
 
 void TfrmEditor::habilitarAcciones(bool si) {
-    for (QAction* a : {actPreviewBloqueo, actPreviewSelec, actSkinGuardar, actSkinGuardarComo, actSkinCerrar,
-                       actPreviewCarga})
+    for (QAction* a :
+         {actPreviewBloqueo, actPreviewSelec, actSkinGuardar, actSkinGuardarComo, actSkinCerrar, actPreviewCarga})
         a->setEnabled(si);
 }
 

@@ -93,8 +93,8 @@ QString textoColor(const QColor& c) { return c.name().toUpper(); }
 void pintarBotonColor(QPushButton* b, const QColor& c) {
     b->setText(textoColor(c));
     const QString texto = c.lightness() > 128 ? u"black"_s : u"white"_s;
-    b->setStyleSheet(u"QPushButton { background: %1; color: %2; text-align: left; padding-left: 4px; }"_s.arg(
-        c.name(), texto));
+    b->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; text-align: left; padding-left: 4px; }"_s.arg(c.name(), texto));
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ void TfrmSkin::vigilarControles() {
 
 bool TfrmSkin::eventFilter(QObject* objeto, QEvent* evento) {
     const auto tipo = evento->type();
-    const bool raton = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease ||
-                       tipo == QEvent::MouseButtonDblClick;
+    const bool raton =
+        tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease || tipo == QEvent::MouseButtonDblClick;
     if (raton && modo_ == msEditor && frame_ && objeto->isWidgetType()) {
         // The frame's direct child the click landed in.
         QWidget* w = static_cast<QWidget*>(objeto);

@@ -3,8 +3,8 @@
 #include "editor/UfrmEditor.h"
 #include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
-#include "screens/UfrmMensaje.h"
 #include "screens/UdmIconos.h"
+#include "screens/UfrmMensaje.h"
 #include "skins/EntornoSkinAplicacion.h"
 
 #include <QApplication>

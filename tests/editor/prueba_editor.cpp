@@ -25,6 +25,8 @@
 #include "skins/UframeSkinPreview.h"
 #include "skins/UframeSkinSeleccion.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QFileDialog>
@@ -35,8 +37,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace qv;
@@ -406,8 +406,8 @@ private slots:
             QFile::setPermissions(skins + u"/cerrada"_s, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
             ok = e.Guardar(skins + u"/cerrada/Otra.res"_s);
             QCOMPARE(archivosDe(skins + u"/cerrada"_s), QStringList());
-            QFile::setPermissions(skins + u"/cerrada"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                             QFileDevice::ExeOwner);
+            QFile::setPermissions(skins + u"/cerrada"_s,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
         QVERIFY(!ok);
         QVERIFY2(visto.startsWith(u"No se puede escribir el archivo"_s), qPrintable(visto));
@@ -480,9 +480,8 @@ private slots:
         const struct {
             TfrmSkin* ventana;
             QString nombre;
-        } pantallas[] = {{e.frmSkinCarga(), u"carga"_s},
-                         {e.frmSkinBloqueo(), u"bloqueo"_s},
-                         {e.frmSkinSeleccion(), u"seleccion"_s}};
+        } pantallas[] = {
+            {e.frmSkinCarga(), u"carga"_s}, {e.frmSkinBloqueo(), u"bloqueo"_s}, {e.frmSkinSeleccion(), u"seleccion"_s}};
         for (const auto& p : pantallas) {
             TfrmSkin& v = *p.ventana;
             v.Preparar(e.skin(), muestra);
