@@ -443,6 +443,7 @@ private slots:
         e.actSkinCerrarExecute();
         QVERIFY(e.archivoActual().isEmpty());
         e.CargarSkin(t.paquete);
+        const std::deque<TSkinObjeto> original = e.skin().descripcion().objetos();
         e.edtNombre->setText(u"Invierno"_s);
         QString pregunta;
         ResponderModal<QMessageBox>([&](QMessageBox& m) {
@@ -455,7 +456,20 @@ private slots:
         e.close();
         QCOMPARE(pregunta, u"La skin \"SkinDefault.res\" tiene cambios sin guardar. ¿Desea guardarlos?"_s);
         QCOMPARE(e.isVisible(), sigueAbierta);
-        QCOMPARE(Cliente(t.paquete).skin->Titulo(), titulo);
+        Cliente c(t.paquete);
+        QCOMPARE(c.skin->Titulo(), titulo);
+        // No screen was opened: every object is written back as it was read.
+        const auto& antes = original;
+        const auto& despues = c.skin->descripcion().objetos();
+        QCOMPARE(despues.size(), antes.size());
+        for (size_t i = 0; i < antes.size(); ++i) {
+            const TSkinObjeto &a = antes[i], &d = despues[i];
+            QCOMPARE(d.nombre, a.nombre);
+            QVERIFY2(d.fuente == a.fuente && d.fuenteFx == a.fuenteFx && d.colorFondo == a.colorFondo,
+                     qPrintable(a.nombre));
+            QCOMPARE(QRect(d.left, d.top, d.width, d.height), QRect(a.left, a.top, a.width, a.height));
+            QCOMPARE(d.imagen.datos(), a.imagen.datos());
+        }
     }
 
     // Each screen in editor mode: the property window, the picture dialog
