@@ -216,6 +216,7 @@ bool TfrmEditor::Guardar(const QString& archivo) {
         }
     } catch (const EError& e) {
         // The package on disk is the old one; the next "Guardar" goes there.
+        // The new title is in the skin already but on no disk: still unsaved.
         skin_->fijarRuta(anterior);
         modificada_ = true;
         CursorEspera(false);
