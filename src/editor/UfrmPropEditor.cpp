@@ -64,7 +64,14 @@ void fijarColor(QWidget& w, QPalette::ColorRole rol, const QColor& c) {
     w.setPalette(p);
 }
 
-int puntosDe(const QFont& f) { return f.pixelSize() > 0 ? PixelesAPuntos(f.pixelSize()) : qRound(f.pointSizeF()); }
+int mulDiv(int a, int m, int d) { return qRound(double(a) * m / d); }
+
+// A rectangle scaled edge by edge, as the frames are scaled to the screen,
+// so that scaling there and back gives the same rectangle.
+QRect escalar(const QRect& r, int m, int d) {
+    const int x = mulDiv(r.left(), m, d), y = mulDiv(r.top(), m, d);
+    return QRect(x, y, mulDiv(r.left() + r.width(), m, d) - x, mulDiv(r.top() + r.height(), m, d) - y);
+}
 
 struct Rango {
     int min;
@@ -243,7 +250,7 @@ QVariant TfrmPropEditor::Valor(const QString& p) const {
     const QWidget* w = control_;
     if (!w || !propiedadesDe(w).contains(p))
         return {};
-    const QRect g = w->geometry();
+    const QRect g = escalar(w->geometry(), 1024, ancho_);
     if (p == u"Height"_s)
         return g.height();
     if (p == u"Left"_s)
@@ -256,8 +263,10 @@ QVariant TfrmPropEditor::Valor(const QString& p) const {
         return w->palette().color(QPalette::Active, rolTexto(w));
     if (p == u"Font.Name"_s)
         return w->font().family();
-    if (p == u"Font.Size"_s)
-        return puntosDe(w->font());
+    if (p == u"Font.Size"_s) {
+        const QFont f = w->font();
+        return f.pixelSize() > 0 ? PixelesAPuntos(mulDiv(f.pixelSize(), 1024, ancho_)) : qRound(f.pointSizeF());
+    }
     if (p == u"Font.Bold"_s)
         return w->font().bold();
     if (p == u"Font.Italic"_s)
@@ -280,7 +289,7 @@ bool TfrmPropEditor::FijarPropiedad(const QString& p, const QVariant& valor) {
         const Rango r = rangoDe(p);
         if (!ok || v < r.min || v > r.max)
             return false;
-        QRect g = w->geometry();
+        QRect g = escalar(w->geometry(), 1024, ancho_);
         if (p == u"Height"_s)
             g.setHeight(v);
         else if (p == u"Left"_s)
@@ -291,12 +300,12 @@ bool TfrmPropEditor::FijarPropiedad(const QString& p, const QVariant& valor) {
             g.setWidth(v);
         if (p == u"Font.Size"_s) {
             QFont f = w->font();
-            f.setPixelSize(PuntosAPixeles(v));
+            f.setPixelSize(std::max(1, mulDiv(PuntosAPixeles(v), ancho_, 1024)));
             w->setFont(f);
         } else if (p == u"ShadowSize"_s) {
             static_cast<TEtiquetaSombra*>(w)->fijarTamanoSombra(v);
         } else {
-            w->setGeometry(g);
+            w->setGeometry(escalar(g, ancho_, 1024));
         }
     } else if (esColor(p)) {
         const QColor c = valor.value<QColor>();

@@ -35,6 +35,10 @@ public:
     // parts as "Font.Color", "Font.Name", "Font.Size", "Font.Bold",
     // "Font.Italic".
     QStringList Propiedades() const;
+    // Positions, sizes and font sizes are shown and set in the skin's own
+    // units (a 1024-pixel-wide screen), whatever the screen the frame was
+    // scaled to: what the inspector shows is what is saved.
+    void fijarAnchoPantalla(int ancho) { ancho_ = ancho > 0 ? ancho : 1024; }
     QVariant Valor(const QString& propiedad) const;
     // What the inspector's editors call: false when the control has no
     // such property or the value is out of its range (nothing changes then).
@@ -61,6 +65,7 @@ private:
     QPointer<QWidget> control_;
     QStringList nombres_;
     bool ajustando_ = false;
+    int ancho_ = 1024;
 };
 
 }  // namespace qv

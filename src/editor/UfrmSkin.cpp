@@ -53,6 +53,7 @@ TfrmSkin::~TfrmSkin() = default;
 
 void TfrmSkin::Preparar(TSkinBase& skin, const QImage& muestra) {
     skin_ = &skin;
+    propiedades_->fijarAnchoPantalla(skin.entorno().AnchoPantalla());
     AsignarFrame();
     AsignarImagenes();
     AplicarSkin(skin, *frame_);

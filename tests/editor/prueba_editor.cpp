@@ -304,8 +304,17 @@ private slots:
         Editor t(1280, 1024);
         TfrmEditor& e = t.abrir(t.paquete);
         editar<TfrmSkinBloqueo>(e, &TfrmEditor::actPreviewBloqueoExecute, [&](TfrmSkinBloqueo& v) {
-            QCOMPARE(v.frame()->control(u"edtIntroducirUsuario"_s)->x(), 415);  // 332 * 1.25
-            fijar(v, u"edtIntroducirUsuario"_s, u"Left"_s, 500);
+            QWidget* usuario = v.frame()->control(u"edtIntroducirUsuario"_s);
+            QCOMPARE(usuario->x(), 415);  // 332 * 1.25
+            // The inspector speaks the skin's units: what it shows is saved.
+            v.ComponenteClick(usuario);
+            QCOMPARE(v.propiedades()->Valor(u"Left"_s).toInt(), 332);
+            QCOMPARE(v.propiedades()->Valor(u"Font.Size"_s).toInt(), 14);
+            fijar(v, u"edtIntroducirUsuario"_s, u"Left"_s, 400);
+            fijar(v, u"edtIntroducirUsuario"_s, u"Font.Size"_s, 20);
+            QCOMPARE(usuario->x(), 500);
+            QCOMPARE(v.propiedades()->Valor(u"Left"_s).toInt(), 400);
+            QCOMPARE(v.propiedades()->Valor(u"Width"_s).toInt(), 233);
         });
         responderCaja(nullptr);
         QVERIFY(e.Guardar());
@@ -313,7 +322,7 @@ private slots:
         const TSkinObjeto* usuario = c.skin->descripcion().Objeto(u"edtIntroducirUsuario"_s);
         QCOMPARE(usuario->left, 400);
         QCOMPARE(QRect(usuario->left, usuario->top, usuario->width, usuario->height), QRect(400, 273, 233, 29));
-        QCOMPARE(usuario->fuente.tamano, 14);
+        QCOMPARE(usuario->fuente.tamano, 20);
         const TSkinObjeto* numero = c.skin->descripcion().Objeto(u"jvlblNumTerminal"_s);
         QCOMPARE(QRect(numero->left, numero->top, numero->width, numero->height), QRect(287, 512, 446, 61));
     }
