@@ -38,6 +38,10 @@ void BM_AbrirYPrevisualizar(benchmark::State& estado) {
             benchmark::DoNotOptimize(e->frameSkinPreview->grab());
         }
         QCoreApplication::processEvents();
+        // Closing is not what the administrator waits for at start.
+        estado.PauseTiming();
+        e.reset();
+        estado.ResumeTiming();
     }
 }
 BENCHMARK(BM_AbrirYPrevisualizar)->Unit(benchmark::kMillisecond);
@@ -45,6 +49,10 @@ BENCHMARK(BM_AbrirYPrevisualizar)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The file dialogs keep their state in Qt's own settings file: a
+    // scratch one, not the user's.
+    QTemporaryDir configuracion;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuracion.path()));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QV_PLATAFORMA", "simulada");
     QApplication app(argc, argv);

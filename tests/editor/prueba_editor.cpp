@@ -586,5 +586,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaEditor)
+int main(int argc, char** argv) {
+    // The file dialogs keep their state in Qt's own settings file: a
+    // scratch one, not the user's.
+    QTemporaryDir configuracion;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuracion.path()));
+    QApplication app(argc, argv);
+    PruebaEditor prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "prueba_editor.moc"
