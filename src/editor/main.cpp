@@ -1,28 +1,28 @@
-// qveditor: the skin editor. Until the editor itself is built it opens the
-// given skin package's preview read-only, so the configuration dialog's
-// "edit" button has a program to start.
+// qveditor: the skin editor. The first argument, when given, is the skin
+// package to open (the configuration dialog passes the selected skin).
+#include "editor/UfrmEditor.h"
+#include "entorno/UAplicacionBase.h"
+#include "platform/Plataforma.h"
+#include "screens/UdmIconos.h"
+#include "screens/UfrmMensaje.h"
+#include "skins/EntornoSkinAplicacion.h"
+
 #include <QApplication>
-#include <QFileInfo>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"qveditor"_s);
-    const QStringList args = QApplication::arguments();
-    const QString skin = args.size() > 1 ? args.at(1) : QString();
-    QWidget ventana;
-    ventana.setWindowTitle(u"Editor de skins"_s);
-    auto* capa = new QVBoxLayout(&ventana);
-    auto* texto = new QLabel(&ventana);
-    texto->setText(skin.isEmpty() ? u"No se ha indicado ninguna skin."_s
-                                  : u"Skin: %1%2"_s.arg(QFileInfo(skin).fileName(),
-                                                        QFileInfo::exists(skin) ? QString() : u" (no existe)"_s));
-    capa->addWidget(texto);
-    ventana.resize(420, 120);
-    ventana.show();
+    auto plataforma = qv::crearPlataforma(QCoreApplication::applicationDirPath());
+    qv::TAplicacionBase base(*plataforma, QCoreApplication::applicationFilePath());
+    qv::TdmIconos iconos;
+    const qv::EntornoVentanas entorno{&base, &iconos};
+    qv::TMensaje mensaje(entorno);
+    qv::MensajesVentanas mensajes(mensaje);
+    qv::TEntornoSkinAplicacion entornoSkin(base, &mensajes);
+    const QStringList args = QCoreApplication::arguments();
+    auto* ventana = qv::TfrmBase::Crear<qv::TfrmEditor>(entorno, entornoSkin, args.size() > 1 ? args.at(1) : QString());
+    ventana->show();
     return QApplication::exec();
 }

@@ -141,7 +141,17 @@ void CapturarSkin(TSkinIni& ini, const QWidget& frame) {
     }
 }
 
-void CapturarSkin(TSkinBase& skin, const QWidget& frame) { CapturarSkin(skin.descripcion(), frame); }
+void CapturarSkin(TSkinBase& skin, QWidget& frame) {
+    // The skin keeps 1024-pixel-wide positions; a frame scaled to another
+    // screen is captured in those units, or the client would scale twice.
+    const int ancho = skin.entorno().AnchoPantalla();
+    const bool escalado = ancho > 0 && ancho != 1024;
+    if (escalado)
+        EscalarFrame(frame, 1024, ancho);
+    CapturarSkin(skin.descripcion(), frame);
+    if (escalado)
+        EscalarFrame(frame, ancho, 1024);
+}
 
 void EscalarFrame(QWidget& frame, int m, int d) {
     if (d == 0 || m == d)

@@ -21,7 +21,8 @@ void AplicarSkin(const TSkinBase& skin, TframeSkinBase& frame);
 // Every direct child updates the object of its name, or appends a new one.
 // Pictures are not captured.
 void CapturarSkin(TSkinIni& ini, const QWidget& frame);
-void CapturarSkin(TSkinBase& skin, const QWidget& frame);
+// A frame scaled to the screen is captured in the skin's 1024-pixel units.
+void CapturarSkin(TSkinBase& skin, QWidget& frame);
 
 // Scales the bounds and fonts of the frame's direct children by m / d,
 // rounding each edge as Windows' MulDiv does so that touching controls

@@ -1,13 +1,13 @@
 #include "skins/URecursos.h"
 
 #include "base/Utilidades.h"
+#include "platform/EscrituraAtomica.h"
 #include "skins/ESkin.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -29,10 +29,10 @@ QByteArray leerArchivo(const QString& ruta) {
     return f.readAll();
 }
 
-// A package replaces its old self in one step and reaches the disk.
+// A package replaces its old self in one step and reaches the disk; a write
+// that fails leaves the old package whole and no temporary file behind.
 void escribirArchivo(const QString& ruta, const QByteArray& datos) {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
+    if (!escribirAtomico(ruta, datos))
         throw ESkin(formato(u"No se puede escribir el archivo \"%s\"."_s, {ruta}));
 }
 

@@ -31,6 +31,7 @@ public:
     QString Titulo() const { return descripcion_.titulo(); }
     void fijarTitulo(const QString& t) { descripcion_.fijarTitulo(t); }
     void AsignarImagen(const QString& nombre, const QString& ruta) { descripcion_.AsignarImagen(nombre, ruta); }
+    void ReemplazarImagen(const QString& nombre, const QString& ruta) { descripcion_.ReemplazarImagen(nombre, ruta); }
 
     const TSkinObjeto* EdtIntroducirPassword() const { return descripcion_.Objeto(objetos::kPassword); }
     const TSkinObjeto* EdtIntroducirUsuario() const { return descripcion_.Objeto(objetos::kUsuario); }

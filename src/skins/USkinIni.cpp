@@ -2,13 +2,13 @@
 
 #include "base/IniMemoria.h"
 #include "base/Utilidades.h"
+#include "platform/EscrituraAtomica.h"
 #include "skins/ESkin.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -196,6 +196,43 @@ void TSkinIni::AsignarImagen(const QString& nombre, const QString& ruta) {
         CargarImagen(*o, ruta);
 }
 
+QByteArray TSkinIni::LeerImagenComprobada(const QString& ruta) {
+    QFile f(ruta);
+    if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly))
+        throw ESkin(formato(u"El archivo \"%s\" no existe."_s, {ruta}));
+    const auto demasiado = [&ruta] {
+        return ESkin(formato(u"La imagen \"%s\" es demasiado grande: el límite es de %s MB y %s x %s píxeles."_s,
+                             {ruta, QString::number(kImagenMaxBytes / (1024 * 1024)), QString::number(kImagenMaxLado),
+                              QString::number(kImagenMaxLado)}));
+    };
+    if (f.size() > kImagenMaxBytes)
+        throw demasiado();
+    QByteArray datos = f.readAll();
+    const auto noEsImagen = [&ruta] { return ESkin(formato(u"El archivo \"%s\" no es una imagen válida."_s, {ruta})); };
+    QBuffer b(&datos);
+    b.open(QIODevice::ReadOnly);
+    QImageReader lector(&b);
+    if (datos.isEmpty() || !lector.canRead())
+        throw noEsImagen();
+    // The header's size is checked before anything is decoded.
+    const QSize lado = lector.size();
+    if (lado.width() > kImagenMaxLado || lado.height() > kImagenMaxLado)
+        throw demasiado();
+    if (lector.read().isNull())
+        throw noEsImagen();
+    return datos;
+}
+
+void TSkinIni::ReemplazarImagen(const QString& nombre, const QString& ruta) {
+    QByteArray datos = LeerImagenComprobada(ruta);
+    // A skin that lacks the object gets it, or the picture chosen on screen
+    // would silently stay out of the package.
+    TSkinObjeto* o = Objeto(nombre);
+    TSkinObjeto& destino = o ? *o : Anadir(nombre);
+    destino.imagen.fijarDatos(std::move(datos));
+    destino.imgRuta = ruta;
+}
+
 QString TSkinIni::ArchivoImagen(const QString& nombre) {
     if (nombre == objetos::kCuadroImg)
         return u"cuadro.jpg"_s;
@@ -219,8 +256,7 @@ void TSkinIni::GuardarImagenes(const QString& carpeta, QStringList& lista) {
         if (o.imgRuta.isEmpty() || archivo.isEmpty() || o.imagen.vacia())
             continue;
         const QString destino = UnirRuta(carpeta, archivo);
-        QSaveFile f(destino);
-        if (!f.open(QIODevice::WriteOnly) || f.write(o.imagen.datos()) < 0 || !f.commit())
+        if (!escribirAtomico(destino, o.imagen.datos()))
             throw ESkin(formato(u"No se puede escribir el archivo \"%s\"."_s, {destino}));
         lista.append(destino);
         o.imgRuta = archivo;

@@ -97,6 +97,16 @@ public:
     // Loads a picture into the named object by the picture rule; nothing
     // when no object has the name.
     void AsignarImagen(const QString& nombre, const QString& ruta);
+    // The editor's picture replacement: the file must be a picture within
+    // the limits below, or ESkin says why and the object keeps its picture.
+    // A missing object is appended first.
+    void ReemplazarImagen(const QString& nombre, const QString& ruta);
+    // A package holds four pictures and is refused above 64 MB when read;
+    // a picture is decoded whole when shown, hence the side limit too.
+    static constexpr qint64 kImagenMaxBytes = 8 * 1024 * 1024;
+    static constexpr int kImagenMaxLado = 4096;
+    // The file's bytes when it is a picture within the limits; ESkin otherwise.
+    static QByteArray LeerImagenComprobada(const QString& ruta);
     // Writes the four background pictures into `carpeta` under their fixed
     // names; `lista` receives the written paths and the objects' paths become
     // bare file names. Any other object with a picture path raises ESkin
