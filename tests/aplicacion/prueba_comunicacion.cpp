@@ -11,6 +11,7 @@
 #include "comm/USocket.h"
 #include "comun/TerminalPrueba.h"
 #include "db/BaseDatosInicial.h"
+#include "db/Consulta.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBDPublicidad.h"
@@ -353,6 +354,13 @@ void PruebaComunicacion::cambiarClave() {
     t.orden(u"CambiarClaveTerminal|@|@"_s);
     QCOMPARE(t.app().Configuracion().Password(), u"otra22"_s);
     QCOMPARE(t.mensajes.cajas.size(), 1);
+    // A database that refuses the row keeps the old password everywhere.
+    TConsulta(t.app().BaseDatos(), u"create trigger rechazo before update on Configuracion "
+                                   "begin select raise(abort, 'disco lleno'); end"_s)
+        .Ejecutar();
+    t.orden(u"CambiarClaveTerminal|@tercera3|@"_s);
+    QCOMPARE(t.app().Configuracion().Password(), u"otra22"_s);
+    QCOMPARE(t.base->LeerPassword(), u"otra22"_s);
 }
 
 void PruebaComunicacion::accesoInternet_data() {
