@@ -37,7 +37,7 @@ public:
     QPointer<TfrmPublicidad> ultima;
     VentanaPublicidad* CrearPublicidad(int tipo, int minutos, const QString& ruta) override {
         ultima =
-            TfrmBase::Crear<TfrmPublicidad>(entorno, tipo, minutos, ruta, TfrmPublicidad::TOpciones{false, sustituto});
+            TfrmBase::Crear<TfrmPublicidad>(entorno, tipo, minutos, ruta, TfrmPublicidad::Opciones{false, sustituto});
         return ultima.data();
     }
 };
@@ -166,7 +166,7 @@ void BM_LeerFeed1MB(benchmark::State& estado) {
     qsizetype items = 0;
     for (auto _ : estado) {
         bool ok = false;
-        items = TNoticias::LeerFeed(feed, &ok).size();
+        items = TNoticias::leerFeed(feed, &ok).size();
         benchmark::DoNotOptimize(items);
         if (!ok)
             estado.SkipWithError("the feed did not read");

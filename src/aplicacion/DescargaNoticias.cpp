@@ -12,13 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-TDescargaNoticias::TDescargaNoticias(QUrl direccion, QString archivo, QObject* parent)
+DescargaNoticias::DescargaNoticias(QUrl direccion, QString archivo, QObject* parent)
     : QObject(parent),
       direccion_(std::move(direccion)),
       archivo_(std::move(archivo)),
       red_(new QNetworkAccessManager(this)) {}
 
-TDescargaNoticias::~TDescargaNoticias() {
+DescargaNoticias::~DescargaNoticias() {
     if (respuesta_) {
         respuesta_->disconnect(this);
         respuesta_->abort();
@@ -26,12 +26,12 @@ TDescargaNoticias::~TDescargaNoticias() {
     }
 }
 
-bool TDescargaNoticias::Iniciar() {
+bool DescargaNoticias::iniciar() {
     const QString esquema = direccion_.scheme().toLower();
     if (respuesta_ || !direccion_.isValid() || (esquema != u"http"_s && esquema != u"https"_s))
         return false;
     QNetworkRequest peticion(direccion_);
-    peticion.setTransferTimeout(Espera);
+    peticion.setTransferTimeout(espera);
     peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     peticion.setMaximumRedirectsAllowed(5);
     peticion.setHeader(QNetworkRequest::UserAgentHeader, u"QVCyber"_s);
@@ -43,17 +43,17 @@ bool TDescargaNoticias::Iniciar() {
     auto* limite = new QTimer(respuesta_);
     limite->setSingleShot(true);
     connect(limite, &QTimer::timeout, this, [this] { fallar(u"la descarga tardó demasiado"_s); });
-    limite->start(Espera);
+    limite->start(espera);
     connect(respuesta_, &QNetworkReply::readyRead, this, [this] {
         datos_ += respuesta_->readAll();
-        if (datos_.size() > TamanoMaximo)
-            fallar(u"las noticias ocupan más de %1 bytes"_s.arg(TamanoMaximo));
+        if (datos_.size() > tamanoMaximo)
+            fallar(u"las noticias ocupan más de %1 bytes"_s.arg(tamanoMaximo));
     });
-    connect(respuesta_, &QNetworkReply::finished, this, &TDescargaNoticias::fin);
+    connect(respuesta_, &QNetworkReply::finished, this, &DescargaNoticias::fin);
     return true;
 }
 
-void TDescargaNoticias::fallar(const QString& motivo) {
+void DescargaNoticias::fallar(const QString& motivo) {
     if (!respuesta_)
         return;
     QNetworkReply* r = std::exchange(respuesta_, nullptr);
@@ -65,7 +65,7 @@ void TDescargaNoticias::fallar(const QString& motivo) {
     emit terminada(false);
 }
 
-void TDescargaNoticias::fin() {
+void DescargaNoticias::fin() {
     if (!respuesta_)
         return;
     QNetworkReply* r = respuesta_;
@@ -75,12 +75,12 @@ void TDescargaNoticias::fin() {
         return;
     }
     datos_ += r->readAll();
-    if (datos_.size() > TamanoMaximo) {
-        fallar(u"las noticias ocupan más de %1 bytes"_s.arg(TamanoMaximo));
+    if (datos_.size() > tamanoMaximo) {
+        fallar(u"las noticias ocupan más de %1 bytes"_s.arg(tamanoMaximo));
         return;
     }
     bool ok = false;
-    TNoticias::LeerFeed(datos_, &ok);
+    TNoticias::leerFeed(datos_, &ok);
     if (!ok) {
         fallar(u"la respuesta no es un feed RSS o Atom"_s);
         return;

@@ -12,26 +12,26 @@ class QNetworkReply;
 
 namespace qv {
 
-class TDescargaNoticias : public QObject {
+class DescargaNoticias : public QObject {
     Q_OBJECT
 public:
     static constexpr int kEsperaMaxima = 15000;       // ms for the whole download
     static constexpr qint64 kTamanoMaximo = 4 << 20;  // bytes
 
     // direccion: an http or https address; anything else is never fetched.
-    TDescargaNoticias(QUrl direccion, QString archivo, QObject* parent = nullptr);
-    ~TDescargaNoticias() override;
+    DescargaNoticias(QUrl direccion, QString archivo, QObject* parent = nullptr);
+    ~DescargaNoticias() override;
 
     // Starts the download; false (and no signal) when the address is not one
     // this reader fetches.
-    bool Iniciar();
-    bool Activa() const { return respuesta_ != nullptr; }
+    bool iniciar();
+    bool activa() const { return respuesta_ != nullptr; }
 
-    int Espera = kEsperaMaxima;
-    qint64 TamanoMaximo = kTamanoMaximo;
+    int espera = kEsperaMaxima;
+    qint64 tamanoMaximo = kTamanoMaximo;
 
     // Why the last download failed ("" when it succeeded).
-    const QString& Motivo() const { return motivo_; }
+    const QString& motivo() const { return motivo_; }
 
 signals:
     // The download ended; ok when the file now holds the new feed.

@@ -62,14 +62,14 @@ public:
 };
 
 // The full-screen advertising window of the screen saver. It frees itself
-// when it closes (input, a click or CerrarPublicidad); AlDestruir runs then.
+// when it closes (input, a click or CerrarPublicidad); alDestruir runs then.
 class VentanaPublicidad {
 public:
     virtual ~VentanaPublicidad() = default;
     virtual void Mostrar() = 0;
     // Closes the window at once, whatever its grace time.
     virtual void CerrarPublicidad() = 0;
-    std::function<void()> AlDestruir;
+    std::function<void()> alDestruir;
 };
 
 // The application's own windows as the system sees them: stacking, focus and

@@ -89,7 +89,7 @@ void TAbrirAppCyber::pasos(bool reapertura) {
     restricciones.EjecutarAlInicio(kRun, base.GetRutaPrograma(), true);
     if (completo) {
         espera.Avanzar(u"Leyendo las noticias"_s);
-        app.DescargarNoticias();
+        app.descargarNoticias();
         espera.Avanzar(u"Comprobando ejecución"_s);
         if (app.EjecutandoEnRed())
             throw ErrorArranque(formato(u"\"%s\" no funciona ejecutándose a través de red."_s, {u"Quelvo Cyber"_s}));

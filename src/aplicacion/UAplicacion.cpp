@@ -103,39 +103,39 @@ void TAplicacion::MostrarSalvapantallas() {
 }
 
 namespace {
-QUrl direccionNoticias(const TFicheroIni& ini) {
+QUrl leerDireccionNoticias(const TFicheroIni& ini) {
     TIniMemoria m;
     m.cargar(ini.NombreFichero());
     return QUrl(m.leerTexto(u"Configuracion"_s, u"NoticiasDireccion"_s).trimmed());
 }
 }  // namespace
 
-void TAplicacion::DescargarNoticias() {
-    const QUrl direccion = direccionNoticias(*ini_);
-    if (direccion.isEmpty() || DescargandoNoticias())
+void TAplicacion::descargarNoticias() {
+    const QUrl direccion = leerDireccionNoticias(*ini_);
+    if (direccion.isEmpty() || descargandoNoticias())
         return;
     QString archivo;
     try {
-        archivo = noticias_->Archivo();
+        archivo = noticias_->archivo();
     } catch (const EError& e) {
         RegistrarEnLog(e.mensaje());
         return;
     }
-    descargaNoticias_ = std::make_unique<TDescargaNoticias>(direccion, archivo);
-    QObject::connect(descargaNoticias_.get(), &TDescargaNoticias::terminada, &eventos_, [this](bool ok) {
+    descargaNoticias_ = std::make_unique<DescargaNoticias>(direccion, archivo);
+    QObject::connect(descargaNoticias_.get(), &DescargaNoticias::terminada, &eventos_, [this](bool ok) {
         if (!ok)
-            RegistrarEnLog(u"No se pudieron leer las noticias: %1."_s.arg(descargaNoticias_->Motivo()));
+            RegistrarEnLog(u"No se pudieron leer las noticias: %1."_s.arg(descargaNoticias_->motivo()));
     });
-    if (!descargaNoticias_->Iniciar()) {
+    if (!descargaNoticias_->iniciar()) {
         RegistrarEnLog(u"La dirección de las noticias \"%1\" no es http ni https."_s.arg(direccion.toString()));
         descargaNoticias_.reset();
     }
 }
 
-bool TAplicacion::DescargandoNoticias() const { return descargaNoticias_ && descargaNoticias_->Activa(); }
+bool TAplicacion::descargandoNoticias() const { return descargaNoticias_ && descargaNoticias_->activa(); }
 
-QString TAplicacion::DireccionNoticias() const {
-    const QUrl d = direccionNoticias(*ini_);
+QString TAplicacion::direccionNoticias() const {
+    const QUrl d = leerDireccionNoticias(*ini_);
     if (d.isEmpty() || !d.isValid())
         return {};
     return d.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();

@@ -24,7 +24,7 @@ class TRestricciones;
 class TSesion;
 class TSalvapantallas;
 class TNoticias;
-class TDescargaNoticias;
+class DescargaNoticias;
 
 class TAplicacion {
 public:
@@ -95,10 +95,10 @@ public:
     void MostrarSalvapantallas();
     // Starts the news download when Config.ini names a feed ("NoticiasDireccion");
     // the start-up never waits for it.
-    void DescargarNoticias();
+    void descargarNoticias();
     // The site of the news feed (the menu's news link); empty without a feed.
-    QString DireccionNoticias() const;
-    bool DescargandoNoticias() const;
+    QString direccionNoticias() const;
+    bool descargandoNoticias() const;
 
     // Operations.
     void LeerBaseDatos();
@@ -148,7 +148,7 @@ private:
     std::unique_ptr<TSesion> sesion_;
     std::unique_ptr<TSalvapantallas> salvapantallas_;
     std::unique_ptr<TNoticias> noticias_;
-    std::unique_ptr<TDescargaNoticias> descargaNoticias_;
+    std::unique_ptr<DescargaNoticias> descargaNoticias_;
 };
 
 }  // namespace qv

@@ -31,24 +31,24 @@ QString dd(const QDate& fecha) { return fecha.isValid() ? fecha.toString(u"dd/MM
 
 TNoticias::TNoticias(TAplicacionBase& base) : base_(base) {}
 
-const QStringList& TNoticias::Categorias() {
+const QStringList& TNoticias::categorias() {
     static const QStringList c{u"juegos"_s, u"torneos"_s};
     return c;
 }
 
-QString TNoticias::TextoSinNoticias() { return u"Lea nuestras noticias en nuestro blog."_s; }
+QString TNoticias::textoSinNoticias() { return u"Lea nuestras noticias en nuestro blog."_s; }
 
-QString TNoticias::Archivo() const { return UnirRuta(base_.CarpetaTemp(), u"noticias.xml"_s); }
+QString TNoticias::archivo() const { return UnirRuta(base_.CarpetaTemp(), u"noticias.xml"_s); }
 
-QList<TNoticias::TItem> TNoticias::LeerFeed(const QByteArray& datos, bool* ok) {
-    QList<TItem> items;
+QList<TNoticias::Item> TNoticias::leerFeed(const QByteArray& datos, bool* ok) {
+    QList<Item> items;
     QXmlStreamReader xml(datos);
     // Entity expansion stays bounded by Qt's own limit; external entities are
     // never fetched by this reader.
     bool esFeed = false;
     int profundidadItem = -1;  // depth of the open item or entry, -1 when none
     int profundidad = 0;
-    TItem actual;
+    Item actual;
     while (!xml.atEnd()) {
         const auto t = xml.readNext();
         if (t == QXmlStreamReader::StartElement) {
@@ -63,7 +63,7 @@ QList<TNoticias::TItem> TNoticias::LeerFeed(const QByteArray& datos, bool* ok) {
             if (profundidadItem < 0) {
                 if (nombre == u"item"_s || nombre == u"entry"_s) {
                     profundidadItem = profundidad;
-                    actual = TItem();
+                    actual = Item();
                 }
                 continue;
             }
@@ -106,20 +106,20 @@ QList<TNoticias::TItem> TNoticias::LeerFeed(const QByteArray& datos, bool* ok) {
 
 void TNoticias::ActualizarNoticias() {
     lineas_.clear();
-    QList<TItem> items;
-    QFile f(Archivo());
+    QList<Item> items;
+    QFile f(archivo());
     if (f.open(QIODevice::ReadOnly))
-        items = LeerFeed(f.readAll());
-    for (const TItem& item : std::as_const(items)) {
+        items = leerFeed(f.readAll());
+    for (const Item& item : std::as_const(items)) {
         for (const QString& c : item.categorias) {
-            if (Categorias().contains(c)) {
+            if (categorias().contains(c)) {
                 lineas_ << dd(item.fecha) + u'\n' + item.titulo + u'\n';
                 break;
             }
         }
     }
     if (items.isEmpty())
-        lineas_ << dd(base_.plataforma().reloj().ahora().date()) + u'\n' + TextoSinNoticias() + u'\n';
+        lineas_ << dd(base_.plataforma().reloj().ahora().date()) + u'\n' + textoSinNoticias() + u'\n';
 }
 
 }  // namespace qv

@@ -15,25 +15,25 @@ public:
     explicit TNoticias(TAplicacionBase& base);
 
     // The one item of a feed that the menu needs.
-    struct TItem {
+    struct Item {
         QString titulo;
         QDate fecha;  // invalid when the feed gave none that reads
         QStringList categorias;
     };
     // Reads an RSS 2.0 / RSS 1.0 or Atom document. ok is false when the text
     // is not one of them or breaks off; the items read until then are kept.
-    static QList<TItem> LeerFeed(const QByteArray& datos, bool* ok = nullptr);
+    static QList<Item> leerFeed(const QByteArray& datos, bool* ok = nullptr);
 
     // Rebuilds the lines from the feed file.
     void ActualizarNoticias();
     // One entry per line: date, line break, title, line break.
-    const QStringList& Lineas() const { return lineas_; }
+    const QStringList& lineas() const { return lineas_; }
 
     // The feed file: Temp folder joined with "noticias.xml".
-    QString Archivo() const;
+    QString archivo() const;
 
-    static const QStringList& Categorias();  // "juegos", "torneos"
-    static QString TextoSinNoticias();       // "Lea nuestras noticias en nuestro blog."
+    static const QStringList& categorias();  // "juegos", "torneos"
+    static QString textoSinNoticias();       // "Lea nuestras noticias en nuestro blog."
 
 private:
     TAplicacionBase& base_;

@@ -29,18 +29,18 @@ TSalvapantallas::TSalvapantallas(TAplicacionBase& base, FabricaPantallas* fabric
 TSalvapantallas::~TSalvapantallas() {
     base_.plataforma().pantalla().fijarAlPedirSalvapantallas(nullptr);
     if (ventana_)
-        ventana_->AlDestruir = nullptr;
+        ventana_->alDestruir = nullptr;
 }
 
-QString TSalvapantallas::ClaveSalvapantallas() { return TAplicacionBase::claveAjustes() + u"Salvapantallas"_s; }
+QString TSalvapantallas::claveSalvapantallas() { return TAplicacionBase::claveAjustes() + u"Salvapantallas"_s; }
 
 void TSalvapantallas::PrepararSalvapantallas(int tipo, int minutos) {
     (void)tipo;
     Registro& reg = base_.plataforma().registro();
     Pantalla& pantalla = base_.plataforma().pantalla();
-    const auto guardado = reg.leerTexto(kUsuario, ClaveSalvapantallas(), kTiempoEspera);
+    const auto guardado = reg.leerTexto(kUsuario, claveSalvapantallas(), kTiempoEspera);
     if (!guardado || guardado->isEmpty())
-        reg.escribirTexto(kUsuario, ClaveSalvapantallas(), kTiempoEspera,
+        reg.escribirTexto(kUsuario, claveSalvapantallas(), kTiempoEspera,
                           QString::number(pantalla.tiempoSalvapantallas()));
     pantalla.fijarTiempoSalvapantallas(minutos * 60);
     pantalla.fijarSalvapantallasSistema(true);
@@ -118,7 +118,7 @@ void TSalvapantallas::MostrarSalvapantallas(int tipo, int minutos, const QString
             if (!v)
                 break;
             ventana_ = v;
-            v->AlDestruir = [this, v] {
+            v->alDestruir = [this, v] {
                 if (ventana_ == v) {
                     ventana_ = nullptr;
                     mostrado_ = false;
@@ -144,9 +144,9 @@ void TSalvapantallas::RestaurarTiempoEspera() {
     Registro& reg = base_.plataforma().registro();
     Pantalla& pantalla = base_.plataforma().pantalla();
     bool ok = false;
-    const int guardado = reg.leerTexto(kUsuario, ClaveSalvapantallas(), kTiempoEspera).value_or(QString()).toInt(&ok);
+    const int guardado = reg.leerTexto(kUsuario, claveSalvapantallas(), kTiempoEspera).value_or(QString()).toInt(&ok);
     pantalla.fijarTiempoSalvapantallas(ok && guardado > 0 ? guardado : kTiempoPorDefecto);
-    reg.borrarValor(kUsuario, ClaveSalvapantallas(), kTiempoEspera);
+    reg.borrarValor(kUsuario, claveSalvapantallas(), kTiempoEspera);
     minutos_ = 0;
     tmrInactivo_.stop();
     pantalla.fijarAlPedirSalvapantallas(nullptr);

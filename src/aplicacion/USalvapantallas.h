@@ -24,7 +24,7 @@ public:
     TSalvapantallas(TAplicacionBase& base, FabricaPantallas* fabrica);
     ~TSalvapantallas() override;
 
-    static QString ClaveSalvapantallas();  // settings key + "Salvapantallas"
+    static QString claveSalvapantallas();  // settings key + "Salvapantallas"
     static constexpr int kTiempoPorDefecto = 600;
 
     void PrepararSalvapantallas(int tipo, int minutos);
@@ -37,11 +37,11 @@ public:
     std::function<bool()> alInactivo;
 
     // The application's screen-saver-shown flag.
-    bool Mostrado() const { return mostrado_; }
+    bool mostrado() const { return mostrado_; }
     // The advertising window on show, nullptr when none.
-    VentanaPublicidad* Publicidad() const { return ventana_; }
+    VentanaPublicidad* publicidad() const { return ventana_; }
     // The idle watcher runs (from PrepararSalvapantallas to the restore).
-    bool Vigilando() const { return minutos_ > 0; }
+    bool vigilando() const { return minutos_ > 0; }
 
 private:
     void vigilar();

@@ -87,7 +87,7 @@ bool FabricaVentanas::MostrarRecepcion(TRecepcionArchivos& recepcion) {
 namespace qv {
 
 VentanaPublicidad* FabricaVentanas::CrearPublicidad(int tipo, int minutos, const QString& ruta) {
-    TfrmPublicidad::TOpciones opciones;
+    TfrmPublicidad::Opciones opciones;
     if (entorno_.base) {
         TIniMemoria ini;
         ini.cargar(UnirRuta(entorno_.base->CarpetaPrograma(), u"Config.ini"_s));

@@ -26,15 +26,15 @@ void TmVolControl::seleccionar() {
     emit OnInit();
 }
 
-quint8 TmVolControl::DesdePorcentaje(int porcentaje) { return quint8((qBound(0, porcentaje, 100) * 255 + 50) / 100); }
+quint8 TmVolControl::desdePorcentaje(int porcentaje) { return quint8((qBound(0, porcentaje, 100) * 255 + 50) / 100); }
 
-int TmVolControl::APorcentaje(quint8 volumen) { return (int(volumen) * 100 + 127) / 255; }
+int TmVolControl::aPorcentaje(quint8 volumen) { return (int(volumen) * 100 + 127) / 255; }
 
-quint8 TmVolControl::Volume() const { return dispositivo_ < 0 ? 0 : DesdePorcentaje(audio_.volumen()); }
+quint8 TmVolControl::Volume() const { return dispositivo_ < 0 ? 0 : desdePorcentaje(audio_.volumen()); }
 
 void TmVolControl::SetVolume(quint8 valor) {
     if (dispositivo_ >= 0)
-        audio_.fijarVolumen(APorcentaje(valor));
+        audio_.fijarVolumen(aPorcentaje(valor));
 }
 
 void TmVolControl::muestrear() {

@@ -31,11 +31,11 @@ public:
 
     // The selected device, -1 when none was found. The platform offers one
     // output (the sound server's default sink): the wave output.
-    int Dispositivo() const { return dispositivo_; }
+    int dispositivo() const { return dispositivo_; }
 
     // Percent <-> byte as the component converts them.
-    static quint8 DesdePorcentaje(int porcentaje);
-    static int APorcentaje(quint8 volumen);
+    static quint8 desdePorcentaje(int porcentaje);
+    static int aPorcentaje(quint8 volumen);
 
 signals:
     void OnChange();

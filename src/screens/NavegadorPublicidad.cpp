@@ -18,7 +18,7 @@ class FiltroPeticiones : public QWebEngineUrlRequestInterceptor {
 public:
     FiltroPeticiones(bool red, QObject* padre) : QWebEngineUrlRequestInterceptor(padre), red_(red) {}
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (!PeticionPublicidadPermitida(info.requestUrl(), red_))
+        if (!peticionPublicidadPermitida(info.requestUrl(), red_))
             info.block(true);
     }
 
@@ -33,7 +33,7 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        return PeticionPublicidadPermitida(url, red_);
+        return peticionPublicidadPermitida(url, red_);
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 
@@ -43,7 +43,7 @@ private:
 
 }  // namespace
 
-QWidget* CrearNavegadorPublicidad(QWidget* padre, const QString& archivo, bool redPermitida) {
+QWidget* crearNavegadorPublicidad(QWidget* padre, const QString& archivo, bool redPermitida) {
     auto* vista = new QWebEngineView(padre);
     // Off the record: nothing of the page stays on disk between savers.
     // Page and profile outlive the view's own teardown, then go in that order

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-bool PeticionPublicidadPermitida(const QUrl& url, bool redPermitida) {
+bool peticionPublicidadPermitida(const QUrl& url, bool redPermitida) {
     const QString esquema = url.scheme().toLower();
     if (esquema == u"file"_s)
         return url.host().isEmpty();  // file://servidor/... is a network share

@@ -6,6 +6,6 @@
 
 namespace qv {
 
-bool PeticionPublicidadPermitida(const QUrl& url, bool redPermitida);
+bool peticionPublicidadPermitida(const QUrl& url, bool redPermitida);
 
 }  // namespace qv

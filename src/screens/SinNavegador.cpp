@@ -3,6 +3,6 @@
 
 namespace qv {
 
-QWidget* CrearNavegadorPublicidad(QWidget*, const QString&, bool) { return nullptr; }
+QWidget* crearNavegadorPublicidad(QWidget*, const QString&, bool) { return nullptr; }
 
 }  // namespace qv

@@ -15,17 +15,17 @@ TQVVolCtrl::TQVVolCtrl(Audio& audio, QObject* parent) : TmVolControl(audio, pare
 TQVVolCtrl::~TQVVolCtrl() {
     if (muteado_) {
         labelVol_ = nullptr;
-        Mutear(false);
+        mutear(false);
     }
 }
 
-void TQVVolCtrl::SetVolumenEtiqueta(quint8 valor) {
+void TQVVolCtrl::fijarVolumenEtiqueta(quint8 valor) {
     SetVolume(valor);
     if (labelVol_)
         labelVol_->setText(u"%1%"_s.arg(Porcent()));
 }
 
-void TQVVolCtrl::Mutear(bool silencio) {
+void TQVVolCtrl::mutear(bool silencio) {
     if (silencio) {
         if (muteado_)
             return;

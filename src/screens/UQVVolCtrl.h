@@ -23,9 +23,9 @@ public:
     int Porcent() const { return Volume() * 100 / 255; }
 
     // Sets the volume and writes the new percentage into the label.
-    void SetVolumenEtiqueta(quint8 valor);
-    void Mutear(bool silencio);
-    bool Muteado() const { return muteado_; }
+    void fijarVolumenEtiqueta(quint8 valor);
+    void mutear(bool silencio);
+    bool muteado() const { return muteado_; }
 
 private:
     void pintarEtiqueta(bool silencio);

@@ -24,9 +24,9 @@ bool esPagina(const QString& archivo) {
 }
 }  // namespace
 
-void TfrmPublicidad::OlvidarAvisoFlash() { avisoFlashDado = false; }
+void TfrmPublicidad::olvidarAvisoFlash() { avisoFlashDado = false; }
 
-TfrmPublicidad::TfrmPublicidad(const EntornoVentanas& entorno, int tipo, int minutos, QString ruta, TOpciones opciones)
+TfrmPublicidad::TfrmPublicidad(const EntornoVentanas& entorno, int tipo, int minutos, QString ruta, Opciones opciones)
     : TfrmBase(entorno), tipo_(tipo), minutos_(minutos), ruta_(std::move(ruta)), opciones_(std::move(opciones)) {
     setWindowTitle(u"Publicidad"_s);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -57,8 +57,8 @@ TfrmPublicidad::TfrmPublicidad(const EntornoVentanas& entorno, int tipo, int min
 }
 
 TfrmPublicidad::~TfrmPublicidad() {
-    if (AlDestruir)
-        std::exchange(AlDestruir, nullptr)();
+    if (alDestruir)
+        std::exchange(alDestruir, nullptr)();
 }
 
 void TfrmPublicidad::Mostrar() {
@@ -92,7 +92,7 @@ void TfrmPublicidad::Mostrar() {
 
 void TfrmPublicidad::mostrarPagina(const QString& archivo) {
     if (QWidget* w =
-            CrearNavegadorPublicidad(pnlFondo, QFileInfo(archivo).absoluteFilePath(), opciones_.redPermitida)) {
+            crearNavegadorPublicidad(pnlFondo, QFileInfo(archivo).absoluteFilePath(), opciones_.redPermitida)) {
         pnlFondo->layout()->addWidget(w);
         contenido_ = u"pagina"_s;
     }

@@ -23,12 +23,12 @@ public:
 
     // Config.ini: redPermitida lets the page reach the network; sustituto is
     // what kind 3 shows (a picture or a page), empty for black.
-    struct TOpciones {
+    struct Opciones {
         bool redPermitida = false;
         QString sustituto;
     };
 
-    TfrmPublicidad(const EntornoVentanas& entorno, int tipo, int minutos, QString ruta, TOpciones opciones);
+    TfrmPublicidad(const EntornoVentanas& entorno, int tipo, int minutos, QString ruta, Opciones opciones);
     ~TfrmPublicidad() override;
 
     // Kind 2: the page when a file exists there, else blank; kind 3: the
@@ -36,18 +36,18 @@ public:
     void Mostrar() override;
     void CerrarPublicidad() override;
 
-    bool PuedeCerrarPorEntrada() const { return puedeCerrar_; }
-    int Tipo() const { return tipo_; }
-    int Minutos() const { return minutos_; }
+    bool puedeCerrarPorEntrada() const { return puedeCerrar_; }
+    int tipo() const { return tipo_; }
+    int minutos() const { return minutos_; }
     // What fills the window: "pagina", "imagen" or "" (black).
-    QString Contenido() const { return contenido_; }
+    QString contenido() const { return contenido_; }
 
     QWidget* pnlFondo;
     QTimer* tmrCerrarForm;
     QTimer* tmrRaton;
 
     // The Flash notice goes to the error log once per run.
-    static void OlvidarAvisoFlash();
+    static void olvidarAvisoFlash();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -60,7 +60,7 @@ private:
     int tipo_;
     int minutos_;
     QString ruta_;
-    TOpciones opciones_;
+    Opciones opciones_;
     bool puedeCerrar_ = false;
     QPoint raton_;
     QString contenido_;

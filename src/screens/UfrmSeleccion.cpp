@@ -76,7 +76,7 @@ void TfrmSeleccion::AlCrear() {
     frameSkinSeleccion->OcultarDescripcion();
     TNoticias& noticias = Aplicacion().Noticias();
     noticias.ActualizarNoticias();
-    frameSkinSeleccion->MostrarNoticias(noticias.Lineas(), Aplicacion().DireccionNoticias());
+    frameSkinSeleccion->MostrarNoticias(noticias.lineas(), Aplicacion().direccionNoticias());
     SetTiempoTexto(u"Tiempo usado: "_s);
     SetBonoTexto(u"Bono restante: "_s);
     // The wave volume, 0..255 on the slider (top loudest).

@@ -45,7 +45,7 @@ public:
     // The folders action: the explorer with the downloads folder.
     void Descargas();
     // The wave volume of the slider (no label of its own).
-    TQVVolCtrl* VolCtrl() const { return volCtrl_; }
+    TQVVolCtrl* volCtrl() const { return volCtrl_; }
 
 protected:
     void CargarImagenes() override;

@@ -80,7 +80,7 @@ public:
     bool DialogoAbierto() const;
 
     // The volume window, once the customer has opened it.
-    TfrmVolumen* VentanaVolumen() const { return volumen_w_; }
+    TfrmVolumen* ventanaVolumen() const { return volumen_w_; }
 
 protected:
     // The concrete screen's own creation steps, after the base creation.

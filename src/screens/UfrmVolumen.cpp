@@ -54,15 +54,15 @@ TfrmVolumen::TfrmVolumen(const EntornoVentanas& entorno, Audio& audio, QWidget* 
     imgVolumen->setGeometry(88, 8, 32, 32);
     imgVolumen->hide();
 
-    VolCtrl = new TQVVolCtrl(audio, this);
-    VolCtrl->SetLabelVol(lblVolumen);
-    VolCtrl->SetVolumenEtiqueta(VolCtrl->Volume());
+    volCtrl = new TQVVolCtrl(audio, this);
+    volCtrl->SetLabelVol(lblVolumen);
+    volCtrl->fijarVolumenEtiqueta(volCtrl->Volume());
     {
         const QSignalBlocker sin(tbrVolumen);
-        tbrVolumen->setValue(255 - VolCtrl->Volume());
+        tbrVolumen->setValue(255 - volCtrl->Volume());
     }
     connect(tbrVolumen, &QSlider::valueChanged, this, &TfrmVolumen::cambiarPosicion);
-    connect(chkMutear, &QCheckBox::clicked, this, [this](bool marcado) { VolCtrl->Mutear(marcado); });
+    connect(chkMutear, &QCheckBox::clicked, this, [this](bool marcado) { volCtrl->mutear(marcado); });
     connect(bbtnSalir, &QPushButton::clicked, this, &QWidget::close);
 
     tmrMostrarEncima = new QTimer(this);
@@ -82,9 +82,9 @@ void TfrmVolumen::CargarImagenes() {
 void TfrmVolumen::cambiarPosicion(int posicion) {
     if (chkMutear->isChecked()) {
         chkMutear->setChecked(false);
-        VolCtrl->Mutear(false);
+        volCtrl->mutear(false);
     }
-    VolCtrl->SetVolumenEtiqueta(quint8(255 - qBound(0, posicion, 255)));
+    volCtrl->fijarVolumenEtiqueta(quint8(255 - qBound(0, posicion, 255)));
 }
 
 void TfrmVolumen::tickEncima() {

@@ -31,7 +31,7 @@ public:
     QPushButton* bbtnSalir;
     QLabel* imgVolumen;
     QTimer* tmrMostrarEncima;
-    TQVVolCtrl* VolCtrl;
+    TQVVolCtrl* volCtrl;
 
     // Whether the stay-on-top tick may raise the window now (the session
     // screen answers false while a dialog of its own is open or the

@@ -44,7 +44,7 @@ class PruebaNoticias : public QObject {
     std::unique_ptr<TerminalPrueba> t_;
 
     TNoticias& noticias() { return t_->c->aplicacion->Noticias(); }
-    QString archivo() { return noticias().Archivo(); }
+    QString archivo() { return noticias().archivo(); }
     void escribir(const QByteArray& datos) {
         QFile f(archivo());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -95,13 +95,13 @@ private slots:
         QFETCH(QStringList, lineas);
         escribir(feed);
         noticias().ActualizarNoticias();
-        QCOMPARE(noticias().Lineas(), lineas);
+        QCOMPARE(noticias().lineas(), lineas);
     }
 
     void sinArchivo() {
         QFile::remove(archivo());
         noticias().ActualizarNoticias();
-        QCOMPARE(noticias().Lineas(), QStringList{u"09/08/2025\nLea nuestras noticias en nuestro blog.\n"_s});
+        QCOMPARE(noticias().lineas(), QStringList{u"09/08/2025\nLea nuestras noticias en nuestro blog.\n"_s});
     }
 
     // Each bad answer leaves the last good headlines as they were.
@@ -127,16 +127,16 @@ private slots:
         ServidorHttpPrueba servidor;
         servidor.modo = ServidorHttpPrueba::Modo(modo);
         servidor.cuerpo = cuerpo;
-        TDescargaNoticias d(QUrl(servidor.direccion()), archivo());
-        d.Espera = 700;
-        d.TamanoMaximo = 32 * 1024;
-        QSignalSpy fin(&d, &TDescargaNoticias::terminada);
-        QVERIFY(d.Iniciar());
+        DescargaNoticias d(QUrl(servidor.direccion()), archivo());
+        d.espera = 700;
+        d.tamanoMaximo = 32 * 1024;
+        QSignalSpy fin(&d, &DescargaNoticias::terminada);
+        QVERIFY(d.iniciar());
         QVERIFY(fin.wait(10000));
         QCOMPARE(fin.first().first().toBool(), ok);
         QCOMPARE(servidor.peticiones, 1);
         QCOMPARE(leerArchivo(), ok ? cuerpo : bueno);
-        QCOMPARE(d.Motivo().isEmpty(), ok);
+        QCOMPARE(d.motivo().isEmpty(), ok);
     }
 
     void soloHttp_data() {
@@ -147,8 +147,8 @@ private slots:
     }
     void soloHttp() {
         QFETCH(QString, direccion);
-        TDescargaNoticias d(QUrl(direccion), archivo());
-        QVERIFY(!d.Iniciar());
+        DescargaNoticias d(QUrl(direccion), archivo());
+        QVERIFY(!d.iniciar());
     }
 
     // Config.ini names the feed; without it no request goes out at all.
@@ -157,18 +157,18 @@ private slots:
         servidor.cuerpo = rss({{u"Campeonato"_s, {u"torneos"_s}}});
         TAplicacion& app = *t_->c->aplicacion;
         configIni(QString());
-        app.DescargarNoticias();
-        QVERIFY(!app.DescargandoNoticias());
-        QCOMPARE(app.DireccionNoticias(), QString());
+        app.descargarNoticias();
+        QVERIFY(!app.descargandoNoticias());
+        QCOMPARE(app.direccionNoticias(), QString());
 
         configIni(servidor.direccion(u"/blog/feed"_s));
-        app.DescargarNoticias();
-        QVERIFY(app.DescargandoNoticias());
-        QTRY_VERIFY_WITH_TIMEOUT(!app.DescargandoNoticias(), 10000);
+        app.descargarNoticias();
+        QVERIFY(app.descargandoNoticias());
+        QTRY_VERIFY_WITH_TIMEOUT(!app.descargandoNoticias(), 10000);
         QCOMPARE(servidor.peticiones, 1);
         noticias().ActualizarNoticias();
-        QCOMPARE(noticias().Lineas(), QStringList{u"03/06/2025\nCampeonato\n"_s});
-        QCOMPARE(app.DireccionNoticias(), servidor.direccion(QString()));
+        QCOMPARE(noticias().lineas(), QStringList{u"03/06/2025\nCampeonato\n"_s});
+        QCOMPARE(app.direccionNoticias(), servidor.direccion(QString()));
     }
 };
 

@@ -27,7 +27,7 @@ class PruebaSalvapantallas : public QObject {
     TAplicacion& app() { return *t_->c->aplicacion; }
     TSalvapantallas& sp() { return app().Salvapantallas(); }
     std::optional<QString> guardado() {
-        return t_->plataforma->registro().leerTexto(RaizRegistro::UsuarioActual, TSalvapantallas::ClaveSalvapantallas(),
+        return t_->plataforma->registro().leerTexto(RaizRegistro::UsuarioActual, TSalvapantallas::claveSalvapantallas(),
                                                     u"TiempoEspera"_s);
     }
     QStringList diarioPantalla() {
@@ -64,7 +64,7 @@ private slots:
         sp().PrepararSalvapantallas(2, 5);
         QCOMPARE(guardado(), u"420"_s);
         sp().RestaurarTiempoEspera();
-        QVERIFY(!sp().Vigilando());
+        QVERIFY(!sp().vigilando());
         // Nothing saved: the system's default.
         sim().pantallaSimulada().fijarTiempoSalvapantallas(300);
         sp().RestaurarTiempoEspera();
@@ -112,15 +112,15 @@ private slots:
         const int antes = int(diarioPantalla().size());
         sp().MostrarSalvapantallas(tipo, 4, u"/x/anuncio.html"_s);
         QCOMPARE(diarioPantalla().mid(antes), pantalla);
-        QVERIFY(sp().Mostrado());
-        QCOMPARE(sp().Publicidad() != nullptr, ventana);
+        QVERIFY(sp().mostrado());
+        QCOMPARE(sp().publicidad() != nullptr, ventana);
         if (!ventana)
             return;
         QCOMPARE(t_->fabrica.registro.filter(u"publicidad"_s),
                  QStringList({u"crear publicidad %1 4 /x/anuncio.html"_s.arg(tipo), u"publicidad Mostrar"_s}));
         sp().CerrarPublicidad();
-        QVERIFY(!sp().Publicidad());
-        QVERIFY(!sp().Mostrado());
+        QVERIFY(!sp().publicidad());
+        QVERIFY(!sp().mostrado());
     }
 
     // The system's own saver runs only when kind 1 asked for it; otherwise
@@ -160,7 +160,7 @@ private slots:
         if (como == 1)
             t_->orden(u"AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@"_s);
         app().MostrarSalvapantallas();
-        QVERIFY(sp().Publicidad());
+        QVERIFY(sp().publicidad());
         if (como == 0) {
             t_->orden(u"AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@"_s);
         } else if (como == 1) {
@@ -168,7 +168,7 @@ private slots:
         } else {
             TCerrarApp(*t_->c).Ejecutar(false);
         }
-        QVERIFY(!sp().Publicidad());
+        QVERIFY(!sp().publicidad());
         QVERIFY(t_->fabrica.registro.contains(u"publicidad Cerrar"_s));
         QCOMPARE(publicidades(), 1);
         if (como == 2)
@@ -184,7 +184,7 @@ private slots:
         if (minutos > 0)
             QVERIFY(diarioPantalla().contains(u"tiempo-salvapantallas %1"_s.arg(minutos * 60)));
         QVERIFY(guardado());
-        QCOMPARE(sp().Vigilando(), minutos > 0);
+        QCOMPARE(sp().vigilando(), minutos > 0);
     }
 };
 

@@ -142,8 +142,8 @@ class PublicidadFalsa : public VentanaPublicidad {
 public:
     explicit PublicidadFalsa(QStringList& r) : r_(r) {}
     ~PublicidadFalsa() override {
-        if (AlDestruir)
-            AlDestruir();
+        if (alDestruir)
+            alDestruir();
     }
     void Mostrar() override { r_ << QStringLiteral("publicidad Mostrar"); }
     void CerrarPublicidad() override {

@@ -42,7 +42,7 @@ class PruebaPublicidad : public QObject {
     TAplicacion& app() { return *t_->c->aplicacion; }
     PlataformaSimulada& sim() { return static_cast<PlataformaSimulada&>(*t_->plataforma); }
     EntornoVentanas entorno() const { return {t_->base.get(), iconos_.get()}; }
-    QPointer<TfrmPublicidad> publicidad(int tipo, const QString& ruta = {}, TfrmPublicidad::TOpciones o = {}) {
+    QPointer<TfrmPublicidad> publicidad(int tipo, const QString& ruta = {}, TfrmPublicidad::Opciones o = {}) {
         QCursor::setPos(100, 100);
         QPointer<TfrmPublicidad> v = TfrmBase::Crear<TfrmPublicidad>(entorno(), tipo, 5, ruta, o);
         v->Mostrar();
@@ -59,7 +59,7 @@ private slots:
         t_->base->fijarGeometria(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
         app().ForzarEstado(TEstadoAplicacion::eaClienteTrabajando);
         iconos_ = std::make_unique<TdmIconos>();
-        TfrmPublicidad::OlvidarAvisoFlash();
+        TfrmPublicidad::olvidarAvisoFlash();
     }
     void cleanup() {
         t_.reset();
@@ -75,8 +75,8 @@ private slots:
         QTest::keyClick(v, Qt::Key_A);
         QCoreApplication::processEvents();
         QVERIFY(v);
-        QVERIFY(!v->PuedeCerrarPorEntrada());
-        QTRY_VERIFY_WITH_TIMEOUT(v->PuedeCerrarPorEntrada(), 3000);
+        QVERIFY(!v->puedeCerrarPorEntrada());
+        QTRY_VERIFY_WITH_TIMEOUT(v->puedeCerrarPorEntrada(), 3000);
         QTest::keyClick(v, Qt::Key_A);
         QTRY_VERIFY(!v);  // closed and freed
     }
@@ -93,7 +93,7 @@ private slots:
         QFETCH(bool, cierra);
         auto v = publicidad(3);
         QCursor::setPos(destino);  // moved during the grace time: not yet
-        QTRY_VERIFY_WITH_TIMEOUT(v->PuedeCerrarPorEntrada(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(v->puedeCerrarPorEntrada(), 3000);
         QTest::qWait(2 * TfrmPublicidad::kSondeoRaton + 50);
         QCOMPARE(v.isNull(), cierra);
         delete v.data();
@@ -113,12 +113,12 @@ private slots:
         img.fill(Qt::red);
         QVERIFY(img.save(imagen));
         auto negro = publicidad(3, u"/x/swfqv.swf"_s);
-        QCOMPARE(negro->Contenido(), QString());
+        QCOMPARE(negro->contenido(), QString());
         QVERIFY(errorLog().contains(u"PublicidadImagen"_s));
         negro->CerrarPublicidad();
         QTRY_VERIFY(!negro);
         auto otra = publicidad(3, u"/x/swfqv.swf"_s, {false, imagen});
-        QCOMPARE(otra->Contenido(), u"imagen"_s);
+        QCOMPARE(otra->contenido(), u"imagen"_s);
         QCOMPARE(errorLog().count(u"El salvapantallas no puede"_s), 1);
         otra->CerrarPublicidad();
         QTRY_VERIFY(!otra);
@@ -128,7 +128,7 @@ private slots:
     void alDestruir() {
         bool avisado = false;
         auto v = publicidad(2);
-        v->AlDestruir = [&] { avisado = true; };
+        v->alDestruir = [&] { avisado = true; };
         v->CerrarPublicidad();  // at once, whatever the grace time
         QTRY_VERIFY(!v);
         QVERIFY(avisado);
@@ -151,8 +151,8 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, local);
         QFETCH(bool, conRed);
-        QCOMPARE(PeticionPublicidadPermitida(QUrl(url), false), local);
-        QCOMPARE(PeticionPublicidadPermitida(QUrl(url), true), conRed);
+        QCOMPARE(peticionPublicidadPermitida(QUrl(url), false), local);
+        QCOMPARE(peticionPublicidadPermitida(QUrl(url), true), conRed);
     }
 
     // A real page in the engine: what it asks of the network is stopped
@@ -170,7 +170,7 @@ private slots:
         f.close();
         for (bool red : {false, true}) {
             QWidget padre;
-            std::unique_ptr<QWidget> vista(CrearNavegadorPublicidad(&padre, pagina, red));
+            std::unique_ptr<QWidget> vista(crearNavegadorPublicidad(&padre, pagina, red));
             QVERIFY(vista);
             padre.show();
             QTest::qWait(3000);
@@ -184,8 +184,8 @@ private slots:
         audio.fijarVolumen(50);
         std::unique_ptr<TfrmVolumen> v(TfrmBase::Crear<TfrmVolumen>(entorno(), audio));
         QCOMPARE(v->windowTitle(), u"Volumen"_s);
-        QCOMPARE(v->VolCtrl->Volume(), 128);
-        QCOMPARE(v->VolCtrl->Porcent(), 50);
+        QCOMPARE(v->volCtrl->Volume(), 128);
+        QCOMPARE(v->volCtrl->Porcent(), 50);
         QCOMPARE(v->lblVolumen->text(), u"50%"_s);
         QCOMPARE(v->tbrVolumen->value(), 127);
         v->tbrVolumen->setValue(0);
@@ -216,7 +216,7 @@ private slots:
         audio.fijarVolumen(70);
         {
             TQVVolCtrl c(audio);
-            c.Mutear(true);
+            c.mutear(true);
             QVERIFY(audio.silenciado());
         }
         QVERIFY(!audio.silenciado());
@@ -231,14 +231,14 @@ private slots:
         std::unique_ptr<TfrmSeleccionEscritorio> e(TfrmSeleccionBase::Crear<TfrmSeleccionEscritorio>(entorno(), app()));
         e->SetLiberarAlCerrar(false);
         e->actVolumen->trigger();
-        QVERIFY(e->VentanaVolumen() && e->VentanaVolumen()->isVisible());
-        TfrmVolumen* primera = e->VentanaVolumen();
-        e->VentanaVolumen()->close();
+        QVERIFY(e->ventanaVolumen() && e->ventanaVolumen()->isVisible());
+        TfrmVolumen* primera = e->ventanaVolumen();
+        e->ventanaVolumen()->close();
         e->actVolumen->trigger();
-        QCOMPARE(e->VentanaVolumen(), primera);
+        QCOMPARE(e->ventanaVolumen(), primera);
         QVERIFY(primera->isVisible());
 
-        QFile feed(app().Noticias().Archivo());
+        QFile feed(app().Noticias().archivo());
         QVERIFY(feed.open(QIODevice::WriteOnly));
         feed.write(
             "<rss><channel><item><title>Gran torneo</title><pubDate>Tue, 03 Jun 2025 10:00:00 +0000"
