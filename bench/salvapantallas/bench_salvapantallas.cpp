@@ -11,7 +11,10 @@
 #include "entorno/UAplicacionBase.h"
 #include "platform/simulada/PlataformaSimulada.h"
 #include "screens/UdmIconos.h"
+#include "screens/UfrmBloqueo.h"
 #include "screens/UfrmPublicidad.h"
+#include "skins/EntornoSkinAplicacion.h"
+#include "skins/USkin.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -123,10 +126,18 @@ void BM_PrimerFotograma(benchmark::State& estado) {
 }
 BENCHMARK(BM_PrimerFotograma)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// Five seconds of a terminal whose saver is on show: its timers and the
-// idle watcher, nothing else.
+// Five seconds of a locked terminal whose saver is on show: the lock
+// screen (default skin, its watchdog), the advertising window's timers and
+// the idle watcher.
 void BM_SalvapantallasEnReposo(benchmark::State& estado) {
     Mundo m;
+    TContexto& c = *m.t.c;
+    c.entornoSkin = std::make_unique<TEntornoSkinAplicacion>(*m.t.base, &m.t.mensajes);
+    c.skin = CrearSkin(*c.entornoSkin, QString());
+    c.skin->Cargar();
+    std::unique_ptr<TfrmBloqueo> bloqueo(TfrmBase::Crear<TfrmBloqueo>(m.fabrica.entorno, *c.aplicacion));
+    bloqueo->show();
+    QCoreApplication::processEvents();
     m.pantalla().fijarInactivo(60000);
     m.sp->PrepararSalvapantallas(3, 1);
     QCoreApplication::processEvents();
@@ -146,6 +157,10 @@ void BM_SalvapantallasEnReposo(benchmark::State& estado) {
     }
     if (!m.fabrica.ultima)
         estado.SkipWithError("the saver closed by itself");
+    bloqueo->PararVigilancia();
+    bloqueo.reset();
+    c.skin.reset();
+    c.entornoSkin.reset();
 }
 BENCHMARK(BM_SalvapantallasEnReposo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
