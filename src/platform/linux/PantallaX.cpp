@@ -247,21 +247,25 @@ bool PantallaX::iniciarSalvapantallasSistema() {
     return true;
 }
 
+namespace {
+// Whether the event is the extension's notice that the saver came on.
+bool seEnciende(const void* evento, quint8 primerEvento) {
+    const auto* e = static_cast<const xcb_generic_event_t*>(evento);
+    if ((e->response_type & 0x7f) != primerEvento + XCB_SCREENSAVER_NOTIFY)
+        return false;
+    return reinterpret_cast<const xcb_screensaver_notify_event_t*>(e)->state == XCB_SCREENSAVER_STATE_ON;
+}
+}  // namespace
+
 // Qt reads its own connection: the notice reaches us through its native
-// event filter.
+// event filter. The answer may open windows: it is given from the event
+// loop, not from inside the reading of events.
 struct PantallaX::Filtro : QAbstractNativeEventFilter {
     PantallaX& pantalla;
     quint8 primerEvento;
     Filtro(PantallaX& p, quint8 primero) : pantalla(p), primerEvento(primero) {}
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
-        if (tipo != "xcb_generic_event_t")
-            return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(mensaje);
-        if ((e->response_type & 0x7f) != primerEvento + XCB_SCREENSAVER_NOTIFY)
-            return false;
-        const auto* n = reinterpret_cast<const xcb_screensaver_notify_event_t*>(e);
-        if (n->state == XCB_SCREENSAVER_STATE_ON)
-            // The answer may open windows: not from inside Qt's event reading.
+        if (tipo == "xcb_generic_event_t" && seEnciende(mensaje, primerEvento))
             QTimer::singleShot(0, qApp, [p = &pantalla] { p->alEncenderse(); });
         return false;
     }
@@ -269,14 +273,16 @@ struct PantallaX::Filtro : QAbstractNativeEventFilter {
 
 PantallaX::PantallaX(ConexionX& x) : x_(x) {}
 PantallaX::~PantallaX() {
-    if (filtro_ && QCoreApplication::instance())
+    if (filtro_ && x_.propia())
+        x_.fijarAlEvento(nullptr);
+    else if (filtro_ && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(filtro_.get());
 }
 
 void PantallaX::fijarAlPedirSalvapantallas(std::function<bool()> pedido) {
     pedido_ = std::move(pedido);
     xcb_connection_t* c = x_.conexion();
-    if (!pedido_ || filtro_ || !c || x_.propia() || !QCoreApplication::instance())
+    if (!pedido_ || filtro_ || !c || !QCoreApplication::instance())
         return;
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_screensaver_id);
     if (!ext || !ext->present)
@@ -284,6 +290,15 @@ void PantallaX::fijarAlPedirSalvapantallas(std::function<bool()> pedido) {
     xcb_screensaver_select_input(c, x_.raiz(), XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
     x_.enviar();
     filtro_ = std::make_unique<Filtro>(*this, ext->first_event);
+    if (x_.propia()) {
+        // A connection of the platform's own (a program without windows):
+        // its events come through it.
+        x_.fijarAlEvento([this, primero = ext->first_event](const void* evento) {
+            if (seEnciende(evento, primero))
+                QTimer::singleShot(0, qApp, [this] { alEncenderse(); });
+        });
+        return;
+    }
     QCoreApplication::instance()->installNativeEventFilter(filtro_.get());
 }
 
