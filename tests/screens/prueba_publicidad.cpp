@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
 
@@ -172,8 +173,11 @@ private slots:
             QWidget padre;
             std::unique_ptr<QWidget> vista(crearNavegadorPublicidad(&padre, pagina, red));
             QVERIFY(vista);
+            // The page's load ends after its pictures came or were refused.
+            QSignalSpy cargada(vista.get(), SIGNAL(loadFinished(bool)));
             padre.show();
-            QTest::qWait(3000);
+            if (!cargada.wait(30000))
+                QSKIP("the browser engine loads no page on this machine");
             QCOMPARE(servidor.peticiones, red ? 1 : 0);
         }
     }
