@@ -46,7 +46,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES TRUE)
 # setcap and getcap; groupadd and usermod; setpriv; busctl for the clock.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, passwd, util-linux, systemd, polkitd")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session")
+# xdg-screensaver starts the desktop's own screen saver (screen saver kind 1).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "network-manager")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${CMAKE_SOURCE_DIR}/paquete/postinst ${CMAKE_SOURCE_DIR}/paquete/prerm ${CMAKE_SOURCE_DIR}/paquete/postrm)

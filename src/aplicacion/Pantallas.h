@@ -32,6 +32,9 @@ public:
     virtual QString Password() const = 0;
     virtual void LimpiarPassword() = 0;
     virtual void LimpiarEntradas() = 0;
+    // The system asks for its screen saver while this screen is on show: the
+    // screen raises its screen-saver event. False when the screen is hidden.
+    virtual bool SolicitarSalvapantallas() { return false; }
 };
 
 // The process-wide session screen (menu, names, times). The session's rules
@@ -54,6 +57,19 @@ public:
     // The warning before the end, in the screen's own message window, which
     // stays over the customer's programs; alCerrar runs when it closes.
     virtual void MostrarAviso(const QString& titulo, const QString& texto, std::function<void()> alCerrar) = 0;
+    // As the lock screen's: the screen-saver event of the session screen.
+    virtual bool SolicitarSalvapantallas() { return false; }
+};
+
+// The full-screen advertising window of the screen saver. It frees itself
+// when it closes (input, a click or CerrarPublicidad); alDestruir runs then.
+class VentanaPublicidad {
+public:
+    virtual ~VentanaPublicidad() = default;
+    virtual void Mostrar() = 0;
+    // Closes the window at once, whatever its grace time.
+    virtual void CerrarPublicidad() = 0;
+    std::function<void()> alDestruir;
 };
 
 // The application's own windows as the system sees them: stacking, focus and
@@ -91,6 +107,14 @@ public:
     // ends; true when the file arrived. Without a window the reception runs
     // to its end all the same.
     virtual bool MostrarRecepcion(TRecepcionArchivos& recepcion);
+    // The advertising window of the screen saver (kind 2 web page, 3 Flash
+    // movie), not yet shown; nullptr where there is none.
+    virtual VentanaPublicidad* CrearPublicidad(int tipo, int minutos, const QString& ruta) {
+        (void)tipo;
+        (void)minutos;
+        (void)ruta;
+        return nullptr;
+    }
 };
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "aplicacion/UAplicacion.h"
 #include "aplicacion/UCerrarApp.h"
 #include "aplicacion/UComunicacion.h"
+#include "aplicacion/USalvapantallas.h"
 #include "base/Excepciones.h"
 #include "base/Utilidades.h"
 #include "db/UBDConfiguracion.h"
@@ -19,10 +20,10 @@
 #include "entorno/UFicheroIni.h"
 #include "lockdown/UManejoGuardarIconos.h"
 #include "lockdown/URestricciones.h"
+#include "platform/Entrada.h"
 #include "platform/Plataforma.h"
 #include "skins/EntornoSkinAplicacion.h"
 #include "skins/USkin.h"
-#include "platform/Entrada.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -88,6 +89,7 @@ void TAbrirAppCyber::pasos(bool reapertura) {
     restricciones.EjecutarAlInicio(kRun, base.GetRutaPrograma(), true);
     if (completo) {
         espera.Avanzar(u"Leyendo las noticias"_s);
+        app.descargarNoticias();
         espera.Avanzar(u"Comprobando ejecución"_s);
         if (app.EjecutandoEnRed())
             throw ErrorArranque(formato(u"\"%s\" no funciona ejecutándose a través de red."_s, {u"Quelvo Cyber"_s}));
@@ -192,6 +194,8 @@ void TAbrirAppCyber::pasos(bool reapertura) {
     espera.Avanzar(u"Ejecutar al inicio"_s);
     restricciones.EjecutarAlInicio(kRun, base.GetRutaPrograma(), app.Configuracion().AutoArrancar());
     espera.Avanzar(u"Cargando datos del salvapantallas"_s);
+    app.Salvapantallas().PrepararSalvapantallas(app.Configuracion().PublicidadTipo(),
+                                                app.Configuracion().PublicidadTiempo());
     espera.Cerrar();
     c.bloqueo->Mostrar();
     if (app.EstadoConexion().Estado() != 0)

@@ -1,12 +1,16 @@
 #include "aplicacion/UAplicacion.h"
 
 #include "aplicacion/Contexto.h"
+#include "aplicacion/DescargaNoticias.h"
 #include "aplicacion/Pantallas.h"
 #include "aplicacion/UAbrirApp.h"
 #include "aplicacion/UCerrarApp.h"
 #include "aplicacion/UComunicacion.h"
+#include "aplicacion/UNoticias.h"
+#include "aplicacion/USalvapantallas.h"
 #include "aplicacion/USesion.h"
 #include "base/Excepciones.h"
+#include "base/IniMemoria.h"
 #include "base/Utilidades.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
@@ -69,7 +73,18 @@ TAplicacion::TAplicacion(TContexto& contexto) : contexto_(contexto) {
     publicidad_ = std::make_unique<TBDPublicidad>(*baseDatos_);
     restricciones_ = std::make_unique<TRestricciones>(*restriccion_, b, *aplicaciones_, *ini_, *configuracion_);
     restricciones_->alCambiarEntrada = [this](bool bloqueada) { EntradaBloqueada = bloqueada; };
+    salvapantallas_ = std::make_unique<TSalvapantallas>(b, contexto_.fabrica);
+    // The request goes to the screen on show, whose screen-saver event
+    // starts the configured saver: the session screen, else the lock screen.
+    salvapantallas_->alInactivo = [this] {
+        if (SesionMostrada && contexto_.seleccion)
+            return contexto_.seleccion->SolicitarSalvapantallas();
+        if (BloqueoCreado && contexto_.bloqueo)
+            return contexto_.bloqueo->SolicitarSalvapantallas();
+        return false;
+    };
     sesion_ = std::make_unique<TSesion>(*this);
+    noticias_ = std::make_unique<TNoticias>(b);
     // Nothing may minimise the client while the lock screen or a session screen exists.
     b.alMinimizar = [this](bool& manejado) { manejado = SesionMostrada || BloqueoCreado; };
 }
@@ -81,7 +96,10 @@ TAplicacion::~TAplicacion() {
         contexto_.mensajes->despuesDeCerrar = nullptr;
     }
     // The database goes last, after everything that may still write to it.
+    descargaNoticias_.reset();
+    noticias_.reset();
     sesion_.reset();
+    salvapantallas_.reset();
     restricciones_.reset();
     publicidad_.reset();
     log_.reset();
@@ -94,6 +112,50 @@ TAplicacion::~TAplicacion() {
 }
 
 TAplicacionBase& TAplicacion::base() const { return *contexto_.base; }
+
+void TAplicacion::MostrarSalvapantallas() {
+    salvapantallas_->MostrarSalvapantallas(configuracion_->PublicidadTipo(), configuracion_->PublicidadTiempo(),
+                                           configuracion_->PublicidadRuta());
+}
+
+namespace {
+QUrl leerDireccionNoticias(const TFicheroIni& ini) {
+    TIniMemoria m;
+    m.cargar(ini.NombreFichero());
+    return QUrl(m.leerTexto(u"Configuracion"_s, u"NoticiasDireccion"_s).trimmed());
+}
+}  // namespace
+
+void TAplicacion::descargarNoticias() {
+    const QUrl direccion = leerDireccionNoticias(*ini_);
+    if (direccion.isEmpty() || descargandoNoticias())
+        return;
+    QString archivo;
+    try {
+        archivo = noticias_->archivo();
+    } catch (const EError& e) {
+        RegistrarEnLog(e.mensaje());
+        return;
+    }
+    descargaNoticias_ = std::make_unique<DescargaNoticias>(direccion, archivo);
+    QObject::connect(descargaNoticias_.get(), &DescargaNoticias::terminada, &eventos_, [this](bool ok) {
+        if (!ok)
+            RegistrarEnLog(u"No se pudieron leer las noticias: %1."_s.arg(descargaNoticias_->motivo()));
+    });
+    if (!descargaNoticias_->iniciar()) {
+        RegistrarEnLog(u"La dirección de las noticias \"%1\" no es http ni https."_s.arg(direccion.toString()));
+        descargaNoticias_.reset();
+    }
+}
+
+bool TAplicacion::descargandoNoticias() const { return descargaNoticias_ && descargaNoticias_->activa(); }
+
+QString TAplicacion::direccionNoticias() const {
+    const QUrl d = leerDireccionNoticias(*ini_);
+    if (d.isEmpty() || !d.isValid())
+        return {};
+    return d.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
 
 void TAplicacion::LeerBaseDatos() {
     configuracion_->Cargar();
@@ -153,6 +215,7 @@ void TAplicacion::pasosAbrirSesion() {
     espera.Avanzar(u"Bloqueando ejecutables"_s);
     restricciones_->BloquearEjecutables(estadoConexion_->Edad());
     espera.Avanzar(u"Cerrando el salvapantallas"_s);
+    salvapantallas_->CerrarPublicidad();
     espera.Avanzar(u"Mostrando escritorio y barra de tareas"_s);
     restricciones_->OcultarBarraYEscritorio(false);
     espera.Avanzar(u"Desactivando bloqueo"_s);
@@ -255,7 +318,10 @@ void TAplicacion::ActualizarEstadoBloqueo() {
         bloqueo->SetNumTerminal(configuracion_->Codigo());
 }
 
-void TAplicacion::ClienteAsignado() { estado_ = TEstadoAplicacion::eaClienteAsignado; }
+void TAplicacion::ClienteAsignado() {
+    estado_ = TEstadoAplicacion::eaClienteAsignado;
+    salvapantallas_->CerrarPublicidad();
+}
 
 void TAplicacion::TerminalLibre() { estado_ = TEstadoAplicacion::eaLibre; }
 

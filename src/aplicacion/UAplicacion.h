@@ -22,6 +22,9 @@ class TBDLog;
 class TBDPublicidad;
 class TRestricciones;
 class TSesion;
+class TSalvapantallas;
+class TNoticias;
+class DescargaNoticias;
 
 class TAplicacion {
 public:
@@ -47,6 +50,8 @@ public:
     TBDPublicidad& Publicidad() const { return *publicidad_; }
     TRestricciones& Restricciones() const { return *restricciones_; }
     TSesion& Sesion() const { return *sesion_; }
+    TSalvapantallas& Salvapantallas() const { return *salvapantallas_; }
+    TNoticias& Noticias() const { return *noticias_; }
 
     // Fields.
     TAccionSalir AccionSalir = TAccionSalir::asNinguna;
@@ -85,6 +90,15 @@ public:
     void CancelarBloqueo();
     // The administrator's choice from the options window (0..6).
     void OpcionAdministrador(int opcion);
+
+    // The screens' screen-saver event: the saver of the configuration.
+    void MostrarSalvapantallas();
+    // Starts the news download when Config.ini names a feed ("NoticiasDireccion");
+    // the start-up never waits for it.
+    void descargarNoticias();
+    // The site of the news feed (the menu's news link); empty without a feed.
+    QString direccionNoticias() const;
+    bool descargandoNoticias() const;
 
     // Operations.
     void LeerBaseDatos();
@@ -135,6 +149,9 @@ private:
     std::unique_ptr<TBDPublicidad> publicidad_;
     std::unique_ptr<TRestricciones> restricciones_;
     std::unique_ptr<TSesion> sesion_;
+    std::unique_ptr<TSalvapantallas> salvapantallas_;
+    std::unique_ptr<TNoticias> noticias_;
+    std::unique_ptr<DescargaNoticias> descargaNoticias_;
 };
 
 }  // namespace qv

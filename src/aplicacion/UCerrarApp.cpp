@@ -4,6 +4,7 @@
 #include "aplicacion/Pantallas.h"
 #include "aplicacion/UAplicacion.h"
 #include "aplicacion/UComunicacion.h"
+#include "aplicacion/USalvapantallas.h"
 #include "aplicacion/USesion.h"
 #include "base/Excepciones.h"
 #include "db/UBDConfiguracion.h"
@@ -67,6 +68,8 @@ void TCerrarApp::Ejecutar(bool reconfigurar) {
         }
     }
     espera.Avanzar(u"Restaurando valores del salvapantallas"_s);
+    app.Salvapantallas().CerrarPublicidad();
+    app.Salvapantallas().RestaurarTiempoEspera();
     if (completo) {
         espera.Avanzar(u"Guardando log"_s);
         try {

@@ -1,5 +1,7 @@
 #include "app/FabricaVentanas.h"
 
+#include <QFileInfo>
+
 #include "admin/UfrmAyuda.h"
 #include "admin/UfrmCambiarPassword.h"
 #include "admin/UfrmConfiguracion.h"
@@ -8,10 +10,14 @@
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
 #include "aplicacion/UComunicacion.h"
+#include "base/IniMemoria.h"
+#include "base/Utilidades.h"
 #include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
 #include "screens/CrearSeleccion.h"
 #include "screens/UfrmBloqueo.h"
 #include "screens/UfrmPrincipal.h"
+#include "screens/UfrmPublicidad.h"
 #include "screens/UfrmRecibirArchivos.h"
 
 using namespace Qt::StringLiterals;
@@ -74,6 +80,24 @@ void FabricaVentanas::MostrarCambioPassword(TAplicacion& aplicacion) {
 
 bool FabricaVentanas::MostrarRecepcion(TRecepcionArchivos& recepcion) {
     return TfrmRecibirArchivos::Mostrar(entorno_, recepcion);
+}
+
+}  // namespace qv
+
+namespace qv {
+
+VentanaPublicidad* FabricaVentanas::CrearPublicidad(int tipo, int minutos, const QString& ruta) {
+    TfrmPublicidad::Opciones opciones;
+    if (entorno_.base) {
+        TIniMemoria ini;
+        ini.cargar(UnirRuta(entorno_.base->CarpetaPrograma(), u"Config.ini"_s));
+        const QString seccion = u"Configuracion"_s;
+        opciones.redPermitida = ini.leerEntero(seccion, u"PublicidadRed"_s, 0) != 0;
+        opciones.sustituto = ini.leerTexto(seccion, u"PublicidadImagen"_s).trimmed();
+        if (!opciones.sustituto.isEmpty() && QFileInfo(opciones.sustituto).isRelative())
+            opciones.sustituto = UnirRuta(entorno_.base->CarpetaPrograma(), opciones.sustituto);
+    }
+    return TfrmBase::Crear<TfrmPublicidad>(entorno_, tipo, minutos, ruta, opciones);
 }
 
 }  // namespace qv

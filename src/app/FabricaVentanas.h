@@ -22,6 +22,7 @@ public:
     int MostrarOpcionesAdmin(TAplicacion& aplicacion) override;
     void MostrarCambioPassword(TAplicacion& aplicacion) override;
     bool MostrarRecepcion(TRecepcionArchivos& recepcion) override;
+    VentanaPublicidad* CrearPublicidad(int tipo, int minutos, const QString& ruta) override;
 
     // Runs when the hidden main window is closed after all (the full close).
     std::function<void()> alCerrarPrincipal;

@@ -14,16 +14,18 @@
 #include "comm/USocket.h"
 #include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
+#include "platform/Registro.h"
 #include "screens/UdmIconos.h"
 #include "screens/UfrmBase.h"
 #include "screens/UfrmEspera.h"
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmPassword.h"
-#include "platform/Registro.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +35,12 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The browser engine of the advertising page cannot build its sandbox
+    // for root (a kiosk run as root, a container); it runs without it then.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine shares its drawing contexts with the program's windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qv::AplicacionQt app(argc, argv);
     // A second start asks the first to come to the front and ends before any
     // window or object of its own exists.

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -99,10 +100,16 @@ QStringList TCerrarExe::GestoresArchivos() const {
 
 bool TCerrarExe::EsGestorArchivos(const QString& nombre) const { return CoincidePatron(GestoresArchivos(), nombre); }
 
+bool TCerrarExe::EsAyudanteNavegador(const InfoProceso& proceso) {
+    static const QString ayudante =
+        QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/QtWebEngineProcess");
+    return proceso.nombre == QStringLiteral("QtWebEngineProcess") && proceso.ruta == ayudante;
+}
+
 bool TCerrarExe::Respetado(const InfoProceso& proceso) {
     Procesos& p = procesos();
     return proceso.usuario != p.usuarioPropio() || proceso.pid == p.pidPropio() ||
-           CoincidePatron(ProcesosRespetados(), proceso.nombre);
+           CoincidePatron(ProcesosRespetados(), proceso.nombre) || EsAyudanteNavegador(proceso);
 }
 
 void TCerrarExe::CerrarVentana(IdVentana ventana) { ventanas().cerrar(ventana); }

@@ -7,8 +7,8 @@
 // manager, the panels and the session's daemons are processes of the same
 // user as the customer's programs. So a process is never ended when it is
 // another user's, this program itself, or on the spared list of Config.ini.
-#include "platform/Tipos.h"
 #include "platform/Procesos.h"
+#include "platform/Tipos.h"
 #include "platform/Ventanas.h"
 
 #include <QList>
@@ -66,6 +66,10 @@ public:
     // Never ended: another user's process (or one whose owner is unknown),
     // this program, or one on the spared list.
     bool Respetado(const InfoProceso& proceso);
+    // The helper processes of the client's own browser engine (the screen
+    // saver's page): Qt's QtWebEngineProcess, which the lockdown spares as
+    // it spares the client itself.
+    static bool EsAyudanteNavegador(const InfoProceso& proceso);
     // The name is one of the desktop's file managers (Windows' Explorer).
     bool EsGestorArchivos(const QString& nombre) const;
     // Both lists as Config.ini holds them at the moment of the call.

@@ -97,7 +97,8 @@ bool TRestriccionEjecutables::enBin(const QString& ruta) const {
 TRestriccionEjecutables::Veredicto TRestriccionEjecutables::Juzgar(const InfoProceso& p) const {
     if (p.pid == pidPropio_ || (!programa_.isEmpty() && p.ruta == programa_))
         return Veredicto::Permitido;
-    if (CoincidePatron(cerrarExes_.ProcesosRespetados(), p.nombre) || enBin(p.ruta))
+    if (CoincidePatron(cerrarExes_.ProcesosRespetados(), p.nombre) || enBin(p.ruta) ||
+        TCerrarExe::EsAyudanteNavegador(p))
         return Veredicto::Permitido;
     const bool lanzador = esLanzador(p);
     for (const TEntradaExe& e : permitidas_)

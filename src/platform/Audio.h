@@ -12,6 +12,9 @@ public:
     virtual bool fijarVolumen(int volumen) = 0;
     virtual bool silenciado() = 0;
     virtual bool silenciar(bool silencio) = 0;
+    // Puts every channel of the output at their common average when a
+    // balance was set; true when something changed.
+    virtual bool igualarCanales() { return false; }
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 #include "platform/Tipos.h"
 
 #include <QRect>
+#include <functional>
 
 namespace qv {
 
@@ -20,6 +21,14 @@ public:
         (void)segundos;
         return false;
     }
+    // Milliseconds since the last user input (the screen saver's clock).
+    virtual qint64 msInactivo() { return qint64(segundosInactivo()) * 1000; }
+    // Starts the desktop's own screen saver now; false where none can start.
+    virtual bool iniciarSalvapantallasSistema() { return false; }
+    // The system's own screen saver is about to start because the idle
+    // timeout elapsed: pedido answers whether it may; false stops it at once
+    // (the system then counts the idle time from the start again).
+    virtual void fijarAlPedirSalvapantallas(std::function<bool()> pedido) { (void)pedido; }
 };
 
 }  // namespace qv

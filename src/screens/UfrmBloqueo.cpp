@@ -7,14 +7,14 @@
 #include "entorno/ServiciosVentanas.h"
 #include "entorno/UAplicacionBase.h"
 #include "lockdown/URestricciones.h"
+#include "platform/Entrada.h"
+#include "platform/Pantalla.h"
 #include "platform/Plataforma.h"
 #include "skins/AplicarSkin.h"
 #include "skins/EtiquetaSombra.h"
 #include "skins/UQVBevel.h"
 #include "skins/USkin.h"
 #include "skins/UframeSkinBloqueo.h"
-#include "platform/Entrada.h"
-#include "platform/Pantalla.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -43,6 +43,7 @@ TfrmBloqueo::TfrmBloqueo(const EntornoVentanas& entorno, TAplicacion& aplicacion
     connect(password, &QLineEdit::returnPressed, this, &TfrmBloqueo::Aceptar);
     connect(frameSkinBloqueo->btnAceptar(), &TQVBevel::clic, this, &TfrmBloqueo::Aceptar);
     connect(frameSkinBloqueo->btnCancelar(), &TQVBevel::clic, this, &TfrmBloqueo::Cancelar);
+    connect(this, &TfrmBase::OnActivateScreenSaver, this, [this] { aplicacion_->MostrarSalvapantallas(); });
 }
 
 void TfrmBloqueo::CargarImagenes() {
@@ -171,6 +172,13 @@ void TPantallaBloqueoVentana::AplicarSkin() {
 void TPantallaBloqueoVentana::Mostrar() {
     if (ventana_)
         ventana_->show();
+}
+
+bool TPantallaBloqueoVentana::SolicitarSalvapantallas() {
+    if (!ventana_ || !ventana_->isVisible())
+        return false;
+    ventana_->SolicitarSalvapantallas();
+    return true;
 }
 
 void TPantallaBloqueoVentana::Ocultar() {

@@ -80,6 +80,7 @@ public:
     QString Password() const override;
     void LimpiarPassword() override;
     void LimpiarEntradas() override;
+    bool SolicitarSalvapantallas() override;
 
     TfrmBloqueo* ventana() const { return ventana_; }
 

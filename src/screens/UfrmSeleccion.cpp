@@ -3,16 +3,17 @@
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
 #include "aplicacion/ULanzador.h"
+#include "aplicacion/UNoticias.h"
 #include "db/UBDConfiguracion.h"
 #include "db/UBDEstadoConexion.h"
 #include "entorno/ServiciosVentanas.h"
 #include "entorno/UAplicacionBase.h"
 #include "lockdown/URestricciones.h"
+#include "screens/UQVVolCtrl.h"
 #include "skins/AplicarSkin.h"
 #include "skins/UQVBevel.h"
 #include "skins/USkin.h"
 #include "skins/UframeSkinSeleccion.h"
-#include "platform/Audio.h"
 
 #include <QKeyEvent>
 #include <QSlider>
@@ -73,14 +74,15 @@ void TfrmSeleccion::AlCrear() {
     Maximizar();
     frameSkinSeleccion->fijarFiltro(0);
     frameSkinSeleccion->OcultarDescripcion();
-    // No news reader runs yet: the label stays empty.
-    frameSkinSeleccion->MostrarNoticias({}, QString());
+    TNoticias& noticias = Aplicacion().Noticias();
+    noticias.ActualizarNoticias();
+    frameSkinSeleccion->MostrarNoticias(noticias.lineas(), Aplicacion().direccionNoticias());
     SetTiempoTexto(u"Tiempo usado: "_s);
     SetBonoTexto(u"Bono restante: "_s);
-    // The wave volume, 0..255 on the slider, read from the platform's mixer.
-    Audio& audio = Aplicacion().base().plataforma().audio();
-    const int volumen = qBound(0, (audio.volumen() * 255 + 50) / 100, 255);
-    audio.fijarVolumen(audio.volumen());
+    // The wave volume, 0..255 on the slider (top loudest).
+    volCtrl_ = new TQVVolCtrl(Aplicacion().base().plataforma().audio(), this);
+    const int volumen = volCtrl_->Volume();
+    volCtrl_->SetVolume(quint8(volumen));
     fijandoVolumen_ = true;
     frameSkinSeleccion->fijarVolumen(255 - volumen);
     fijandoVolumen_ = false;
@@ -192,7 +194,7 @@ void TfrmSeleccion::CambiarVolumen(int posicion) {
         return;
     }
     const int volumen = 255 - qBound(0, posicion, 255);
-    app.base().plataforma().audio().fijarVolumen((volumen * 100 + 127) / 255);
+    volCtrl_->SetVolume(quint8(volumen));
     frameSkinSeleccion->fijarVolumenTexto(volumen * 100 / 255);
 }
 

@@ -12,6 +12,7 @@ namespace qv {
 
 class TframeSkinSeleccion;
 class TLanzador;
+class TQVVolCtrl;
 
 class TfrmSeleccion : public TfrmSeleccionBase {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
     void CambiarVolumen(int posicion);
     // The folders action: the explorer with the downloads folder.
     void Descargas();
+    // The wave volume of the slider (no label of its own).
+    TQVVolCtrl* volCtrl() const { return volCtrl_; }
 
 protected:
     void CargarImagenes() override;
@@ -58,6 +61,7 @@ private:
     std::optional<TFileDatos> accesos_[4];
     std::unique_ptr<TLanzador> lanzador_;
     bool fijandoVolumen_ = false;
+    TQVVolCtrl* volCtrl_ = nullptr;
 };
 
 }  // namespace qv

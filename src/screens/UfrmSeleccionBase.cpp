@@ -5,6 +5,7 @@
 #include "aplicacion/USesion.h"
 #include "db/UBDConfiguracion.h"
 #include "entorno/ServiciosVentanas.h"
+#include "entorno/UAplicacionBase.h"
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmTiempo.h"
 
@@ -15,7 +16,9 @@ using namespace Qt::StringLiterals;
 namespace qv {
 
 TfrmSeleccionBase::TfrmSeleccionBase(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent)
-    : TfrmFlotante(entorno, parent), aplicacion_(&aplicacion) {}
+    : TfrmFlotante(entorno, parent), aplicacion_(&aplicacion) {
+    connect(this, &TfrmBase::OnActivateScreenSaver, this, [this] { aplicacion_->MostrarSalvapantallas(); });
+}
 
 TfrmSeleccionBase::~TfrmSeleccionBase() = default;
 
@@ -91,7 +94,7 @@ void TfrmSeleccionBase::MostrarTiempo() {
     if (!tiempo_w_) {
         tiempo_w_ = TfrmBase::Crear<TfrmTiempo>(Entorno(), this);
         tiempo_w_->tituloSesion = windowTitle();
-        tiempo_w_->puedeSubir = [this] { return !DialogoAbierto(); };
+        tiempo_w_->puedeSubir = [this] { return !DialogoAbierto() && !(volumen_w_ && volumen_w_->isActiveWindow()); };
         tiempo_w_->SetTiempoTexto(tiempoTexto_);
         tiempo_w_->SetBonoTexto(bonoTexto_);
         tiempo_w_->SetBono(bono_);
@@ -110,6 +113,16 @@ void TfrmSeleccionBase::Volumen() {
         return;
     }
     MostrarVolumen();
+}
+
+void TfrmSeleccionBase::MostrarVolumen() {
+    if (!volumen_w_) {
+        volumen_w_ = TfrmBase::Crear<TfrmVolumen>(Entorno(), aplicacion_->base().plataforma().audio(), this);
+        volumen_w_->tituloSesion = windowTitle();
+        volumen_w_->puedeSubir = [this] { return !DialogoAbierto() && !(tiempo_w_ && tiempo_w_->isActiveWindow()); };
+    }
+    volumen_w_->show();
+    volumen_w_->raise();
 }
 
 void TfrmSeleccionBase::Carpetas() { aplicacion_->Sesion().Pedir(&TSesion::Carpetas); }
@@ -132,6 +145,13 @@ TPantallaSeleccionVentana::~TPantallaSeleccionVentana() {
 void TPantallaSeleccionVentana::Mostrar() {
     if (ventana_)
         ventana_->show();
+}
+
+bool TPantallaSeleccionVentana::SolicitarSalvapantallas() {
+    if (!ventana_ || !ventana_->isVisible())
+        return false;
+    ventana_->SolicitarSalvapantallas();
+    return true;
 }
 
 void TPantallaSeleccionVentana::Maximizar() {

@@ -10,6 +10,7 @@
 #include "screens/UfrmFlotante.h"
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmTiempo.h"
+#include "screens/UfrmVolumen.h"
 
 #include <QPointer>
 #include <functional>
@@ -78,11 +79,14 @@ public:
     // floating windows do not force themselves over it meanwhile.
     bool DialogoAbierto() const;
 
+    // The volume window, once the customer has opened it.
+    TfrmVolumen* ventanaVolumen() const { return volumen_w_; }
+
 protected:
     // The concrete screen's own creation steps, after the base creation.
     virtual void AlCrear() {}
     // The volume window (created on first use and owned by the screen).
-    virtual void MostrarVolumen() {}
+    virtual void MostrarVolumen();
 
     void closeEvent(QCloseEvent* evento) override;
 
@@ -93,6 +97,7 @@ private:
     QString bono_, bonoTexto_, nombreCliente_, nombreEmpresa_, tiempo_, tiempoTexto_;
     bool puedeCerrar_ = false;
     QPointer<TfrmTiempo> tiempo_w_;
+    QPointer<TfrmVolumen> volumen_w_;
     QPointer<TfrmMensaje> aviso_;
 };
 
@@ -112,6 +117,7 @@ public:
     void SetBono(const QString& texto) override;
     void PublicidadCambiada() override;
     void MostrarAviso(const QString& titulo, const QString& texto, std::function<void()> alCerrar) override;
+    bool SolicitarSalvapantallas() override;
 
     TfrmSeleccionBase* ventana() const { return ventana_; }
 

@@ -86,6 +86,9 @@ TframeSkinSeleccion::TframeSkinSeleccion(QWidget* padre) : TframeSkinBase(padre,
     volumen_->setRange(0, 255);
     volumen_->setTickInterval(50);
     volumen_->setTickPosition(QSlider::TicksBothSides);
+    // Position 0, the loudest, is the top end.
+    volumen_->setInvertedAppearance(true);
+    volumen_->setInvertedControls(true);
 
     tmrImagen_ = new QTimer(this);
     tmrImagen_->setObjectName(u"tmrImagen"_s);

@@ -137,6 +137,24 @@ private:
     QStringList& r_;
 };
 
+// An advertising window that records; Cerrar frees it as the real one does.
+class PublicidadFalsa : public VentanaPublicidad {
+public:
+    explicit PublicidadFalsa(QStringList& r) : r_(r) {}
+    ~PublicidadFalsa() override {
+        if (alDestruir)
+            alDestruir();
+    }
+    void Mostrar() override { r_ << QStringLiteral("publicidad Mostrar"); }
+    void CerrarPublicidad() override {
+        r_ << QStringLiteral("publicidad Cerrar");
+        delete this;
+    }
+
+private:
+    QStringList& r_;
+};
+
 class FabricaFalsa : public FabricaPantallas {
 public:
     QStringList registro;
@@ -177,6 +195,10 @@ public:
         registro << QStringLiteral("cambio password");
         if (alCambiarPassword)
             alCambiarPassword();
+    }
+    VentanaPublicidad* CrearPublicidad(int tipo, int minutos, const QString& ruta) override {
+        registro << QStringLiteral("crear publicidad %1 %2 %3").arg(tipo).arg(minutos).arg(ruta);
+        return new PublicidadFalsa(registro);
     }
     // The last session screen made (freed with the session).
     SeleccionFalsa* seleccion = nullptr;

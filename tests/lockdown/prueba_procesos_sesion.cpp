@@ -7,9 +7,11 @@
 #include "MundoRestricciones.h"
 
 #include "base/Utilidades.h"
+#include "lockdown/UCerrarExes.h"
 #include "lockdown/URestriccionEjecutables.h"
 
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -83,6 +85,8 @@ private slots:
 
     void terminanLosDeLaSesion();
     void laListaBlancaTerminaLoNoPermitido();
+    void ayudanteDelNavegador_data();
+    void ayudanteDelNavegador();
 };
 
 // What the customer started ends with the session; the client, a spared
@@ -133,6 +137,29 @@ void PruebaProcesosSesion::terminanLosDeLaSesion() {
 
 // A program that is not allowed ends within a deadline and the error log
 // names it; an allowed application keeps running until the session ends.
+// The browser engine's helpers of the client's own screen saver are spared;
+// a program that only takes their name is not.
+void PruebaProcesosSesion::ayudanteDelNavegador_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("ruta");
+    QTest::addColumn<bool>("respetado");
+    const QString qt = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath);
+    QTest::newRow("el de Qt") << u"QtWebEngineProcess"_s << qt + u"/QtWebEngineProcess"_s << true;
+    QTest::newRow("mismo nombre, otra carpeta") << u"QtWebEngineProcess"_s << u"/tmp/QtWebEngineProcess"_s << false;
+    QTest::newRow("otro programa de esa carpeta") << u"qmlcachegen"_s << qt + u"/qmlcachegen"_s << false;
+}
+
+void PruebaProcesosSesion::ayudanteDelNavegador() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, ruta);
+    QFETCH(bool, respetado);
+    InfoProceso p;
+    p.pid = 4242;
+    p.nombre = nombre;
+    p.ruta = ruta;
+    QCOMPARE(TCerrarExe::EsAyudanteNavegador(p), respetado);
+}
+
 void PruebaProcesosSesion::laListaBlancaTerminaLoNoPermitido() {
     const QString log = m_->carpeta.archivo(u"errores.log"_s);
     fijarArchivoErrores(log);

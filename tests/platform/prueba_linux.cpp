@@ -5,6 +5,7 @@
 // display at all.
 #include "comun/CarpetaPrueba.h"
 #include "platform/Montajes.h"
+#include "platform/linux/AudioPulse.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
 #include "platform/linux/PantallaX.h"
@@ -90,6 +91,7 @@ private slots:
     void prefijoDeMascara_data();
     void prefijoDeMascara();
     void sinPantalla();
+    void sonidoSinServidor();
     void teclasPulsadas();
 };
 
@@ -610,8 +612,32 @@ void PruebaLinux::sinPantalla() {
     QVERIFY(entrada.tragadas().isEmpty());
     QVERIFY(!pantalla.fijarModo({800, 600, 32, 60}));
     QCOMPARE(pantalla.segundosInactivo(), 0);
+    QCOMPARE(pantalla.msInactivo(), 0);
+    int pedidos = 0;
+    pantalla.fijarAlPedirSalvapantallas([&] { return ++pedidos, false; });
+    QCOMPARE(pedidos, 0);
     if (!antes.isEmpty())
         qputenv("DISPLAY", antes);
+}
+
+// No sound server answers (a socket that does not exist): the ALSA mixer
+// answers in its place, and no call waits for a server. Only reads: a test
+// never changes this machine's volume.
+void PruebaLinux::sonidoSinServidor() {
+    const QByteArray antes = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/qvcyber/native");
+    {
+        AudioPulse pulse;
+        AudioAlsa alsa;
+        QCOMPARE(pulse.volumen(), alsa.volumen());
+        QVERIFY(!pulse.conServidor());
+        QCOMPARE(pulse.silenciado(), alsa.silenciado());
+        QVERIFY(!pulse.conServidor());
+    }
+    if (antes.isEmpty())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", antes);
 }
 
 void PruebaLinux::teclasPulsadas() {

@@ -1,11 +1,12 @@
 // The X11 services against a real X server and window manager: this test
 // starts its own Xvfb and openbox (never the desktop it runs on) and skips
 // when either is missing or does not come up.
-#include "platform/linux/ConexionX.h"
-#include "platform/linux/EntradaX.h"
-#include "platform/linux/VentanasX.h"
 #include "comun/ServidorXPrueba.h"
 #include "platform/Pantalla.h"
+#include "platform/linux/ConexionX.h"
+#include "platform/linux/EntradaX.h"
+#include "platform/linux/PantallaX.h"
+#include "platform/linux/VentanasX.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 #include <csignal>
@@ -62,6 +64,8 @@ private slots:
     void controlYMayusculas();
     void teclasDelSistemaTragadas();
     void panelOcultoYMostrado();
+    void salvapantallasDelServidor_data();
+    void salvapantallasDelServidor();
 
 private:
     std::unique_ptr<VentanaPrueba> ventana(const QString& titulo);
@@ -238,6 +242,50 @@ void PruebaVentanasX11::panelOcultoYMostrado() {
     QTRY_VERIFY_WITH_TIMEOUT(mapeada(c, panel), kEsperaMs);
     xcb_destroy_window(c, panel);
     sincronizar(c);
+}
+
+void PruebaVentanasX11::salvapantallasDelServidor_data() {
+    QTest::addColumn<bool>("propia");
+    QTest::newRow("conexión de Qt") << false;
+    QTest::newRow("conexión propia") << true;
+}
+
+// The X server's own saver comes on after the idle timeout: the platform
+// asks, and a refusal turns it off again at once. Idle time counts from the
+// last input.
+void PruebaVentanasX11::salvapantallasDelServidor() {
+    QFETCH(bool, propia);
+    std::unique_ptr<ConexionX> x = propia ? std::make_unique<ConexionX>(pantalla_) : std::make_unique<ConexionX>();
+    xcb_connection_t* c = x->conexion();
+    QVERIFY(c);
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_screensaver_id);
+    if (!ext || !ext->present)
+        QSKIP("the X server has no screen-saver extension");
+    auto estado = [c, &x] {
+        auto* r = xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, x->raiz()), nullptr);
+        const int e = r ? r->state : -1;
+        std::free(r);
+        return e;
+    };
+    PantallaX p(*x);
+    const int antes = p.tiempoSalvapantallas();
+    int pedidos = 0;
+    p.fijarAlPedirSalvapantallas([&] { return ++pedidos, false; });
+    QVERIFY(p.fijarTiempoSalvapantallas(1));
+    p.fijarSalvapantallasSistema(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pedidos >= 1, kEsperaMs);
+    QTRY_VERIFY_WITH_TIMEOUT(estado() != XCB_SCREENSAVER_STATE_ON, kEsperaMs);
+    QVERIFY(p.msInactivo() >= 0);
+    // Input: the idle time starts again.
+    QTest::qWait(1200);
+    const qint64 inactivo = p.msInactivo();
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x->raiz(), 5, 5, 0);
+    x->sincronizar();
+    QVERIFY(p.msInactivo() < inactivo);
+    p.fijarAlPedirSalvapantallas(nullptr);
+    p.fijarTiempoSalvapantallas(antes > 0 ? antes : 600);
+    p.fijarSalvapantallasSistema(antes > 0);
+    x->sincronizar();
 }
 
 int main(int argc, char** argv) {

@@ -76,4 +76,31 @@ bool AudioAlsa::silenciar(bool silencio) {
     return snd_mixer_selem_set_playback_switch_all(m.elemento(), silencio ? 0 : 1) >= 0;
 }
 
+bool AudioAlsa::igualarCanales() {
+    Mezclador m;
+    if (!m.elemento() || !snd_mixer_selem_has_playback_volume(m.elemento()) ||
+        snd_mixer_selem_is_playback_mono(m.elemento()))
+        return false;
+    long suma = 0, minimo = 0, maximo = 0;
+    int canales = 0;
+    bool distintos = false;
+    for (int c = 0; c <= SND_MIXER_SCHN_LAST; ++c) {
+        const auto canal = static_cast<snd_mixer_selem_channel_id_t>(c);
+        long valor = 0;
+        if (!snd_mixer_selem_has_playback_channel(m.elemento(), canal) ||
+            snd_mixer_selem_get_playback_volume(m.elemento(), canal, &valor) < 0)
+            continue;
+        if (canales == 0)
+            minimo = maximo = valor;
+        minimo = qMin(minimo, valor);
+        maximo = qMax(maximo, valor);
+        distintos = distintos || minimo != maximo;
+        suma += valor;
+        ++canales;
+    }
+    if (canales < 2 || !distintos)
+        return false;
+    return snd_mixer_selem_set_playback_volume_all(m.elemento(), (suma + canales / 2) / canales) >= 0;
+}
+
 }  // namespace qv

@@ -13,6 +13,7 @@ public:
     bool fijarVolumen(int volumen) override;
     bool silenciado() override;
     bool silenciar(bool silencio) override;
+    bool igualarCanales() override;
 };
 
 }  // namespace qv

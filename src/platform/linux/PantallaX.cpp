@@ -2,8 +2,13 @@
 
 #include "platform/linux/ConexionX.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <xcb/randr.h>
 #include <xcb/screensaver.h>
@@ -220,6 +225,90 @@ void PantallaX::fijarSalvapantallasSistema(bool activo) {
     const int tiempo = activo ? (tiempoGuardado_ > 0 ? tiempoGuardado_ : kTiempoPorDefecto) : 0;
     xcb_set_screen_saver(c, int16_t(tiempo), int16_t(r->interval), r->prefer_blanking, r->allow_exposures);
     x_.enviar();
+}
+
+qint64 PantallaX::msInactivo() {
+    xcb_connection_t* c = x_.conexion();
+    if (!c)
+        return 0;
+    auto r = respuesta(xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, x_.raiz()), nullptr));
+    return r ? qint64(r->ms_since_user_input) : 0;
+}
+
+bool PantallaX::iniciarSalvapantallasSistema() {
+    const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-screensaver"));
+    if (!xdg.isEmpty() && QProcess::startDetached(xdg, {QStringLiteral("activate")}))
+        return true;
+    xcb_connection_t* c = x_.conexion();
+    if (!c)
+        return false;
+    xcb_force_screen_saver(c, XCB_SCREEN_SAVER_ACTIVE);
+    x_.enviar();
+    return true;
+}
+
+namespace {
+// Whether the event is the extension's notice that the saver came on.
+bool seEnciende(const void* evento, quint8 primerEvento) {
+    const auto* e = static_cast<const xcb_generic_event_t*>(evento);
+    if ((e->response_type & 0x7f) != primerEvento + XCB_SCREENSAVER_NOTIFY)
+        return false;
+    return reinterpret_cast<const xcb_screensaver_notify_event_t*>(e)->state == XCB_SCREENSAVER_STATE_ON;
+}
+}  // namespace
+
+// Qt reads its own connection: the notice reaches us through its native
+// event filter. The answer may open windows: it is given from the event
+// loop, not from inside the reading of events.
+struct PantallaX::Filtro : QAbstractNativeEventFilter {
+    PantallaX& pantalla;
+    quint8 primerEvento;
+    Filtro(PantallaX& p, quint8 primero) : pantalla(p), primerEvento(primero) {}
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
+        if (tipo == "xcb_generic_event_t" && seEnciende(mensaje, primerEvento))
+            QTimer::singleShot(0, qApp, [p = &pantalla] { p->alEncenderse(); });
+        return false;
+    }
+};
+
+PantallaX::PantallaX(ConexionX& x) : x_(x) {}
+PantallaX::~PantallaX() {
+    if (filtro_ && x_.propia())
+        x_.fijarAlEvento(nullptr);
+    else if (filtro_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(filtro_.get());
+}
+
+void PantallaX::fijarAlPedirSalvapantallas(std::function<bool()> pedido) {
+    pedido_ = std::move(pedido);
+    xcb_connection_t* c = x_.conexion();
+    if (!pedido_ || filtro_ || !c || !QCoreApplication::instance())
+        return;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_screensaver_id);
+    if (!ext || !ext->present)
+        return;
+    xcb_screensaver_select_input(c, x_.raiz(), XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
+    x_.enviar();
+    filtro_ = std::make_unique<Filtro>(*this, ext->first_event);
+    if (x_.propia()) {
+        // A connection of the platform's own (a program without windows):
+        // its events come through it.
+        x_.fijarAlEvento([this, primero = ext->first_event](const void* evento) {
+            if (seEnciende(evento, primero))
+                QTimer::singleShot(0, qApp, [this] { alEncenderse(); });
+        });
+        return;
+    }
+    QCoreApplication::instance()->installNativeEventFilter(filtro_.get());
+}
+
+void PantallaX::alEncenderse() {
+    if (!pedido_ || pedido_())
+        return;
+    if (xcb_connection_t* c = x_.conexion()) {
+        xcb_force_screen_saver(c, XCB_SCREEN_SAVER_RESET);
+        x_.enviar();
+    }
 }
 
 }  // namespace qv

@@ -1,7 +1,20 @@
 #pragma once
 // The real system on a Linux desktop with X11.
+#include "platform/Archivos.h"
+#include "platform/Audio.h"
+#include "platform/Energia.h"
+#include "platform/Entrada.h"
+#include "platform/Hardware.h"
+#include "platform/Pantalla.h"
 #include "platform/Plataforma.h"
-#include "platform/linux/AudioAlsa.h"
+#include "platform/Procesos.h"
+#include "platform/Red.h"
+#include "platform/Registro.h"
+#include "platform/Reloj.h"
+#include "platform/Shell.h"
+#include "platform/Sistema.h"
+#include "platform/Ventanas.h"
+#include "platform/linux/AudioPulse.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
 #include "platform/linux/HardwareLinux.h"
@@ -11,19 +24,6 @@
 #include "platform/linux/RegistroLinux.h"
 #include "platform/linux/ServiciosLinux.h"
 #include "platform/linux/VentanasX.h"
-#include "platform/Archivos.h"
-#include "platform/Audio.h"
-#include "platform/Energia.h"
-#include "platform/Entrada.h"
-#include "platform/Hardware.h"
-#include "platform/Pantalla.h"
-#include "platform/Procesos.h"
-#include "platform/Red.h"
-#include "platform/Registro.h"
-#include "platform/Reloj.h"
-#include "platform/Shell.h"
-#include "platform/Sistema.h"
-#include "platform/Ventanas.h"
 
 namespace qv {
 
@@ -58,7 +58,7 @@ private:
     EntradaX entrada_;
     EnergiaLinux energia_;
     PantallaX pantalla_;
-    AudioAlsa audio_;
+    AudioPulse audio_;
     ShellLinux shell_;
     ArchivosLinux archivos_;
     SistemaLinux sistema_;

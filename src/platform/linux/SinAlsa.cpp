@@ -9,5 +9,6 @@ int AudioAlsa::volumen() { return 0; }
 bool AudioAlsa::fijarVolumen(int) { return false; }
 bool AudioAlsa::silenciado() { return false; }
 bool AudioAlsa::silenciar(bool) { return false; }
+bool AudioAlsa::igualarCanales() { return false; }
 
 }  // namespace qv

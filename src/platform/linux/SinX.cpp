@@ -61,6 +61,13 @@ int PantallaX::segundosInactivo() { return 0; }
 int PantallaX::tiempoSalvapantallas() { return 0; }
 bool PantallaX::fijarTiempoSalvapantallas(int) { return false; }
 void PantallaX::fijarSalvapantallasSistema(bool) {}
+struct PantallaX::Filtro {};
+PantallaX::PantallaX(ConexionX& x) : x_(x) {}
+PantallaX::~PantallaX() = default;
+qint64 PantallaX::msInactivo() { return 0; }
+bool PantallaX::iniciarSalvapantallasSistema() { return false; }
+void PantallaX::fijarAlPedirSalvapantallas(std::function<bool()> pedido) { pedido_ = std::move(pedido); }
+void PantallaX::alEncenderse() {}
 
 SostenX::SostenX(ConexionX& app, ConexionX& vigia, std::function<QList<quint32>()> propias)
     : app_(app), vigia_(vigia), propias_(std::move(propias)) {}

@@ -3,24 +3,24 @@
 // the machine; what it would have done goes to the journal. Its registry is
 // the same file store as the real one, all three roots in carpetaRegistro();
 // QV_SIM_ADMIN=0 makes the local machine's root unwritable (no administrator).
-#include "platform/Plataforma.h"
-#include "platform/RegistroArchivo.h"
-#include "platform/simulada/Diario.h"
-#include "platform/simulada/HardwareSimulado.h"
-#include "platform/simulada/ServiciosSimulados.h"
 #include "platform/Archivos.h"
 #include "platform/Audio.h"
 #include "platform/Energia.h"
 #include "platform/Entrada.h"
 #include "platform/Hardware.h"
 #include "platform/Pantalla.h"
+#include "platform/Plataforma.h"
 #include "platform/Procesos.h"
 #include "platform/Red.h"
 #include "platform/Registro.h"
+#include "platform/RegistroArchivo.h"
 #include "platform/Reloj.h"
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
 #include "platform/Ventanas.h"
+#include "platform/simulada/Diario.h"
+#include "platform/simulada/HardwareSimulado.h"
+#include "platform/simulada/ServiciosSimulados.h"
 
 namespace qv {
 
@@ -51,6 +51,8 @@ public:
     ProcesosSimulados& procesosSimulados() { return procesos_; }
     VentanasSimuladas& ventanasSimuladas() { return ventanas_; }
     ArchivosSimulados& archivosSimulados() { return archivos_; }
+    PantallaSimulada& pantallaSimulada() { return pantalla_; }
+    AudioSimulado& audioSimulado() { return audio_; }
     // Another clock in place of the simulated one (tests drive time by hand);
     // nullptr gives the simulated one back.
     void usarReloj(Reloj* reloj) { relojPropio_ = reloj; }

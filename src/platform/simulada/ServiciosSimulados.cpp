@@ -1,9 +1,9 @@
 #include "platform/simulada/ServiciosSimulados.h"
 
 #include "platform/Montajes.h"
-#include "platform/simulada/Diario.h"
 #include "platform/Red.h"
 #include "platform/Shell.h"
+#include "platform/simulada/Diario.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -258,7 +258,23 @@ bool PantallaSimulada::fijarModo(const ModoPantalla& modo) {
 
 QRect PantallaSimulada::areaTrabajo() { return QRect(0, 0, modo_.ancho, modo_.alto); }
 
-int PantallaSimulada::segundosInactivo() { return qEnvironmentVariableIntValue("QV_SIM_INACTIVO"); }
+int PantallaSimulada::segundosInactivo() { return int(msInactivo() / 1000); }
+
+qint64 PantallaSimulada::msInactivo() {
+    if (inactivoBase_ < 0)
+        return qint64(qEnvironmentVariableIntValue("QV_SIM_INACTIVO")) * 1000;
+    return inactivoBase_ + desde_.elapsed();
+}
+
+void PantallaSimulada::fijarInactivo(qint64 milisegundos) {
+    inactivoBase_ = qMax<qint64>(0, milisegundos);
+    desde_.start();
+}
+
+bool PantallaSimulada::iniciarSalvapantallasSistema() {
+    diario_.anotar(QStringLiteral("pantalla"), QStringLiteral("iniciar-salvapantallas"));
+    return true;
+}
 
 void PantallaSimulada::fijarSalvapantallasSistema(bool activo) {
     diario_.anotar(QStringLiteral("pantalla"), QStringLiteral("salvapantallas"), {bit(activo)});
@@ -286,6 +302,14 @@ bool AudioSimulado::fijarVolumen(int volumen) {
 bool AudioSimulado::silenciar(bool silencio) {
     silencio_ = silencio;
     diario_.anotar(QStringLiteral("audio"), QStringLiteral("silencio"), {bit(silencio)});
+    return true;
+}
+
+bool AudioSimulado::igualarCanales() {
+    if (!desigual_)
+        return false;
+    desigual_ = false;
+    diario_.anotar(QStringLiteral("audio"), QStringLiteral("igualar"), {QString::number(volumen_)});
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
 #include "platform/Ventanas.h"
+
+#include <QElapsedTimer>
 #include "platform/simulada/EntradaSimulada.h"
 
 #include <QHash>
@@ -130,7 +132,8 @@ private:
     Diario& diario_;
 };
 
-// QV_SIM_INACTIVO: seconds since the last input (0 by default).
+// QV_SIM_INACTIVO: seconds since the last input (0 by default); tests set
+// the idle time directly, and it then grows as time passes.
 class PantallaSimulada : public Pantalla {
 public:
     explicit PantallaSimulada(Diario& d);
@@ -141,11 +144,22 @@ public:
     void fijarSalvapantallasSistema(bool activo) override;
     int tiempoSalvapantallas() override { return tiempo_; }
     bool fijarTiempoSalvapantallas(int segundos) override;
+    qint64 msInactivo() override;
+    bool iniciarSalvapantallasSistema() override;
+    void fijarAlPedirSalvapantallas(std::function<bool()> pedido) override { pedido_ = std::move(pedido); }
+
+    // Tests: the last input was that long ago (0: input just now).
+    void fijarInactivo(qint64 milisegundos);
+    // Tests: the system's own saver asks to start; returns whether it may.
+    bool pedirSalvapantallas() { return pedido_ ? pedido_() : true; }
 
 private:
     Diario& diario_;
     ModoPantalla modo_;
     int tiempo_ = 600;
+    qint64 inactivoBase_ = -1;
+    QElapsedTimer desde_;
+    std::function<bool()> pedido_;
 };
 
 class AudioSimulado : public Audio {
@@ -156,11 +170,16 @@ public:
     bool fijarVolumen(int volumen) override;
     bool silenciado() override { return silencio_; }
     bool silenciar(bool silencio) override;
+    bool igualarCanales() override;
+    // Tests: a balance set elsewhere (left and right apart).
+    void fijarBalance(bool desigual) { desigual_ = desigual; }
+    bool balanceDesigual() const { return desigual_; }
 
 private:
     Diario& diario_;
     int volumen_ = 50;
     bool silencio_ = false;
+    bool desigual_ = false;
 };
 
 // Network share and drive root are the real checks on the path (they only
