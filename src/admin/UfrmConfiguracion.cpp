@@ -3,6 +3,7 @@
 #include "admin/UfrmAplicacionesAux.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
+#include "aplicacion/USalvapantallas.h"
 #include "base/Excepciones.h"
 #include "base/Utilidades.h"
 #include "db/UAplicacionPermitida.h"
@@ -1140,12 +1141,10 @@ void TfrmConfiguracion::MostrarEditorSkins() {
 }
 
 void TfrmConfiguracion::ProbarSalvapantallas() {
-    // Until the idle screen saver exists, a web page or an animation is
-    // tried by opening it as the desktop would.
-    const int tipo = tipoPublicidad();
-    const QString ruta = edtPublicidadRuta->text();
-    if ((tipo == 2 || tipo == 3) && existeArchivo(ruta))
-        aplicacion_.Restricciones().Ejecutar(ruta, QString(), ModoMostrar::Normal);
+    // What the controls say now, not what is saved: the preview is how the
+    // administrator tries a page or a picture before accepting it.
+    aplicacion_.Salvapantallas().MostrarSalvapantallas(tipoPublicidad(), sedtSalvapantallasTiempo->value(),
+                                                       edtPublicidadRuta->text());
 }
 
 // ------------------------------------------------------------------ modal

@@ -3,6 +3,7 @@
 #include "admin/UfrmAplicacionesAux.h"
 #include "admin/UfrmConfiguracion.h"
 #include "aplicacion/UAplicacion.h"
+#include "aplicacion/USalvapantallas.h"
 #include "aplicacion/UComunicacion.h"
 #include "base/Utilidades.h"
 #include "comm/USocket.h"
@@ -147,6 +148,7 @@ private slots:
     void catalogoOrden();
     void carpetas();
     void editorSkins();
+    void probarSalvapantallas();
     void editor_data();
     void editor();
     void editorRecoge();
@@ -544,6 +546,22 @@ void PruebaConfiguracion::editorSkins() {
     QCOMPARE(d.size(), 1);
     QVERIFY2(d[0].contains(UnirRuta(t.base->CarpetaBin(), u"qveditor"_s)), qPrintable(d[0]));
     QVERIFY2(d[0].contains(UnirRuta(t.base->CarpetaSkins(), v->cbSkins->currentText())), qPrintable(d[0]));
+}
+
+// "&Probar" shows the saver chosen in the controls, saved or not.
+void PruebaConfiguracion::probarSalvapantallas() {
+    TerminalPrueba& t = terminal();
+    auto v = dialogo();
+    const QString pagina = t.carpeta.archivo(u"anuncio.html"_s);
+    crearArchivo(pagina);
+    v->rbSalvapantallasWeb->setChecked(true);
+    v->sedtSalvapantallasTiempo->setValue(7);
+    v->edtPublicidadRuta->setText(pagina);
+    t.fabrica.registro.clear();
+    v->bbtnProbarSalvapantallas->click();
+    QCOMPARE(t.fabrica.registro.filter(u"crear publicidad"_s), QStringList{u"crear publicidad 2 7 "_s + pagina});
+    QVERIFY(t.app().Salvapantallas().mostrado());
+    t.app().Salvapantallas().CerrarPublicidad();
 }
 
 void PruebaConfiguracion::editor_data() {
