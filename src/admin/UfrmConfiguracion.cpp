@@ -214,8 +214,16 @@ void TfrmConfiguracion::crearConfiguracion() {
         connect(*boton, &QToolButton::clicked, this, [this, p] { irAPagina(p); });
     }
     static_cast<QVBoxLayout*>(tbrConfiguracion->layout())->addStretch();
+    crearSeguridad();
+    crearMonedero();
+    crearApariencia();
+    crearAvisos();
+    crearSalvapantallas();
+    crearComunicacion();
+    crearCarpetas();
+}
 
-    // Seguridad
+void TfrmConfiguracion::crearSeguridad() {
     QWidget* p = tsSeguridad;
     chkEjecutarInicio = casilla(p, u"Ejecutar al inicio de Windows"_s, 14, 44);
     chkCerrarAppsAbiertas = casilla(p, u"Cerrar programas abiertos al arrancar"_s, 14, 68);
@@ -239,9 +247,10 @@ void TfrmConfiguracion::crearConfiguracion() {
     chkProtegerFavorites = casilla(gProteger, u"Favoritos"_s, 12, 48, 270);
     chkProtegerStartMenu = casilla(gProteger, u"Menú inicio"_s, 12, 72, 270);
     chkProtegerQuickLaunch = casilla(gProteger, u"Inicio rápido (Barra de iconos)"_s, 12, 96, 270);
+}
 
-    // Monedero
-    p = tsMonedero;
+void TfrmConfiguracion::crearMonedero() {
+    QWidget* p = tsMonedero;
     chkMonedero = casilla(p, u"Proteger equipo mediante monedero"_s, 14, 44);
     etiqueta(p, u"Puerto serie"_s, 34, 72, 90);
     cbPuertoSerie = new QComboBox(p);
@@ -264,9 +273,10 @@ void TfrmConfiguracion::crearConfiguracion() {
         chkMonedero->setChecked(false);
         actualizarDependientes();
     });
+}
 
-    // Apariencia
-    p = tsApariencia;
+void TfrmConfiguracion::crearApariencia() {
+    QWidget* p = tsApariencia;
     etiqueta(p, u"Skin"_s, 14, 44, 40);
     cbSkins = new QComboBox(p);
     cbSkins->setGeometry(60, 44, 300, 22);
@@ -283,9 +293,10 @@ void TfrmConfiguracion::crearConfiguracion() {
     chkAccDirectoDescargas = casilla(gAccesos, u"Carpeta descargas (download)"_s, 12, 48, 270);
     chkMinimizarInicio = casilla(p, u"Minimizar el programa al arrancar"_s, 14, 254);
     connect(bbtnMostrarEditor, &QPushButton::clicked, this, &TfrmConfiguracion::MostrarEditorSkins);
+}
 
-    // Avisos al Usuario
-    p = tsUsuario;
+void TfrmConfiguracion::crearAvisos() {
+    QWidget* p = tsUsuario;
     chkAvisoSonoro = casilla(p, u"Mostrar aviso sonoro"_s, 14, 44);
     etiqueta(p, u"Archivo sonido"_s, 34, 72, 100);
     edtArchivoSonido = new QLineEdit(p);
@@ -309,14 +320,15 @@ void TfrmConfiguracion::crearConfiguracion() {
         if (AppBase() && existeArchivo(edtArchivoSonido->text()))
             ReproducirSonido(AppBase()->plataforma().audio(), edtArchivoSonido->text());
     });
+}
 
-    // Salvapantallas
-    p = tsSalvapantallas;
+void TfrmConfiguracion::crearSalvapantallas() {
+    QWidget* p = tsSalvapantallas;
     rbSalvapantallasDesactivado = new QRadioButton(u"Desactivado"_s, p);
     rbSalvapantallasWindows = new QRadioButton(u"Mostrar el salvapantallas de Windows"_s, p);
     rbSalvapantallasWeb = new QRadioButton(u"Abrir una página web"_s, p);
     rbSalvapantallasFlash = new QRadioButton(u"Reproducir una animación Macromedia Flash"_s, p);
-    y = 44;
+    int y = 44;
     for (QRadioButton* r :
          {rbSalvapantallasDesactivado, rbSalvapantallasWindows, rbSalvapantallasWeb, rbSalvapantallasFlash}) {
         r->setGeometry(14, y, 400, 20);
@@ -335,18 +347,20 @@ void TfrmConfiguracion::crearConfiguracion() {
     bbtnProbarSalvapantallas->setGeometry(136, 220, 94, 26);
     connect(bbtnPublicidadRuta, &QPushButton::clicked, this, &TfrmConfiguracion::buscarPublicidad);
     connect(bbtnProbarSalvapantallas, &QPushButton::clicked, this, &TfrmConfiguracion::ProbarSalvapantallas);
+}
 
-    // Puerto comunicación
-    p = tsComunicacion;
+void TfrmConfiguracion::crearComunicacion() {
+    QWidget* p = tsComunicacion;
     etiqueta(p, u"Puerto comunicación"_s, 14, 44, 140);
     edtPuertoComunicacion = new QLineEdit(p);
     edtPuertoComunicacion->setGeometry(156, 44, 80, 22);
     bbtnPuertoDefecto = new QPushButton(u"Valor por defecto"_s, p);
     bbtnPuertoDefecto->setGeometry(244, 42, 130, 26);
     connect(bbtnPuertoDefecto, &QPushButton::clicked, this, [this] { edtPuertoComunicacion->setText(u"130"_s); });
+}
 
-    // Carpetas compartidas
-    p = tsCarpetas;
+void TfrmConfiguracion::crearCarpetas() {
+    QWidget* p = tsCarpetas;
     etiqueta(p, u"Lista de carpetas permitidas y/o unidades de disco"_s, 14, 40, 400);
     lbxCarpetas = new QListWidget(p);
     lbxCarpetas->setGeometry(14, 62, 560, 240);

@@ -216,6 +216,13 @@ public:
 private:
     Mensajes* mensajes() const;
     void crearConfiguracion();
+    void crearSeguridad();
+    void crearMonedero();
+    void crearApariencia();
+    void crearAvisos();
+    void crearSalvapantallas();
+    void crearComunicacion();
+    void crearCarpetas();
     void crearRestricciones();
     void crearProgramas();
     void cargarDatos();
