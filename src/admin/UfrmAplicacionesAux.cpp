@@ -1,5 +1,6 @@
 #include "admin/UfrmAplicacionesAux.h"
 
+#include "admin/Controles.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
 #include "base/Excepciones.h"
@@ -25,12 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-namespace {
-
-bool existeArchivo(const QString& ruta) { return !ruta.isEmpty() && QFileInfo(ruta).isFile(); }
-
-}  // namespace
-
 TfrmAplicacionesAux::TfrmAplicacionesAux(const EntornoVentanas& entorno, TAplicacion& aplicacion, QWidget* parent)
     : TfrmMaestro(entorno, parent), aplicacion_(aplicacion) {
     setObjectName(u"frmAplicacionesAux"_s);
@@ -43,34 +38,24 @@ TfrmAplicacionesAux::TfrmAplicacionesAux(const EntornoVentanas& entorno, TAplica
     pcPaginas->addTab(tsGeneral, u"General"_s);
     pcPaginas->addTab(tsAcceso, u"Acceso directo"_s);
 
-    auto etiqueta = [](QWidget* padre, const QString& texto, int x, int y, int ancho = 120) {
-        auto* l = new QLabel(texto, padre);
-        l->setGeometry(x, y, ancho, 21);
-        return l;
-    };
-    auto edit = [](QWidget* padre, int x, int y, int ancho) {
-        auto* e = new QLineEdit(padre);
-        e->setGeometry(x, y, ancho, 22);
-        return e;
-    };
     QWidget* g = tsGeneral;
     etiqueta(g, u"Nombre programa"_s, 10, 12);
-    edtNombre = edit(g, 130, 12, 250);
+    edtNombre = edicion(g, 130, 12, 250);
     edtNombre->setMaxLength(100);
     etiqueta(g, u"Descripción"_s, 10, 40);
-    edtDescripcion = edit(g, 130, 40, 350);
+    edtDescripcion = edicion(g, 130, 40, 350);
     edtDescripcion->setMaxLength(100);
     etiqueta(g, u"Ruta programa"_s, 10, 68);
-    edtRuta = edit(g, 130, 68, 320);
+    edtRuta = edicion(g, 130, 68, 320);
     bbtnRutaExe = new QPushButton(u"..."_s, g);
     bbtnRutaExe->setGeometry(454, 68, 26, 22);
     imgExe = new QLabel(g);
     imgExe->setGeometry(130, 69, 20, 20);
     imgExe->hide();
     etiqueta(g, u"Parámetros"_s, 10, 96);
-    edtParams = edit(g, 130, 96, 350);
+    edtParams = edicion(g, 130, 96, 350);
     etiqueta(g, u"Ruta imagen"_s, 10, 124);
-    edtImagen = edit(g, 130, 124, 320);
+    edtImagen = edicion(g, 130, 124, 320);
     edtImagen->setMaxLength(200);
     bbtnRutaImg = new QPushButton(u"..."_s, g);
     bbtnRutaImg->setGeometry(454, 124, 26, 22);
@@ -97,7 +82,7 @@ TfrmAplicacionesAux::TfrmAplicacionesAux(const EntornoVentanas& entorno, TAplica
     chkAccesoMostrar = new QCheckBox(u"Mostrar como acceso directo en las skins"_s, a);
     chkAccesoMostrar->setGeometry(10, 14, 360, 22);
     lblAccesoTexto = etiqueta(a, u"Nombre acceso directo"_s, 10, 48, 160);
-    edtAccesoTexto = edit(a, 180, 48, 120);
+    edtAccesoTexto = edicion(a, 180, 48, 120);
     edtAccesoTexto->setMaxLength(10);
     lblAccesoIdx = etiqueta(a, u"Posición acceso directo"_s, 10, 80, 160);
     cbAccesoIdx = new QComboBox(a);

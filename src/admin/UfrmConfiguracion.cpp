@@ -1,5 +1,6 @@
 #include "admin/UfrmConfiguracion.h"
 
+#include "admin/Controles.h"
 #include "admin/UfrmAplicacionesAux.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
@@ -58,9 +59,6 @@ const QString kErroneo = u"El campo \"%s\" contiene un valor erróneo."_s;
 const QString kVacio = u"El campo \"%s\" no puede estar vacío."_s;
 const QString kContinuar = u"¿Desea continuar?"_s;
 
-bool existeArchivo(const QString& ruta) { return !ruta.isEmpty() && QFileInfo(ruta).isFile(); }
-bool existeCarpeta(const QString& ruta) { return !ruta.isEmpty() && QFileInfo(ruta).isDir(); }
-
 // A page of a tool-bar book: a bold caption over its controls.
 QWidget* crearPagina(QStackedWidget* libro, const QString& titulo) {
     auto* p = new QWidget;
@@ -96,12 +94,6 @@ QFrame* crearBarra(QWidget* padre, int alto) {
     l->setContentsMargins(3, 3, 3, 3);
     l->setSpacing(2);
     return f;
-}
-
-QLabel* etiqueta(QWidget* padre, const QString& texto, int x, int y, int ancho = 200) {
-    auto* l = new QLabel(texto, padre);
-    l->setGeometry(x, y, ancho, 21);
-    return l;
 }
 
 QCheckBox* casilla(QWidget* padre, const QString& texto, int x, int y, int ancho = 420) {

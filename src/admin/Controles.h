@@ -1,0 +1,19 @@
+#pragma once
+// Small pieces shared by the administrator's windows, whose controls are
+// placed by hand at the positions of the original layout.
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace qv {
+
+// A typed path names an existing file (or folder); an empty text never does.
+bool existeArchivo(const QString& ruta);
+bool existeCarpeta(const QString& ruta);
+
+QLabel* etiqueta(QWidget* padre, const QString& texto, int x, int y, int ancho = 120);
+QLineEdit* edicion(QWidget* padre, int x, int y, int ancho);
+
+}  // namespace qv
