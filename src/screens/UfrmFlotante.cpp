@@ -1,5 +1,9 @@
 #include "screens/UfrmFlotante.h"
 
+#include "entorno/UAplicacionBase.h"
+#include "platform/Plataforma.h"
+#include "platform/Ventanas.h"
+
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -182,6 +186,30 @@ void TfrmFlotante::showEvent(QShowEvent* evento) {
     for (QWidget* l : {shpTop, shpLeft, shpRight, shpBottom})
         l->raise();
     TfrmBase::showEvent(evento);
+    if (tmrMostrarEncima)
+        tmrMostrarEncima->start();
+}
+
+void TfrmFlotante::SostenerEncima() {
+    tmrMostrarEncima = new QTimer(this);
+    tmrMostrarEncima->setInterval(300);
+    connect(tmrMostrarEncima, &QTimer::timeout, this, &TfrmFlotante::tickEncima);
+    tmrMostrarEncima->start();
+}
+
+void TfrmFlotante::tickEncima() {
+    if (!isVisible() || (puedeSubir && !puedeSubir()))
+        return;
+    TAplicacionBase* base = AppBase();
+    if (!base)
+        return;
+    Ventanas& v = base->plataforma().ventanas();
+    if (!tituloSesion.isEmpty() && v.tituloVentana(v.ventanaActiva()) == tituloSesion)
+        return;
+    // The window already carries the stay-on-top hint; raising it again
+    // puts it back above programs that made themselves topmost later,
+    // without taking the focus from the customer's program.
+    raise();
 }
 
 void TfrmFlotante::tickCerrar() {
@@ -193,6 +221,8 @@ void TfrmFlotante::tickReloj() { emit OnShowTime(u"Hora "_s + Ahora().time().toS
 
 void TfrmFlotante::closeEvent(QCloseEvent* evento) {
     timerCerrar_->stop();
+    if (tmrMostrarEncima)
+        tmrMostrarEncima->stop();
     TfrmBase::closeEvent(evento);
 }
 

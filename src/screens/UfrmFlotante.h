@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QPointer>
+#include <QString>
+#include <functional>
 
 class QMouseEvent;
 class QTimer;
@@ -50,11 +52,23 @@ public:
     // A result closes the window: the auto-close timer stops as well.
     void done(int resultado) override;
 
+    // Set by SostenerEncima: every 300 ms while shown the window is raised
+    // again, above programs that made themselves topmost later.
+    QTimer* tmrMostrarEncima = nullptr;
+    // Whether the tick may raise the window now (the session screen answers
+    // false while a window of its own should stay in front).
+    std::function<bool()> puedeSubir;
+    // Title of the session screen: the window does not cover it.
+    QString tituloSesion;
+
 signals:
     // Every second while ShowTimeActive: "Hora " and the time as hh:mm:ss.
     void OnShowTime(const QString& Time);
 
 protected:
+    // Starts keeping the window above the customer's programs (see tmrMostrarEncima).
+    void SostenerEncima();
+
     // Every concrete floating window supplies its images.
     void CargarImagenes() override = 0;
 
@@ -74,6 +88,7 @@ protected:
 private:
     void tickCerrar();
     void tickReloj();
+    void tickEncima();
     void colocarMarco();
 
     QTimer* timerCerrar_;

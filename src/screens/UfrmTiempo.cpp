@@ -2,8 +2,8 @@
 
 #include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
-#include "screens/UdmIconos.h"
 #include "platform/Ventanas.h"
+#include "screens/UdmIconos.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -49,10 +49,7 @@ TfrmTiempo::TfrmTiempo(const EntornoVentanas& entorno, QWidget* parent)
     });
     SetShowTimeActive(true);
 
-    tmrMostrarEncima = new QTimer(this);
-    tmrMostrarEncima->setInterval(300);
-    connect(tmrMostrarEncima, &QTimer::timeout, this, &TfrmTiempo::tickEncima);
-    tmrMostrarEncima->start();
+    SostenerEncima();
     actualizar();
 }
 
@@ -75,32 +72,6 @@ void TfrmTiempo::actualizar() {
     resize(qMax(lblTiempo->width(), lblBono->width()) + lblTiempo->x() + 20, height());
     lblTransparente->setGeometry(rect());
     lblTransparente->raise();
-}
-
-void TfrmTiempo::tickEncima() {
-    if (!isVisible() || (puedeSubir && !puedeSubir()))
-        return;
-    TAplicacionBase* base = AppBase();
-    if (!base)
-        return;
-    Ventanas& v = base->plataforma().ventanas();
-    const IdVentana activa = v.ventanaActiva();
-    if (!tituloSesion.isEmpty() && v.tituloVentana(activa) == tituloSesion)
-        return;
-    // The window already carries the stay-on-top hint; raising it again
-    // puts it back above programs that made themselves topmost later,
-    // without taking the focus from the customer's program.
-    raise();
-}
-
-void TfrmTiempo::showEvent(QShowEvent* evento) {
-    TfrmFlotante::showEvent(evento);
-    tmrMostrarEncima->start();
-}
-
-void TfrmTiempo::closeEvent(QCloseEvent* evento) {
-    tmrMostrarEncima->stop();
-    TfrmFlotante::closeEvent(evento);
 }
 
 bool TfrmTiempo::eventFilter(QObject* objeto, QEvent* evento) {

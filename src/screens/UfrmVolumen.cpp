@@ -65,10 +65,7 @@ TfrmVolumen::TfrmVolumen(const EntornoVentanas& entorno, Audio& audio, QWidget* 
     connect(chkMutear, &QCheckBox::clicked, this, [this](bool marcado) { volCtrl->mutear(marcado); });
     connect(bbtnSalir, &QPushButton::clicked, this, &QWidget::close);
 
-    tmrMostrarEncima = new QTimer(this);
-    tmrMostrarEncima->setInterval(300);
-    connect(tmrMostrarEncima, &QTimer::timeout, this, &TfrmVolumen::tickEncima);
-    tmrMostrarEncima->start();
+    SostenerEncima();
 }
 
 void TfrmVolumen::CargarImagenes() {
@@ -85,28 +82,6 @@ void TfrmVolumen::cambiarPosicion(int posicion) {
         volCtrl->mutear(false);
     }
     volCtrl->fijarVolumenEtiqueta(quint8(255 - qBound(0, posicion, 255)));
-}
-
-void TfrmVolumen::tickEncima() {
-    if (!isVisible() || (puedeSubir && !puedeSubir()))
-        return;
-    TAplicacionBase* base = AppBase();
-    if (!base)
-        return;
-    Ventanas& v = base->plataforma().ventanas();
-    if (!tituloSesion.isEmpty() && v.tituloVentana(v.ventanaActiva()) == tituloSesion)
-        return;
-    raise();
-}
-
-void TfrmVolumen::showEvent(QShowEvent* evento) {
-    TfrmFlotante::showEvent(evento);
-    tmrMostrarEncima->start();
-}
-
-void TfrmVolumen::closeEvent(QCloseEvent* evento) {
-    tmrMostrarEncima->stop();
-    TfrmFlotante::closeEvent(evento);
 }
 
 }  // namespace qv

@@ -4,13 +4,10 @@
 // session screen frees it with itself.
 #include "screens/UfrmFlotante.h"
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
-class QTimer;
 
 namespace qv {
 
@@ -30,24 +27,13 @@ public:
     QCheckBox* chkMutear;
     QPushButton* bbtnSalir;
     QLabel* imgVolumen;
-    QTimer* tmrMostrarEncima;
     TQVVolCtrl* volCtrl;
-
-    // Whether the stay-on-top tick may raise the window now (the session
-    // screen answers false while a dialog of its own is open or the
-    // remaining-time window is active).
-    std::function<bool()> puedeSubir;
-    // Title of the session screen: the window does not cover it.
-    QString tituloSesion;
 
 protected:
     void CargarImagenes() override;
-    void closeEvent(QCloseEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
 
 private:
     void cambiarPosicion(int posicion);
-    void tickEncima();
 };
 
 }  // namespace qv
