@@ -991,7 +991,7 @@ void TfrmConfiguracion::RecogerDatos() {
 
 void TfrmConfiguracion::SalvarDatos() {
     TAplicacion& app = aplicacion_;
-    app.Configuracion().ModificarConPassword(edtPassword->text());
+    app.Configuracion().GuardarConPassword(edtPassword->text());
     app.Restriccion().GuardarRestricciones();
     app.Aplicaciones().Vaciar();
     app.Aplicaciones().Cargar(app.base(), app.Configuracion().Ordenacion());

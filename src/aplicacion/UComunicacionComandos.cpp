@@ -356,19 +356,7 @@ void TComunicacion::cambiarClaveTerminal(const QStringList& p) {
     // the configuration itself never accepts one.
     if (clave.isEmpty())
         throw EError(u"La nueva contraseña del terminal está vacía: no se cambia."_s);
-    // The registry copy opens a terminal whose database cannot be read: it
-    // takes the new password only once the database holds it.
-    TBDConfiguracion& cfg = app.Configuracion();
-    const QString anterior = cfg.Password();
-    cfg.fijarPasswordSinCopia(clave);
-    try {
-        cfg.Guardar();
-    } catch (...) {
-        cfg.fijarPasswordSinCopia(anterior);
-        throw;
-    }
-    if (clave != anterior)
-        app.base().GuardarPassword(clave);
+    app.Configuracion().GuardarConPassword(clave);
 }
 
 void TComunicacion::asignarTerminal(const QStringList& p) {

@@ -40,11 +40,11 @@ void TBDConfiguracion::SetPassword(const QString& v) {
         app_.GuardarPassword(v);
 }
 
-void TBDConfiguracion::ModificarConPassword(const QString& v) {
+void TBDConfiguracion::GuardarConPassword(const QString& v) {
     const QString anterior = password_;
     password_ = v;
     try {
-        Modificar();
+        Guardar();
     } catch (...) {
         password_ = anterior;
         throw;

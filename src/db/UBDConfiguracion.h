@@ -49,9 +49,9 @@ public:
     const QString& Password() const { return password_; }
     // A new value is also written, enciphered, to the registry copy.
     void SetPassword(const QString& v);
-    // Saves the row (Modificar) with this password, and writes the registry
+    // Saves the row (Guardar) with this password, and writes the registry
     // copy only once the row holds it; a failed save keeps the old password.
-    void ModificarConPassword(const QString& v);
+    void GuardarConPassword(const QString& v);
     // A new value held here only: the registry copy is left as it is until
     // the caller has saved the record that holds the value, so the two never
     // disagree after a failed save.

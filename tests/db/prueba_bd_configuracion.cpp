@@ -238,11 +238,11 @@ private slots:
                   u"create trigger rechazo before update on Configuracion "
                   "begin select raise(abort, 'disco lleno'); end"_s)
             .Ejecutar();
-        QVERIFY_THROWS_EXCEPTION(EBDException, c.ModificarConPassword(u"nueva1"_s));
+        QVERIFY_THROWS_EXCEPTION(EBDException, c.GuardarConPassword(u"nueva1"_s));
         QCOMPARE(c.Password(), u"clave1"_s);
         QCOMPARE(e.base->LeerPassword(), u"clave1"_s);
         TConsulta(*e.bd, u"drop trigger rechazo"_s).Ejecutar();
-        c.ModificarConPassword(u"nueva1"_s);
+        c.GuardarConPassword(u"nueva1"_s);
         QCOMPARE(e.base->LeerPassword(), u"nueva1"_s);
         QCOMPARE(TextoEscalar(*e.bd, u"select Password from Configuracion"_s), u"nueva1"_s);
     }
