@@ -1,5 +1,6 @@
 #include "admin/UfrmWizardImportar.h"
 
+#include "admin/Controles.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
 #include "base/Excepciones.h"
@@ -356,7 +357,7 @@ bool TfrmWizardImportar::abrirAnterior() {
         unidad.anadir(escrita.left(2), base.plataforma().archivos().raizUnidad(base.CarpetaPrograma()));
         carpeta = unidad.traducir(escrita);
     }
-    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+    if (!existeCarpeta(carpeta))
         return false;
     try {
         anterior_ = abrirBDAnterior(carpeta);
