@@ -62,7 +62,7 @@ TAplicacion::TAplicacion(TContexto& contexto) : contexto_(contexto) {
         contexto_.mensajes->despuesDeCerrar = [this] { SetModoInteractivo(false); };
     }
     ini_ = std::make_unique<TFicheroIni>(UnirRuta(b.CarpetaPrograma(), u"QVTerminales"_s),
-                                         UnirRuta(b.CarpetaPrograma(), u"Config.ini"_s));
+                                         TFicheroIni::RutaEn(b.CarpetaPrograma()));
     ini_->Cargar();
     baseDatos_ = std::make_unique<TBaseDatos>(ini_->BDRuta, PasswordBaseDatos());
     aplicaciones_ = std::make_unique<TAppPermitidaList>(*baseDatos_);

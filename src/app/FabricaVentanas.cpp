@@ -14,6 +14,7 @@
 #include "base/Utilidades.h"
 #include "entorno/ServiciosVentanas.h"
 #include "entorno/UAplicacionBase.h"
+#include "entorno/UFicheroIni.h"
 #include "screens/CrearSeleccion.h"
 #include "screens/UfrmBloqueo.h"
 #include "screens/UfrmPrincipal.h"
@@ -50,8 +51,8 @@ std::unique_ptr<PantallaSeleccion> FabricaVentanas::CrearSeleccion(TAplicacion& 
 }
 
 bool FabricaVentanas::EjecutarAsistente(TAplicacion& aplicacion) {
-    return TfrmWizardImportar::EjecutarAsistente(entorno_, aplicacion,
-                                                 [this, &aplicacion] { return MostrarConfiguracion(aplicacion, false); });
+    return TfrmWizardImportar::EjecutarAsistente(
+        entorno_, aplicacion, [this, &aplicacion] { return MostrarConfiguracion(aplicacion, false); });
 }
 
 bool FabricaVentanas::MostrarConfiguracion(TAplicacion& aplicacion, bool conProgreso) {
@@ -90,7 +91,7 @@ VentanaPublicidad* FabricaVentanas::CrearPublicidad(int tipo, int minutos, const
     TfrmPublicidad::Opciones opciones;
     if (entorno_.base) {
         TIniMemoria ini;
-        ini.cargar(UnirRuta(entorno_.base->CarpetaPrograma(), u"Config.ini"_s));
+        ini.cargar(TFicheroIni::RutaEn(entorno_.base->CarpetaPrograma()));
         const QString seccion = u"Configuracion"_s;
         opciones.redPermitida = ini.leerEntero(seccion, u"PublicidadRed"_s, 0) != 0;
         opciones.sustituto = ini.leerTexto(seccion, u"PublicidadImagen"_s).trimmed();

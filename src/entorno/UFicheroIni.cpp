@@ -1,6 +1,7 @@
 #include "entorno/UFicheroIni.h"
 
 #include "base/Excepciones.h"
+#include "base/Utilidades.h"
 #include "entorno/UAplicacionBase.h"
 #include "platform/Archivos.h"
 #include "platform/Registro.h"
@@ -215,6 +216,8 @@ void TFicheroIniBase::Cargar() {
 }
 
 // ---------------------------------------------------------------- TFicheroIni
+
+QString TFicheroIni::RutaEn(const QString& carpetaPrograma) { return UnirRuta(carpetaPrograma, u"Config.ini"_s); }
 
 TFicheroIni::TFicheroIni(QString rutaBDPorDefecto, QString nombreFichero)
     : TFicheroIniBase(std::move(nombreFichero)), rutaBDPorDefecto_(std::move(rutaBDPorDefecto)) {

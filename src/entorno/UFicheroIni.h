@@ -70,6 +70,8 @@ public:
 
     // rutaBDPorDefecto: the program folder joined with "QVTerminales".
     TFicheroIni(QString rutaBDPorDefecto, QString nombreFichero);
+    // The program folder's "Config.ini", which the client and its windows read.
+    static QString RutaEn(const QString& carpetaPrograma);
 
     void Escribir(TIniMemoria& ini) override;
     void Leer(const TIniMemoria& ini) override;
