@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <cstdio>
 #include <optional>
 
@@ -18,6 +19,9 @@ namespace qv {
 namespace {
 
 constexpr RaizRegistro kUsuario = RaizRegistro::UsuarioActual;
+// Loading Qt and its plugins on a busy machine; a program that takes longer
+// is as good as hung.
+constexpr int kEsperaComprobacionMs = 20000;
 
 // The ELF identification and machine of a program file: class, byte order,
 // OS ABI and e_machine. Empty when the file is no ELF program.
@@ -49,6 +53,28 @@ bool sincronizar(const QString& ruta) {
 }
 
 }  // namespace
+
+bool TActualizacion::ComprobarArranque(const QString& programa, QString& motivo) {
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    p.setProcessEnvironment(entorno);
+    p.setProgram(programa);
+    p.setArguments({u"--comprobar"_s});
+    p.start();
+    if (!p.waitForFinished(kEsperaComprobacionMs)) {
+        p.kill();
+        p.waitForFinished(1000);
+        motivo = p.error() == QProcess::FailedToStart ? u"no arranca"_s : u"no responde al comprobarlo"_s;
+        return false;
+    }
+    const QByteArray respuesta = p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !respuesta.startsWith("qvterminales ")) {
+        motivo = u"no arranca como este programa"_s;
+        return false;
+    }
+    return true;
+}
 
 QString TActualizacion::ClaveRunOnce() { return u"\\Software\\Microsoft\\Windows\\Currentversion\\RunOnce\\"_s; }
 QString TActualizacion::ValorRunOnce() { return u"_ActQuelvoCyber"_s; }
@@ -132,6 +158,13 @@ TActualizacion::TResultado TActualizacion::aplicar(const QString& staged) {
                                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                                   QFileDevice::ReadOther | QFileDevice::ExeOther) &&
                  sincronizar(nuevo);
+    // Tried under its final folder, so that it finds its libraries as it will.
+    if (hecho && comprobar_ && !comprobar_(nuevo, motivo)) {
+        QFile::remove(nuevo);
+        QFile::remove(anterior);
+        mensaje_ = formato(u"Actualización rechazada: \"%s\" %s; se mantiene el programa actual."_s, {staged, motivo});
+        return TResultado::Rechazada;
+    }
     if (hecho) {
         QFile marca(RutaSinConfirmar());
         hecho = marca.open(QIODevice::WriteOnly | QIODevice::Truncate) && marca.write("0\n") == 2;

@@ -7,6 +7,9 @@
 //  - the staged file must be a program for this machine, found inside
 //    "Actualizaciones" itself; otherwise the old program stays and the
 //    error log says why;
+//  - the copy must start: run with --comprobar it loads its libraries and
+//    answers with its version (a truncated file, another program that
+//    exits 0, one that hangs are all refused);
 //  - it is copied beside the client under a temporary name and renamed over
 //    it, so the client's file is always whole, old or new; the old program
 //    is kept as "<client>.anterior" until the new one has started once;
@@ -15,6 +18,7 @@
 // The value is removed before it is applied, so a broken update cannot
 // make every start fail.
 #include <QString>
+#include <functional>
 
 namespace qv {
 
@@ -43,6 +47,13 @@ public:
     // The program has started fully (it listens for the server): the old
     // program is no longer needed.
     void Confirmar();
+    // Whether the program file starts and answers as this client; motivo
+    // says why not. Tests replace it where the "program" is a copy of
+    // themselves.
+    using Comprobacion = std::function<bool(const QString& programa, QString& motivo)>;
+    void fijarComprobacion(Comprobacion c) { comprobar_ = std::move(c); }
+    static bool ComprobarArranque(const QString& programa, QString& motivo);
+
     // What happened, for the error log (empty for Nada and a plain start).
     QString Mensaje() const { return mensaje_; }
 
@@ -57,6 +68,7 @@ private:
     QString programa_;
     QString carpeta_;
     QString mensaje_;
+    Comprobacion comprobar_ = &TActualizacion::ComprobarArranque;
 };
 
 // Replaces this process with the program at ruta, same arguments; returns

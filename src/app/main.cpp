@@ -1,5 +1,6 @@
 // qvterminales: the terminal client.
 #include "aplicacion/Actualizacion.h"
+#include "aplicacion/ConexionGuardian.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/InstanciaUnica.h"
 #include "aplicacion/UAbrirApp.h"
@@ -10,6 +11,8 @@
 #include "app/FabricaVentanas.h"
 #include "app/VentanaAplicacionQt.h"
 #include "base/Excepciones.h"
+#include "base/ProtocoloGuardian.h"
+#include "base/UAppVersion.h"
 #include "base/Utilidades.h"
 #include "comm/USocket.h"
 #include "entorno/UAplicacionBase.h"
@@ -25,11 +28,44 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Set when main returns: every other way out (Qt's own exit when the X
+// connection breaks, a library's) was not chosen by the client.
+bool salidaElegida = false;
+
+// Qt ends the program with status 1 when its X connection breaks, which is
+// also what an ended X session looks like. Another program can break that
+// connection (XKillClient) while the display runs on: that end gets a status
+// the service manager restarts.
+void alSalir() {
+    if (!salidaElegida && qv::guardian::PantallaAcepta(qgetenv("DISPLAY")))
+        ::_exit(2);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Started by the guardian, the client runs with the client group as its
+    // effective group: nothing of the desktop account may trace it or read
+    // its memory, and the right to listen it was handed stays its own.
+    if (qv::ConexionGuardian::Guardado()) {
+        ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+        ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    }
+    // Asked by an update before it replaces the running program: this file
+    // starts, its libraries load, and it says what it is.
+    const bool comprobar = argc == 2 && qstrcmp(argv[1], "--comprobar") == 0;
+    if (comprobar)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a display there is nothing to lock: run offscreen rather than
     // abort, so the simulated platform works on a bare machine.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -42,12 +78,19 @@ int main(int argc, char* argv[]) {
     // The engine shares its drawing contexts with the program's windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qv::AplicacionQt app(argc, argv);
+    if (comprobar) {
+        std::printf("qvterminales %s\n", qPrintable(qv::TAppVersion().Texto(3, true)));
+        return 0;
+    }
     // A second start asks the first to come to the front and ends before any
     // window or object of its own exists.
     // A simulated terminal is a machine of its own: its single-instance lock
     // lives in its program folder, so tests can run several side by side.
+    // A guarded client keeps it in its own folder too, where the desktop
+    // account cannot hold the lock to keep every new client from starting.
     const bool simulada = qgetenv("QV_PLATAFORMA") == "simulada";
-    qv::InstanciaUnica instancia(simulada ? QCoreApplication::applicationDirPath() : QString());
+    qv::InstanciaUnica instancia(simulada || qv::ConexionGuardian::Guardado() ? QCoreApplication::applicationDirPath()
+                                                                               : QString());
     if (!instancia.Adquirir())
         return 0;
 
@@ -120,5 +163,29 @@ int main(int argc, char* argv[]) {
     });
     confirmar.start();
 
-    return qv::EjecutarCuerpoPrograma(contexto);
+    std::unique_ptr<qv::ConexionGuardian> guardian;
+    if (const QString socket = qv::ConexionGuardian::RutaSocket(); !socket.isEmpty()) {
+        guardian = std::make_unique<qv::ConexionGuardian>(socket, [&contexto] {
+            qv::ConexionGuardian::Estado e{"arrancando", false};
+            if (contexto.terminando)
+                e.estado = "cerrando";
+            else if (contexto.aplicacion)
+                e.estado = qv::ConexionGuardian::NombreEstado(contexto.aplicacion->Estado());
+            e.escucha = contexto.comunicacion && contexto.comunicacion->Socket().Escuchando();
+            return e;
+        });
+        guardian->Conectar();
+    } else {
+        qv::RegistrarEnLog(u"Sin guardián: si este programa se detiene o se cierra a la fuerza, nada lo vuelve a "
+                           u"arrancar fuera de su servicio de usuario."_s);
+    }
+    std::atexit(alSalir);
+
+    const int codigo = qv::EjecutarCuerpoPrograma(contexto);
+    salidaElegida = true;
+    // A start that failed is not chosen: the guardian tries again, and ends
+    // the login session when it keeps failing.
+    if (guardian && codigo == 0)
+        guardian->Fin("cierre");
+    return codigo;
 }

@@ -81,3 +81,39 @@ std::optional<Mensaje> Decodificar(const QByteArray& linea) {
 }
 
 }  // namespace qv::guardian
+
+#include <QFile>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace qv::guardian {
+
+bool PantallaAcepta(const QByteArray& display, const QString& carpetaX11) {
+    if (!display.startsWith(':'))
+        return true;
+    QByteArray numero = display.mid(1);
+    if (const qsizetype punto = numero.indexOf('.'); punto >= 0)
+        numero.truncate(punto);
+    bool ok = false;
+    numero.toUInt(&ok);
+    if (!ok)
+        return true;
+    const QByteArray ruta = QFile::encodeName(carpetaX11) + "/X" + numero;
+    sockaddr_un dir{};
+    if (size_t(ruta.size()) >= sizeof(dir.sun_path))
+        return true;
+    dir.sun_family = AF_UNIX;
+    std::memcpy(dir.sun_path, ruta.constData(), size_t(ruta.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true;
+    const bool acepta = ::connect(fd, reinterpret_cast<sockaddr*>(&dir), sizeof(dir)) == 0;
+    ::close(fd);
+    return acepta;
+}
+
+}  // namespace qv::guardian

@@ -49,3 +49,12 @@ std::optional<QByteArray> Codificar(const Mensaje& m);
 std::optional<Mensaje> Decodificar(const QByteArray& linea);
 
 }  // namespace qv::guardian
+
+namespace qv::guardian {
+
+// Whether the X display a session names still takes connections: for ":N"
+// or ":N.M", a connect to <carpetaX11>/XN (abstract-free, as a local client
+// makes it). Any other form (a remote display) counts as running.
+bool PantallaAcepta(const QByteArray& display, const QString& carpetaX11 = QStringLiteral("/tmp/.X11-unix"));
+
+}  // namespace qv::guardian

@@ -210,6 +210,8 @@ struct CarpetaActualizacion {
     CarpetaActualizacion() {
         QDir().mkpath(actualizaciones);
         escribir(programa, viejo);
+        // The "program" is this test, which has no --comprobar of its own.
+        act.fijarComprobacion([](const QString&, QString&) { return true; });
     }
 };
 
@@ -252,6 +254,9 @@ void PruebaArchivos::actualizacionRota_data() {
     QTest::newRow("no existe") << u"falta"_s;
     QTest::newRow("fuera de Actualizaciones") << u"fuera"_s;
     QTest::newRow("enlace") << u"enlace"_s;
+    // A program for this machine that does not start as the client.
+    QTest::newRow("truncado") << u"truncado"_s;
+    QTest::newRow("otro programa") << u"otro"_s;
 }
 
 // The old program stays, the value goes, and the log says why.
@@ -265,6 +270,12 @@ void PruebaArchivos::actualizacionRota() {
         escribir(staged = c.carpeta.archivo(u"nuevo"_s), c.viejo);
     else if (caso == u"enlace"_s)
         QFile::link(QCoreApplication::applicationFilePath(), staged);
+    else if (caso == u"truncado"_s)
+        escribir(staged, c.viejo.left(64 * 1024));
+    else if (caso == u"otro"_s)
+        escribir(staged, leerArchivo(u"/bin/true"_s));
+    if (caso == u"truncado"_s || caso == u"otro"_s)
+        c.act.fijarComprobacion(&TActualizacion::ComprobarArranque);
     QVERIFY(c.act.Preparar(staged));
     QCOMPARE(c.act.AlArrancar(), TActualizacion::TResultado::Rechazada);
     QVERIFY(c.act.Mensaje().contains(u"se mantiene el programa actual"_s));

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <ctime>
 
@@ -31,6 +33,31 @@ bool ejecutarEnergia(const QString& accion) {
     p.start(busctl, EnergiaLinux::argumentos(accion, qEnvironmentVariable("XDG_SESSION_ID")));
     return p.waitForFinished(kEsperaBusctlMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+
+// A client started by the guardian has the client group as its effective
+// group, which opens its own folder. What it starts for the customer must
+// not have it: for the length of the start the effective group is the
+// account's own (the client group stays the saved one, to come back to),
+// and the program's start makes the child's saved group the account's too.
+class SinGrupoCliente {
+public:
+    SinGrupoCliente() : grupo_(::getegid()) {
+        if (grupo_ != ::getgid())
+            cambiado_ = ::setresgid(gid_t(-1), ::getgid(), grupo_) == 0;
+    }
+    ~SinGrupoCliente() {
+        if (cambiado_)
+            (void)::setresgid(gid_t(-1), grupo_, gid_t(-1));
+    }
+    SinGrupoCliente(const SinGrupoCliente&) = delete;
+    SinGrupoCliente& operator=(const SinGrupoCliente&) = delete;
+    // Whether the child would still carry the client group.
+    bool fallo() const { return grupo_ != ::getgid() && !cambiado_; }
+
+private:
+    gid_t grupo_;
+    bool cambiado_ = false;
+};
 
 }  // namespace
 
@@ -113,6 +140,9 @@ qint64 ShellLinux::iniciar(const QString& programa, const QString& parametros, c
     entorno.insert(QString::fromLatin1(kVariableModoMostrar), nombreModo(modo));
     proceso.setProcessEnvironment(entorno);
     qint64 pid = 0;
+    const SinGrupoCliente sinGrupo;
+    if (sinGrupo.fallo())
+        return 0;
     return proceso.startDetached(&pid) ? pid : 0;
 }
 
