@@ -6,7 +6,10 @@
 #include "platform/Plataforma.h"
 #include "platform/Procesos.h"
 #include "platform/Ventanas.h"
+#include "platform/EscrituraAtomica.h"
+#include "base/Utilidades.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLibraryInfo>
@@ -199,13 +202,41 @@ void TRestriccionCerrarExes::GuardarProcesosIniciales() {
     if (guardados_)
         return;
     CerrarVentanasExplorer();
+    guardados_ = true;
+    const QString archivo = ArchivoProcesosIniciales();
+    QFile guardado(archivo);
+    if (guardado.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lineas = guardado.readAll().split('\n');
+        if (!lineas.isEmpty() && lineas.first() == ClaveSesion()) {
+            for (qsizetype i = 1; i < lineas.size(); ++i)
+                if (!lineas[i].isEmpty())
+                    iniciales_.insert(QString::fromUtf8(lineas[i]));
+            return;
+        }
+    }
     // Only this user's: a name that only a system service runs under
     // (root's shell, say) must not let a customer's copy survive.
     const qint64 usuario = procesos().usuarioPropio();
     for (const InfoProceso& p : procesos().listar())
         if (p.usuario == usuario)
             iniciales_.insert(p.nombre.toUpper());
-    guardados_ = true;
+    QByteArray texto = ClaveSesion() + '\n';
+    for (const QString& n : std::as_const(iniciales_))
+        texto += n.toUtf8() + '\n';
+    if (!escribirAtomico(archivo, texto))
+        RegistrarEnLog(u"No se pudo guardar la lista de procesos iniciales en "_s + archivo);
+}
+
+QString TRestriccionCerrarExes::ArchivoProcesosIniciales() const {
+    return UnirRuta(base_.CarpetaPrograma(), u"procesos-iniciales"_s);
+}
+
+QByteArray TRestriccionCerrarExes::ClaveSesion() {
+    QFile arranque(u"/proc/sys/kernel/random/boot_id"_s);
+    QByteArray clave = arranque.open(QIODevice::ReadOnly) ? arranque.readAll().trimmed() : QByteArray();
+    for (const char* v : {"XDG_SESSION_ID", "DISPLAY"})
+        clave += ' ' + qgetenv(v);
+    return clave;
 }
 
 void TRestriccionCerrarExes::CerrarProcesosSesion() {

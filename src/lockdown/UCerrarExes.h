@@ -100,8 +100,14 @@ public:
     void CerrarVentanasExplorer();
     // First call of the program's life: closes the file manager's windows
     // and records the names of this user's running processes. Later calls
-    // do nothing.
+    // do nothing. The set is kept in the program folder for the length of
+    // the login session: a client started again in the middle of a session
+    // takes the set of the session's first start, not what the customer
+    // runs by then.
     void GuardarProcesosIniciales();
+    // Where that set is kept, and what names the login session it belongs to.
+    QString ArchivoProcesosIniciales() const;
+    static QByteArray ClaveSesion();
     // End of a session: every process of an allowed application (the file
     // manager aside), then every process of this user whose name was not
     // running at the first session. Messages are pumped once per process.

@@ -100,16 +100,28 @@ done
 "$r/usr/sbin/qvcyber-preparar" cafe --terminal 3 --puerto "$puerto" >/dev/null 2>&1 && fallo "preparó sin contraseña"
 "$r/usr/sbin/qvcyber-preparar" cafe --terminal 3 --puerto "$puerto" --password admin >"$d/preparar.log" ||
   { cat "$d/preparar.log"; fallo "qvcyber-preparar"; }
-q="$r/home/cafe/QVTerminales"
-for f in qvterminales QVTerminales Bin/qveditor Bin/qvexplorador Bin/dozazazezu Skins/SkinDefault.res Descargas; do hay "$q/$f"; done
-[ "$(stat -c %u "$q/QVTerminales")" = 4242 ] || fallo "la base de datos no es de la cuenta"
+q="$r/var/lib/qvcyber/cuentas/cafe"
+for f in qvterminales QVTerminales Bin/qveditor Bin/qvexplorador Bin/dozazazezu Skins/SkinDefault.res; do hay "$q/$f"; done
+hay "$r/home/cafe/Descargas"
+[ "$(stat -c %u "$r/home/cafe/Descargas")" = 4242 ] || fallo "la carpeta de descargas no es de la cuenta"
+# Out of the account's reach: the folder is root's and the client group's,
+# and nothing inside is open to others.
+gc="$(awk -F: '$1 == "qvcyber-cliente" { print $3 }' "$r/etc/group")"
+[ -n "$gc" ] || fallo "no se creó el grupo qvcyber-cliente"
+grep -q '^qvcyber-cliente:x:[0-9]*:$' "$r/etc/group" || fallo "el grupo qvcyber-cliente tiene miembros"
+[ "$(stat -c '%a %u %g' "$q")" = "2770 0 $gc" ] || fallo "permisos de la carpeta: $(stat -c '%a %u %g' "$q")"
+[ -z "$(find "$q" -perm /o=rwx -print -quit)" ] || fallo "algo de la carpeta está abierto a otros: $(find "$q" -perm /o=rwx | head -3)"
+[ -z "$(find "$q" ! -group "$gc" -print -quit)" ] || fallo "algo de la carpeta no es del grupo del cliente"
+for c in registro politicas; do
+  [ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/$c")" = "2770 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/$c tras preparar"
+done
 [ "$(getcap "$q/qvterminales" | awk '{ print $2 }')" = cap_net_bind_service=ep ] || fallo "capacidad: $(getcap "$q/qvterminales")"
 [ -z "$(getcap "$q/Bin/qveditor" "$r/usr/lib/qvcyber/qvterminales")" ] || fallo "capacidad fuera del cliente de la cuenta"
 grep -q '^qvcyber:x:[0-9]*:cafe$' "$r/etc/group" || fallo "cafe no está en qvcyber"
 grep -q '^qvcyber-red:x:[0-9]*:$' "$r/etc/group" || fallo "la red se dio sin --red"
-auto="$r/home/cafe/.config/autostart/qvterminales.desktop"
+auto="$r/etc/xdg/autostart/qvcyber-terminal.desktop"
 grep -qx 'Exec=/usr/lib/qvcyber/qvterminales-sesion' "$auto" || fallo "entrada de autoinicio"
-[ "$(stat -c %u "$auto")" = 4242 ] || fallo "la entrada de autoinicio no es de la cuenta"
+[ "$(stat -c '%a %u' "$auto")" = "644 0" ] || fallo "la entrada de autoinicio no es de root"
 grep -qx cafe "$r/var/lib/qvcyber/terminales" || fallo "cuenta no anotada"
 
 # The prepared client as the desktop user, on the simulated platform: it
@@ -117,7 +129,7 @@ grep -qx cafe "$r/var/lib/qvcyber/terminales" || fallo "cuenta no anotada"
 # LeakSanitizer cannot trace a process that gained a capability.
 mkdir -p "$d/run" "$d/registro" && chown 4242:4242 "$d/run" "$d/registro" && chmod 700 "$d/run"
 arrancar_cliente() {
-  (cd "$q" && exec setpriv --reuid=4242 --regid=4242 --clear-groups env HOME="$r/home/cafe" USER=cafe \
+  (cd "$q" && exec setpriv --reuid=4242 --regid="$gc" --clear-groups env HOME="$r/home/cafe" USER=cafe \
     XDG_RUNTIME_DIR="$d/run" QV_PLATAFORMA=simulada QT_QPA_PLATFORM=offscreen QV_REGISTRO="$d/registro" \
     ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ./qvterminales) >"$d/cliente.log" 2>&1 &
   cliente=$!
@@ -154,10 +166,25 @@ sh "$d/control/postinst" configure 5.0.0
 [ "$(stat -c %i "$q/qvterminales")" != "$inodo" ] || fallo "la actualización no copió el cliente"
 [ "$(getcap "$q/qvterminales" | awk '{ print $2 }')" = cap_net_bind_service=ep ] || fallo "capacidad tras actualizar"
 [ "$(datos)" = "$antes" ] || fallo "la actualización tocó los datos"
+[ "$(stat -c '%a %u %g' "$q")" = "2770 0 $gc" ] || fallo "la actualización abrió la carpeta"
+
+# A folder from before the guardian, in the home, moves out of it whole.
+mkdir -p "$r/home/viejo"
+printf 'viejo:x:4343:4343:Viejo:/home/viejo:/bin/sh\n' >>"$r/etc/passwd"
+printf 'viejo:x:4343:\n' >>"$r/etc/group"
+"$r/usr/lib/qvcyber/qvinstalar" --destino "$r/home/viejo/QVTerminales" --password admin >/dev/null
+chown -R 4343:4343 "$r/home/viejo"
+viejos="$(cd "$r/home/viejo/QVTerminales" && md5sum QVTerminales Skins/SkinDefault.res)"
+"$r/usr/sbin/qvcyber-preparar" viejo >"$d/preparar-viejo.log" 2>&1 || { cat "$d/preparar-viejo.log"; fallo "preparar una carpeta antigua"; }
+v="$r/var/lib/qvcyber/cuentas/viejo"
+[ "$(cd "$v" && md5sum QVTerminales Skins/SkinDefault.res)" = "$viejos" ] || fallo "el traslado cambió los datos"
+[ ! -e "$r/home/viejo/QVTerminales" ] || fallo "la carpeta antigua sigue en la casa de la cuenta"
+[ "$(stat -c '%a %u %g' "$v")" = "2770 0 $gc" ] || fallo "permisos de la carpeta trasladada"
 
 # Removal and purge: the capability goes, every piece of the cafe's data stays.
 sh "$d/control/prerm" remove
 [ -z "$(getcap "$q/qvterminales")" ] || fallo "la capacidad sigue tras quitar el paquete"
+[ ! -e "$auto" ] || fallo "la entrada de autoinicio sigue tras quitar el paquete"
 [ ! -L "$r/etc/firefox/policies/policies.json" ] || fallo "el enlace de Firefox sigue tras quitar el paquete"
 # Without it the client cannot listen and says so once, naming the fix.
 arrancar_cliente
