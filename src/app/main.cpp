@@ -175,7 +175,8 @@ int main(int argc, char* argv[]) {
             return e;
         });
         guardian->Conectar();
-    } else {
+    } else if (!simulada) {
+        // A simulated terminal locks nothing: there is nothing to guard.
         qv::RegistrarEnLog(u"Sin guardián: si este programa se detiene o se cierra a la fuerza, nada lo vuelve a "
                            u"arrancar fuera de su servicio de usuario."_s);
     }

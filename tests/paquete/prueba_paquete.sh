@@ -85,9 +85,10 @@ export DPKG_ROOT="$r"
 
 sh "$d/control/postinst" configure
 grep -q '^qvcyber:x:[0-9]*:$' "$r/etc/group" || fallo "postinst no creó el grupo qvcyber"
-gid="$(awk -F: '$1 == "qvcyber" { print $3 }' "$r/etc/group")"
+gc="$(awk -F: '$1 == "qvcyber-cliente" { print $3 }' "$r/etc/group")"
+[ -n "$gc" ] || fallo "postinst no creó el grupo qvcyber-cliente"
 for c in registro politicas; do
-  [ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/$c")" = "2770 0 $gid" ] || fallo "permisos de /var/lib/QVCyber/$c"
+  [ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/$c")" = "2770 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/$c"
 done
 [ "$(readlink "$r/etc/firefox/policies/policies.json")" = /var/lib/QVCyber/politicas/firefox.json ] || fallo "enlace de Firefox"
 [ "$(readlink "$r/etc/chromium/policies/managed/qvcyber.json")" = /var/lib/QVCyber/politicas/chromium.json ] || fallo "enlace de Chromium"
@@ -106,8 +107,6 @@ hay "$r/home/cafe/Descargas"
 [ "$(stat -c %u "$r/home/cafe/Descargas")" = 4242 ] || fallo "la carpeta de descargas no es de la cuenta"
 # Out of the account's reach: the folder is root's and the client group's,
 # and nothing inside is open to others.
-gc="$(awk -F: '$1 == "qvcyber-cliente" { print $3 }' "$r/etc/group")"
-[ -n "$gc" ] || fallo "no se creó el grupo qvcyber-cliente"
 grep -q '^qvcyber-cliente:x:[0-9]*:$' "$r/etc/group" || fallo "el grupo qvcyber-cliente tiene miembros"
 [ "$(stat -c '%a %u %g' "$q")" = "2770 0 $gc" ] || fallo "permisos de la carpeta: $(stat -c '%a %u %g' "$q")"
 [ -z "$(find "$q" -perm /o=rwx -print -quit)" ] || fallo "algo de la carpeta está abierto a otros: $(find "$q" -perm /o=rwx | head -3)"
@@ -154,7 +153,7 @@ wait "$cliente" || fallo "el cliente no terminó bien al desbloquear"
 # The cafe's data of a running terminal.
 printf '[Configuracion]\nCerrarExes=1\n' >"$q/Config.ini"
 touch "$r/var/lib/QVCyber/registro/maquina.reg"
-datos() { (cd "$q" && md5sum QVTerminales Config.ini Skins/SkinDefault.res; ls Descargas) }
+datos() { (cd "$q" && md5sum QVTerminales Config.ini Skins/SkinDefault.res; ls "$r/home/cafe/Descargas") }
 antes="$(datos)"
 
 # An upgrade: new programs unpacked, postinst again. The account's copy is
