@@ -157,7 +157,10 @@ void Supervisor::Tick() {
     if (!sesion_)
         return;
     const qint64 ahora = anfitrion_.ahoraMs();
-    if (pantallaComprobada_ < 0 || ahora - pantallaComprobada_ >= opciones_.comprobarPantallaMs) {
+    // Without a client the display is checked at every tick: when the X
+    // server ends, its client ends with it, and starting another into a
+    // display that is gone would fail until the session is closed by force.
+    if (!ClientePresente() || pantallaComprobada_ < 0 || ahora - pantallaComprobada_ >= opciones_.comprobarPantallaMs) {
         pantallaComprobada_ = ahora;
         const QByteArray display = Valor(*sesion_, "DISPLAY");
         if (!anfitrion_.pantallaViva(display)) {

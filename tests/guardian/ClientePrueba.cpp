@@ -1,0 +1,54 @@
+// A stand-in for the client in the guardian's tests, with no Qt and no
+// sanitizer runtime, so it runs as any made-up account: it says HOLA on the
+// guardian's socket (QV_GUARDIAN) and then sends LATIDO until it is killed.
+// With --hola it only says HOLA, prints the answer and ends: 0 for OK.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool enviar(int s, const std::string& linea) {
+    // A guardian that refuses the peer answers and closes at once.
+    return send(s, linea.data(), linea.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(linea.size());
+}
+
+std::string leerLinea(int s) {
+    std::string linea;
+    char c;
+    while (read(s, &c, 1) == 1 && c != '\n')
+        linea += c;
+    return linea;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const bool soloHola = argc > 1 && std::strcmp(argv[1], "--hola") == 0;
+    const char* ruta = std::getenv("QV_GUARDIAN");
+    if (!ruta)
+        return 2;
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un dir{};
+    dir.sun_family = AF_UNIX;
+    std::strncpy(dir.sun_path, ruta, sizeof dir.sun_path - 1);
+    if (s < 0 || connect(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) != 0)
+        return 2;
+    if (!enviar(s, "HOLA\tversion=prueba\tpid=" + std::to_string(getpid()) + "\n") && !soloHola)
+        return 2;
+    const std::string respuesta = leerLinea(s);
+    if (soloHola) {
+        std::printf("%s\n", respuesta.c_str());
+        return respuesta == "OK" ? 0 : 1;
+    }
+    if (respuesta != "OK")
+        return 3;
+    while (enviar(s, "LATIDO\n") && leerLinea(s) == "OK")
+        usleep(200 * 1000);
+    return 4;
+}
