@@ -724,15 +724,21 @@ void PruebaGuardian::servicioReal() {
     const auto cerrarX = qScopeGuard([x] { close(x); });
 
     const QString socketGuardian = base.filePath(u"run/guardian.sock"_s);
-    GuardianEnMarcha g;
-    g.proceso.start(QString::fromUtf8(QV_GUARDIAN_PROGRAMA),
-                    {u"--socket"_s, socketGuardian, u"--cuentas"_s, base.filePath(u"terminales"_s), u"--carpetas"_s,
-                     base.filePath(u"cuentas"_s), u"--estado"_s, base.filePath(u"estado"_s), u"--grupo"_s,
-                     cuenta.grupo, u"--x11"_s, base.filePath(u"x11"_s), u"--silencio"_s, u"3000"_s, u"--gracia"_s,
-                     u"200"_s, u"--arranque"_s, u"20000"_s, u"--espera-inicial"_s, u"0"_s, u"--terminar-sesion"_s,
-                     u"/bin/sh "_s + base.filePath(u"terminar.sh"_s), u"--entorno"_s, u"QV_PRUEBA=1"_s});
-    QVERIFY(g.proceso.waitForStarted());
-    QVERIFY(g.esperar(u"guardián escuchando"_s).hasMatch());
+    const auto arrancarGuardian = [&](const QString& esperaInicial) {
+        auto g = std::make_unique<GuardianEnMarcha>();
+        g->proceso.start(QString::fromUtf8(QV_GUARDIAN_PROGRAMA),
+                         {u"--socket"_s, socketGuardian, u"--cuentas"_s, base.filePath(u"terminales"_s),
+                          u"--carpetas"_s, base.filePath(u"cuentas"_s), u"--estado"_s, base.filePath(u"estado"_s),
+                          u"--grupo"_s, cuenta.grupo, u"--x11"_s, base.filePath(u"x11"_s), u"--silencio"_s, u"3000"_s,
+                          u"--gracia"_s, u"200"_s, u"--arranque"_s, u"20000"_s, u"--espera-inicial"_s, esperaInicial,
+                          u"--terminar-sesion"_s, u"/bin/sh "_s + base.filePath(u"terminar.sh"_s), u"--entorno"_s,
+                          u"QV_PRUEBA=1"_s});
+        return g;
+    };
+    auto primerGuardian = arrancarGuardian(u"0"_s);
+    GuardianEnMarcha* g = primerGuardian.get();
+    QVERIFY(g->proceso.waitForStarted());
+    QVERIFY(g->esperar(u"guardián escuchando"_s).hasMatch());
     QCOMPARE(QFileInfo(socketGuardian).permissions() & 0x0666, QFileDevice::Permissions(0x0666));
 
     // The launcher of the login session, as the account.
@@ -751,7 +757,7 @@ void PruebaGuardian::servicioReal() {
                       &salida, entorno),
              salida.constData());
 
-    const QRegularExpressionMatch primero = g.esperar(u"cliente (\\d+) presente"_s);
+    const QRegularExpressionMatch primero = g->esperar(u"cliente (\\d+) presente"_s);
     QVERIFY(primero.hasMatch());
     const pid_t pid1 = primero.captured(1).toInt();
     const QByteArray u = QByteArray::number(cuenta.uid);
@@ -772,17 +778,29 @@ void PruebaGuardian::servicioReal() {
     QCOMPARE(QFileInfo(u"/proc/%1/cwd"_s.arg(pid1)).symLinkTarget(), carpeta);
 
     // Killed by the customer: another one comes.
-    qsizetype desde = g.fin();
+    qsizetype desde = g->fin();
     QCOMPARE(kill(pid1, SIGKILL), 0);
-    const QRegularExpressionMatch segundo = g.esperar(u"cliente (\\d+) presente"_s, desde);
+    const QRegularExpressionMatch segundo = g->esperar(u"cliente (\\d+) presente"_s, desde);
     QVERIFY(segundo.hasMatch());
     const pid_t pid2 = segundo.captured(1).toInt();
     QVERIFY(pid2 != pid1);
 
+    // The guardian restarts (the unit's KillMode=process leaves the client):
+    // the new one finds the session and takes the client back, starting none.
+    g->proceso.terminate();
+    QVERIFY(g->proceso.waitForFinished(20000));
+    QCOMPARE(g->proceso.exitCode(), 0);
+    QCOMPARE(kill(pid2, 0), 0);
+    auto segundoGuardian = arrancarGuardian(u"5000"_s);
+    g = segundoGuardian.get();
+    QVERIFY(g->proceso.waitForStarted());
+    QVERIFY(g->esperar(u"sesión recuperada"_s).hasMatch());
+    QVERIFY(g->esperar(u"cliente %1 (presente|reconectado)"_s.arg(pid2)).hasMatch());
+
     // Stopped by the customer: continued.
-    desde = g.fin();
+    desde = g->fin();
     QCOMPARE(kill(pid2, SIGSTOP), 0);
-    QVERIFY(g.esperar(u"cliente %1 detenido: SIGCONT"_s.arg(pid2), desde).hasMatch());
+    QVERIFY(g->esperar(u"cliente %1 detenido: SIGCONT"_s.arg(pid2), desde).hasMatch());
     QTRY_VERIFY_WITH_TIMEOUT(Leer(u"/proc/%1/stat"_s.arg(pid2)).contains(") S ") ||
                                  Leer(u"/proc/%1/stat"_s.arg(pid2)).contains(") R "),
                              30000);
@@ -808,23 +826,24 @@ void PruebaGuardian::servicioReal() {
              &salida, conSocket, &codigo);
     QCOMPARE(codigo, 1);
     QVERIFY2(salida.contains("ERROR\tmotivo=no-autorizado"), salida.constData());
-    QVERIFY(!g.esperar(u"cliente (\\d+) falta"_s, desde, 500).hasMatch());
+    QVERIFY(!g->esperar(u"cliente (\\d+) falta"_s, desde, 500).hasMatch());
     QCOMPARE(kill(pid2, 0), 0);
 
     // The X server goes away: the session ends, and a client that goes too is
     // not started again.
-    desde = g.fin();
+    desde = g->fin();
     unlink(rutaX.constData());
-    QVERIFY(g.esperar(u"ya no existe: sesión terminada"_s, desde).hasMatch());
+    QVERIFY(g->esperar(u"ya no existe: sesión terminada"_s, desde).hasMatch());
     QVERIFY(!QFile::exists(base.filePath(u"estado/%1.sesion"_s.arg(cuenta.usuario))));
-    desde = g.fin();
+    desde = g->fin();
     QCOMPARE(kill(pid2, SIGKILL), 0);
     QTest::qWait(1500);
-    QVERIFY(!g.esperar(u"cliente arrancado"_s, desde, 1000).hasMatch());
+    QVERIFY(!g->esperar(u"cliente arrancado"_s, desde, 1000).hasMatch());
 
     // Every process the guardian signalled was one it had started.
-    g.leer();
-    const QString diario = QString::fromUtf8(g.diario);
+    g->leer();
+    QVERIFY(!g->diario.contains("cliente arrancado"));
+    const QString diario = QString::fromUtf8(primerGuardian->diario + g->diario);
     QSet<QString> arrancados;
     for (const auto& m : QRegularExpression(u"cliente arrancado: pid (\\d+)"_s).globalMatch(diario))
         arrancados << m.captured(1);
@@ -833,10 +852,10 @@ void PruebaGuardian::servicioReal() {
         QVERIFY2(arrancados.contains(m.captured(1)), qPrintable(m.captured(0)));
     QVERIFY(!QFile::exists(registroTerminar));
 
-    g.proceso.terminate();
-    QVERIFY(g.proceso.waitForFinished(20000));
-    QCOMPARE(g.proceso.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(g.proceso.exitCode(), 0);
+    g->proceso.terminate();
+    QVERIFY(g->proceso.waitForFinished(20000));
+    QCOMPARE(g->proceso.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(g->proceso.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(PruebaGuardian)
