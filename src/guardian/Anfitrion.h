@@ -2,10 +2,10 @@
 // What the guardian asks of the machine: the clock, the processes, the X
 // displays and the end of a login session. The decisions live above it, so
 // the tests drive them with a fake and a fake clock.
+#include <sys/types.h>
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <sys/types.h>
 
 namespace qv::guardian {
 

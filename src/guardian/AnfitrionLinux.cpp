@@ -35,8 +35,8 @@ struct FalloHijo {
     int error;
 };
 
-const char* const PasosHijo[] = {"setsid", "chdir", "PR_SET_KEEPCAPS", "setgroups", "setresgid",
-                                 "setresuid", "CAP_NET_BIND_SERVICE", "execve"};
+const char* const PasosHijo[] = {"setsid",    "chdir",     "PR_SET_KEEPCAPS",      "setgroups",
+                                 "setresgid", "setresuid", "CAP_NET_BIND_SERVICE", "execve"};
 
 [[noreturn]] void FallarHijo(int tubo, int paso) noexcept {
     const FalloHijo f{paso, errno};
@@ -61,7 +61,7 @@ void CerrarDescriptoresDesde(int primero) noexcept {
     sigemptyset(&vacio);
     sigprocmask(SIG_SETMASK, &vacio, nullptr);
     for (int s = 1; s < NSIG; ++s) {
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_handler = SIG_DFL;
         sigaction(s, &sa, nullptr);
     }
@@ -165,8 +165,8 @@ pid_t AnfitrionLinux::arrancar(const Arranque& a) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(tubo[0]);
-        Hijo(tubo[1], programa.constData(), carpeta.constData(), argv.data(), envp.data(), grupos.data(),
-             grupos.size(), a.uid, a.gid);
+        Hijo(tubo[1], programa.constData(), carpeta.constData(), argv.data(), envp.data(), grupos.data(), grupos.size(),
+             a.uid, a.gid);
     }
     close(tubo[1]);
     if (pid < 0) {
@@ -186,7 +186,7 @@ pid_t AnfitrionLinux::arrancar(const Arranque& a) {
         waitpid(pid, &st, 0);
         const int paso = f.paso >= 0 && f.paso < static_cast<int>(std::size(PasosHijo)) ? f.paso : 7;
         Anotar(u"no se pudo arrancar %1: %2: %3"_s.arg(a.programa, QString::fromLatin1(PasosHijo[paso]),
-                                                         QString::fromLocal8Bit(std::strerror(f.error))));
+                                                       QString::fromLocal8Bit(std::strerror(f.error))));
         return -1;
     }
     return pid;

@@ -38,8 +38,8 @@ bool AvisarSesion(const QString& socket, QString* error, int esperaMs) {
     respuesta.chop(1);
     const std::optional<Mensaje> r = Decodificar(respuesta);
     if (!r || r->orden != "OK") {
-        *error = u"el guardián rechazó la sesión: %1"_s.arg(
-            r ? QString::fromUtf8(r->valor("motivo")) : QString::fromUtf8(respuesta));
+        *error = u"el guardián rechazó la sesión: %1"_s.arg(r ? QString::fromUtf8(r->valor("motivo"))
+                                                              : QString::fromUtf8(respuesta));
         return false;
     }
     return true;

@@ -2,12 +2,12 @@
 // The prepared accounts: the ones whose desktop runs a client the guardian
 // keeps. A text file holds their names, one a line; it is read again when it
 // changes (the packaging scripts rewrite it when an account is prepared).
+#include <sys/types.h>
 #include <QFileSystemWatcher>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <optional>
-#include <sys/types.h>
 
 namespace qv::guardian {
 

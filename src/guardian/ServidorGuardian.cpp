@@ -212,8 +212,9 @@ bool ServidorGuardian::atender(QLocalSocket* s, Conexion& c, const Mensaje& m) {
     } else if (m.orden == "FIN") {
         sup->Fin(c.id, m.valor("motivo"));
     } else {
-        Anotar(u"%1: cliente %2 %3"_s.arg(c.identidad.usuario).arg(c.identidad.credenciales.pid).arg(
-            QString::fromUtf8(m.valor("estado"))));
+        Anotar(u"%1: cliente %2 %3"_s.arg(c.identidad.usuario)
+                   .arg(c.identidad.credenciales.pid)
+                   .arg(QString::fromUtf8(m.valor("estado"))));
         sup->Latido(c.id);
     }
     responder(s);

@@ -142,8 +142,8 @@ void Supervisor::Fin(quint64 conexion, const QByteArray& motivo) {
     if (!cliente_ || cliente_->conexion != conexion)
         return;
     fin_ = true;
-    anotar(u"el cliente %1 anuncia su cierre (%2): no se arrancará otro hasta una nueva sesión"_s.arg(cliente_->pid).arg(
-        QString::fromUtf8(motivo)));
+    anotar(u"el cliente %1 anuncia su cierre (%2): no se arrancará otro hasta una nueva sesión"_s.arg(cliente_->pid)
+               .arg(QString::fromUtf8(motivo)));
 }
 
 void Supervisor::Desconectada(quint64 conexion) {

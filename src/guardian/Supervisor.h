@@ -21,16 +21,16 @@ namespace qv::guardian {
 using VariablesEntorno = QList<QPair<QByteArray, QByteArray>>;
 
 struct OpcionesSupervisor {
-    qint64 silencioMs = 3000;     // no LATIDO for this long: the client is killed
-    qint64 graciaMs = 200;        // missing for this long: a client is started
-    qint64 arranqueMs = 10000;    // a new client says HOLA within this or fails
-    int fallos = 3;               // failed starts in a row that end the session
+    qint64 silencioMs = 3000;       // no LATIDO for this long: the client is killed
+    qint64 graciaMs = 200;          // missing for this long: a client is started
+    qint64 arranqueMs = 10000;      // a new client says HOLA within this or fails
+    int fallos = 3;                 // failed starts in a row that end the session
     qint64 esperaInicialMs = 1500;  // after the guardian's own start, for clients to reconnect
     qint64 comprobarPantallaMs = 1000;
-    QString estado;               // folder of the saved sessions
-    QString socket;               // the guardian's, for QV_GUARDIAN
+    QString estado;  // folder of the saved sessions
+    QString socket;  // the guardian's, for QV_GUARDIAN
     gid_t grupoCliente = 0;
-    QList<QByteArray> entorno;    // "K=V" added to every client's environment
+    QList<QByteArray> entorno;  // "K=V" added to every client's environment
 };
 
 class Supervisor {

@@ -55,7 +55,8 @@ int main(int argc, char* argv[]) {
     p.addHelpOption();
     p.addVersionOption();
     p.addOption({u"sesion"_s, u"Anuncia al guardián la sesión gráfica de este proceso y termina."_s});
-    p.addOption({u"socket"_s, u"Socket del guardián."_s, u"ruta"_s, QString::fromLatin1(qv::guardian::RutaSocketPredeterminada)});
+    p.addOption({u"socket"_s, u"Socket del guardián."_s, u"ruta"_s,
+                 QString::fromLatin1(qv::guardian::RutaSocketPredeterminada)});
     p.addOption({u"cuentas"_s, u"Archivo de cuentas preparadas, una por línea."_s, u"archivo"_s,
                  QString::fromLatin1(qv::guardian::Cuentas::ArchivoPredeterminado)});
     p.addOption({u"carpetas"_s, u"Carpeta con la carpeta del programa de cada cuenta."_s, u"carpeta"_s,
@@ -68,8 +69,8 @@ int main(int argc, char* argv[]) {
     p.addOption({u"gracia"_s, u"Milisegundos sin cliente antes de arrancar otro."_s, u"ms"_s});
     p.addOption({u"arranque"_s, u"Milisegundos que tiene un cliente nuevo para saludar."_s, u"ms"_s});
     p.addOption({u"fallos"_s, u"Arranques fallidos seguidos que cierran la sesión."_s, u"n"_s});
-    p.addOption({u"espera-inicial"_s, u"Milisegundos para que los clientes vuelvan tras arrancar el guardián."_s,
-                 u"ms"_s});
+    p.addOption(
+        {u"espera-inicial"_s, u"Milisegundos para que los clientes vuelvan tras arrancar el guardián."_s, u"ms"_s});
     p.addOption({u"terminar-sesion"_s, u"Orden que termina una sesión; se le añade su id."_s, u"orden"_s,
                  u"loginctl terminate-session"_s});
     p.process(app);
@@ -96,7 +97,8 @@ int main(int argc, char* argv[]) {
     o.grupo = p.value(u"grupo"_s);
     o.supervisor.estado = p.value(u"estado"_s);
     qint64 fallos = o.supervisor.fallos;
-    if (!milisegundos(p, u"silencio"_s, o.supervisor.silencioMs) || !milisegundos(p, u"gracia"_s, o.supervisor.graciaMs) ||
+    if (!milisegundos(p, u"silencio"_s, o.supervisor.silencioMs) ||
+        !milisegundos(p, u"gracia"_s, o.supervisor.graciaMs) ||
         !milisegundos(p, u"arranque"_s, o.supervisor.arranqueMs) || !milisegundos(p, u"fallos"_s, fallos) ||
         !milisegundos(p, u"espera-inicial"_s, o.supervisor.esperaInicialMs))
         return 2;
@@ -130,7 +132,7 @@ int main(int argc, char* argv[]) {
         qv::guardian::Anotar(u"guardián terminado por la señal %1; los clientes siguen"_s.arg(static_cast<int>(c)));
         QCoreApplication::quit();
     });
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = alRecibirSenal;
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);

@@ -172,7 +172,8 @@ private slots:
 };
 
 void PruebaGuardian::protocoloIdaYVuelta() {
-    const Mensaje m{"SESION", {{"DISPLAY", ":0"}, {"XAUTHORITY", "/home/a b/.Xauthority"}, {"VACIA", ""}, {"EQ", "a=b"}}};
+    const Mensaje m{"SESION",
+                    {{"DISPLAY", ":0"}, {"XAUTHORITY", "/home/a b/.Xauthority"}, {"VACIA", ""}, {"EQ", "a=b"}}};
     const std::optional<QByteArray> linea = Codificar(m);
     QVERIFY(linea);
     QCOMPARE(*linea, QByteArray("SESION\tDISPLAY=:0\tXAUTHORITY=/home/a b/.Xauthority\tVACIA=\tEQ=a=b\n"));
@@ -213,15 +214,14 @@ void PruebaGuardian::par_data() {
     QTest::addColumn<gid_t>("gid");
     QTest::addColumn<QString>("exe");  // relative to the test folder, or absolute
     QTest::addColumn<int>("papel");
-    QTest::newRow("cliente") << uid_t(5001) << gid_t(4242) << u"cuentas/cliente1/qvterminales"_s
-                             << int(Papel::Cliente);
-    QTest::newRow("cliente por un enlace") << uid_t(5001) << gid_t(4242) << u"enlace/cliente1/qvterminales"_s
-                                           << int(Papel::Cliente);
+    QTest::newRow("cliente") << uid_t(5001) << gid_t(4242) << u"cuentas/cliente1/qvterminales"_s << int(Papel::Cliente);
+    QTest::newRow("cliente por un enlace")
+        << uid_t(5001) << gid_t(4242) << u"enlace/cliente1/qvterminales"_s << int(Papel::Cliente);
     QTest::newRow("lanzador") << uid_t(5001) << gid_t(5001) << u"/usr/bin/bash"_s << int(Papel::Lanzador);
     QTest::newRow("grupo del cliente, otro programa")
         << uid_t(5001) << gid_t(4242) << u"cuentas/cliente1/otro"_s << int(Papel::Lanzador);
-    QTest::newRow("programa borrado") << uid_t(5001) << gid_t(4242)
-                                      << u"cuentas/cliente1/qvterminales (deleted)"_s << int(Papel::Lanzador);
+    QTest::newRow("programa borrado") << uid_t(5001) << gid_t(4242) << u"cuentas/cliente1/qvterminales (deleted)"_s
+                                      << int(Papel::Lanzador);
     QTest::newRow("sin ejecutable legible") << uid_t(5001) << gid_t(4242) << QString() << int(Papel::Lanzador);
     QTest::newRow("programa del cliente, otro grupo")
         << uid_t(5001) << gid_t(5001) << u"cuentas/cliente1/qvterminales"_s << int(Papel::Lanzador);
@@ -478,7 +478,7 @@ void PruebaGuardian::sesionGuardadaSeRecupera() {
     Escena e;
     e.opciones.esperaInicialMs = 1500;
     e.sesion("s9");
-    struct stat st{};
+    struct stat st {};
     QCOMPARE(stat(QFile::encodeName(e.sup->ArchivoSesion()).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, 0600u);
     QVERIFY(!Leer(e.sup->ArchivoSesion()).contains("EVIL"));
@@ -726,13 +726,30 @@ void PruebaGuardian::servicioReal() {
     const QString socketGuardian = base.filePath(u"run/guardian.sock"_s);
     const auto arrancarGuardian = [&](const QString& esperaInicial) {
         auto g = std::make_unique<GuardianEnMarcha>();
-        g->proceso.start(QString::fromUtf8(QV_GUARDIAN_PROGRAMA),
-                         {u"--socket"_s, socketGuardian, u"--cuentas"_s, base.filePath(u"terminales"_s),
-                          u"--carpetas"_s, base.filePath(u"cuentas"_s), u"--estado"_s, base.filePath(u"estado"_s),
-                          u"--grupo"_s, cuenta.grupo, u"--x11"_s, base.filePath(u"x11"_s), u"--silencio"_s, u"3000"_s,
-                          u"--gracia"_s, u"200"_s, u"--arranque"_s, u"20000"_s, u"--espera-inicial"_s, esperaInicial,
-                          u"--terminar-sesion"_s, u"/bin/sh "_s + base.filePath(u"terminar.sh"_s), u"--entorno"_s,
-                          u"QV_PRUEBA=1"_s});
+        g->proceso.start(QString::fromUtf8(QV_GUARDIAN_PROGRAMA), {u"--socket"_s,
+                                                                   socketGuardian,
+                                                                   u"--cuentas"_s,
+                                                                   base.filePath(u"terminales"_s),
+                                                                   u"--carpetas"_s,
+                                                                   base.filePath(u"cuentas"_s),
+                                                                   u"--estado"_s,
+                                                                   base.filePath(u"estado"_s),
+                                                                   u"--grupo"_s,
+                                                                   cuenta.grupo,
+                                                                   u"--x11"_s,
+                                                                   base.filePath(u"x11"_s),
+                                                                   u"--silencio"_s,
+                                                                   u"3000"_s,
+                                                                   u"--gracia"_s,
+                                                                   u"200"_s,
+                                                                   u"--arranque"_s,
+                                                                   u"20000"_s,
+                                                                   u"--espera-inicial"_s,
+                                                                   esperaInicial,
+                                                                   u"--terminar-sesion"_s,
+                                                                   u"/bin/sh "_s + base.filePath(u"terminar.sh"_s),
+                                                                   u"--entorno"_s,
+                                                                   u"QV_PRUEBA=1"_s});
         return g;
     };
     auto primerGuardian = arrancarGuardian(u"0"_s);
@@ -748,8 +765,7 @@ void PruebaGuardian::servicioReal() {
     entorno.insert(u"DISPLAY"_s, QString::fromLatin1(display));
     entorno.insert(u"PATH"_s, u"/usr/bin:/bin"_s);
     entorno.insert(u"LANG"_s, u"C.UTF-8"_s);
-    const QStringList comoCuenta{u"--reuid=%1"_s.arg(cuenta.uid), u"--regid=%1"_s.arg(cuenta.gid),
-                                 u"--clear-groups"_s};
+    const QStringList comoCuenta{u"--reuid=%1"_s.arg(cuenta.uid), u"--regid=%1"_s.arg(cuenta.gid), u"--clear-groups"_s};
     QByteArray salida;
     QVERIFY2(Ejecutar(u"setpriv"_s,
                       QStringList(comoCuenta) << QString::fromUtf8(QV_GUARDIAN_PROGRAMA) << u"--sesion"_s
@@ -801,9 +817,9 @@ void PruebaGuardian::servicioReal() {
     desde = g->fin();
     QCOMPARE(kill(pid2, SIGSTOP), 0);
     QVERIFY(g->esperar(u"cliente %1 detenido: SIGCONT"_s.arg(pid2), desde).hasMatch());
-    QTRY_VERIFY_WITH_TIMEOUT(Leer(u"/proc/%1/stat"_s.arg(pid2)).contains(") S ") ||
-                                 Leer(u"/proc/%1/stat"_s.arg(pid2)).contains(") R "),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Leer(u"/proc/%1/stat"_s.arg(pid2)).contains(") S ") || Leer(u"/proc/%1/stat"_s.arg(pid2)).contains(") R "),
+        30000);
 
     // The account itself cannot pass for its client: not with the client's
     // program and its own group, not with the client group and another program.
