@@ -53,6 +53,11 @@ bool ServidorGuardian::Iniciar(QString* error) {
         *error = u"el grupo %1 de los clientes no existe"_s.arg(opciones_.grupo);
         return false;
     }
+    // A group that other processes have would let them pass for a client.
+    if (*gid == 0) {
+        *error = u"el grupo de los clientes no puede ser el de root"_s;
+        return false;
+    }
     opciones_.supervisor.grupoCliente = *gid;
     opciones_.supervisor.socket = opciones_.socket;
     par_ = std::make_unique<Par>(anfitrion_, *gid);
@@ -138,6 +143,19 @@ void ServidorGuardian::nuevasConexiones() {
             rechazar(s, "no-autorizado");
             continue;
         }
+        if (c.identidad.papel == Papel::Lanzador) {
+            // The account could otherwise hold the guardian's descriptors
+            // until its real client cannot connect.
+            int abiertas = 0;
+            for (const Conexion& otra : std::as_const(conexiones_))
+                abiertas +=
+                    otra.identidad.credenciales.uid == credenciales->uid && otra.identidad.papel != Papel::Cliente;
+            if (abiertas >= MaxConexionesLanzador) {
+                Anotar(u"conexión rechazada: demasiadas abiertas por %1"_s.arg(TextoPar(*credenciales)));
+                rechazar(s, "demasiadas-conexiones");
+                continue;
+            }
+        }
         conexiones_.insert(s, c);
         connect(s, &QLocalSocket::readyRead, this, [this, s] { leer(s); });
         if (s->bytesAvailable() > 0)
@@ -212,6 +230,7 @@ bool ServidorGuardian::atender(QLocalSocket* s, Conexion& c, const Mensaje& m) {
     } else if (m.orden == "FIN") {
         sup->Fin(c.id, m.valor("motivo"));
     } else {
+        // Any line of the client shows that its event loop runs.
         Anotar(u"%1: cliente %2 %3"_s.arg(c.identidad.usuario)
                    .arg(c.identidad.credenciales.pid)
                    .arg(QString::fromUtf8(m.valor("estado"))));

@@ -32,6 +32,9 @@ struct OpcionesGuardian {
 class ServidorGuardian : public QObject {
     Q_OBJECT
 public:
+    // Open connections of one account that are not its client.
+    static constexpr int MaxConexionesLanzador = 8;
+
     ServidorGuardian(OpcionesGuardian opciones, Anfitrion& anfitrion, QObject* parent = nullptr);
     ~ServidorGuardian() override;
 
