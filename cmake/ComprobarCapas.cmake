@@ -20,9 +20,10 @@ set(alcanza_popup ${_programas})
 set(alcanza_editor ${_programas})
 set(alcanza_explorer ${_programas})
 set(alcanza_tools base platform entorno db comm skins lockdown aplicacion)
+set(alcanza_guardian base)
 # The folders whose files go into the core libraries (skins also holds frames,
 # which the widget library builds; they include QtWidgets by name only).
-set(nucleo base platform entorno db comm lockdown aplicacion tools)
+set(nucleo base platform entorno db comm lockdown aplicacion tools guardian)
 
 if(NOT RAIZ)
   message(FATAL_ERROR "RAIZ is not set")

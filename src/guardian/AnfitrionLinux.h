@@ -1,0 +1,37 @@
+#pragma once
+// The guardian's machine: /proc, signals, fork and exec of the clients, the
+// X sockets and the command that ends a login session.
+#include "guardian/Anfitrion.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+namespace qv::guardian {
+
+class AnfitrionLinux : public Anfitrion {
+public:
+    // carpetaX11: where the X servers' sockets are (/tmp/.X11-unix).
+    // ordenTerminar: the command that ends a login session, its id appended.
+    AnfitrionLinux(QString carpetaX11, QStringList ordenTerminar);
+
+    qint64 ahoraMs() const override;
+    QString ejecutable(pid_t pid) const override;
+    char estado(pid_t pid) const override;
+    bool vivo(pid_t pid) override;
+    bool senal(pid_t pid, int senal) override;
+    pid_t arrancar(const Arranque& a) override;
+    bool terminarSesion(const QByteArray& idSesion) override;
+    int matarUsuario(uid_t uid) override;
+    bool pantallaViva(const QByteArray& display) const override;
+
+    // The socket of the X server of a DISPLAY of the form ":N" or ":N.M" in
+    // carpetaX11; empty for any other form (a remote or unusual display).
+    static QString SocketPantalla(const QString& carpetaX11, const QByteArray& display);
+
+private:
+    QString carpetaX11_;
+    QStringList ordenTerminar_;
+    QElapsedTimer reloj_;
+};
+
+}  // namespace qv::guardian

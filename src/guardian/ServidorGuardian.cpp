@@ -1,0 +1,260 @@
+#include "guardian/ServidorGuardian.h"
+
+#include "base/ProtocoloGuardian.h"
+#include "guardian/Diario.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+
+#include <grp.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace qv::guardian {
+
+namespace {
+
+std::optional<gid_t> GidDe(const QString& grupo) {
+    std::vector<char> buffer(16384);
+    group g{};
+    group* encontrado = nullptr;
+    if (getgrnam_r(grupo.toUtf8().constData(), &g, buffer.data(), buffer.size(), &encontrado) != 0 || !encontrado)
+        return std::nullopt;
+    return encontrado->gr_gid;
+}
+
+QString TextoPar(const Credenciales& c) { return u"pid %1 uid %2 gid %3"_s.arg(c.pid).arg(c.uid).arg(c.gid); }
+
+}  // namespace
+
+ServidorGuardian::ServidorGuardian(OpcionesGuardian opciones, Anfitrion& anfitrion, QObject* parent)
+    : QObject(parent),
+      opciones_(std::move(opciones)),
+      anfitrion_(anfitrion),
+      cuentas_(opciones_.cuentas, opciones_.carpetas) {
+    connect(&cuentas_, &Cuentas::cambiadas, this, &ServidorGuardian::cuentasCambiadas);
+    connect(&servidor_, &QLocalServer::newConnection, this, &ServidorGuardian::nuevasConexiones);
+    connect(&reloj_, &QTimer::timeout, this, &ServidorGuardian::tick);
+}
+
+ServidorGuardian::~ServidorGuardian() {
+    // The sockets' own signals must not reach a half-destroyed guardian.
+    for (auto it = conexiones_.keyBegin(); it != conexiones_.keyEnd(); ++it)
+        (*it)->disconnect(this);
+}
+
+bool ServidorGuardian::Iniciar(QString* error) {
+    const std::optional<gid_t> gid = GidDe(opciones_.grupo);
+    if (!gid) {
+        *error = u"el grupo %1 de los clientes no existe"_s.arg(opciones_.grupo);
+        return false;
+    }
+    // A group that other processes have would let them pass for a client.
+    if (*gid == 0) {
+        *error = u"el grupo de los clientes no puede ser el de root"_s;
+        return false;
+    }
+    opciones_.supervisor.grupoCliente = *gid;
+    opciones_.supervisor.socket = opciones_.socket;
+    par_ = std::make_unique<Par>(anfitrion_, *gid);
+
+    // Every account's processes must reach the socket; the folder stays root's.
+    const QString carpeta = QFileInfo(opciones_.socket).absolutePath();
+    if (!QDir().mkpath(carpeta) || chmod(QFile::encodeName(carpeta).constData(), 0755) != 0) {
+        *error = u"no se pudo preparar la carpeta %1"_s.arg(carpeta);
+        return false;
+    }
+    if (!QDir().mkpath(opciones_.supervisor.estado)) {
+        *error = u"no se pudo crear la carpeta %1"_s.arg(opciones_.supervisor.estado);
+        return false;
+    }
+    QLocalServer::removeServer(opciones_.socket);
+    if (!servidor_.listen(opciones_.socket)) {
+        *error = u"no se pudo escuchar en %1: %2"_s.arg(opciones_.socket, servidor_.errorString());
+        return false;
+    }
+    // Who may speak is decided per peer, from its credentials.
+    chmod(QFile::encodeName(opciones_.socket).constData(), 0666);
+
+    cuentas_.Leer();
+    reloj_.start(opciones_.tickMs);
+    Anotar(u"guardián escuchando en %1 (grupo de los clientes %2, gid %3)"_s.arg(opciones_.socket, opciones_.grupo)
+               .arg(*gid));
+    return true;
+}
+
+Supervisor* ServidorGuardian::SupervisorDe(const QString& usuario) {
+    const auto it = supervisores_.find(usuario);
+    return it == supervisores_.end() ? nullptr : it->second.get();
+}
+
+void ServidorGuardian::cuentasCambiadas() {
+    for (auto it = supervisores_.begin(); it != supervisores_.end();) {
+        if (cuentas_.Buscar(it->first)) {
+            ++it;
+        } else {
+            Anotar(u"%1: ya no es una cuenta preparada"_s.arg(it->first));
+            QFile::remove(it->second->ArchivoSesion());
+            it = supervisores_.erase(it);
+        }
+    }
+    for (const Cuenta& c : cuentas_.Lista()) {
+        if (Supervisor* s = SupervisorDe(c.usuario)) {
+            s->ActualizarCuenta(c);
+            continue;
+        }
+        auto s = std::make_unique<Supervisor>(c, opciones_.supervisor, anfitrion_);
+        s->Cargar();
+        supervisores_.emplace(c.usuario, std::move(s));
+    }
+}
+
+void ServidorGuardian::tick() {
+    for (auto& [usuario, s] : supervisores_)
+        s->Tick();
+}
+
+void ServidorGuardian::nuevasConexiones() {
+    while (QLocalSocket* s = servidor_.nextPendingConnection()) {
+        connect(s, &QLocalSocket::disconnected, this, [this, s] {
+            const auto it = conexiones_.find(s);
+            if (it != conexiones_.end()) {
+                if (it->identidad.papel == Papel::Cliente && it->saludo)
+                    if (Supervisor* sup = SupervisorDe(it->identidad.usuario))
+                        sup->Desconectada(it->id);
+                conexiones_.erase(it);
+            }
+            s->deleteLater();
+        });
+        const std::optional<Credenciales> credenciales = CredencialesDe(static_cast<int>(s->socketDescriptor()));
+        if (!credenciales) {
+            rechazar(s, "sin-credenciales");
+            continue;
+        }
+        Conexion c;
+        c.id = siguienteConexion_++;
+        c.identidad = par_->Identificar(*credenciales, cuentas_.Lista());
+        if (c.identidad.papel == Papel::Ninguno) {
+            Anotar(u"conexión rechazada: %1 no es de una cuenta preparada"_s.arg(TextoPar(*credenciales)));
+            rechazar(s, "no-autorizado");
+            continue;
+        }
+        if (c.identidad.papel == Papel::Lanzador) {
+            // The account could otherwise hold the guardian's descriptors
+            // until its real client cannot connect.
+            int abiertas = 0;
+            for (const Conexion& otra : std::as_const(conexiones_))
+                abiertas +=
+                    otra.identidad.credenciales.uid == credenciales->uid && otra.identidad.papel != Papel::Cliente;
+            if (abiertas >= MaxConexionesLanzador) {
+                Anotar(u"conexión rechazada: demasiadas abiertas por %1"_s.arg(TextoPar(*credenciales)));
+                rechazar(s, "demasiadas-conexiones");
+                continue;
+            }
+        }
+        conexiones_.insert(s, c);
+        connect(s, &QLocalSocket::readyRead, this, [this, s] { leer(s); });
+        if (s->bytesAvailable() > 0)
+            leer(s);
+    }
+}
+
+void ServidorGuardian::leer(QLocalSocket* s) {
+    while (true) {
+        const auto it = conexiones_.find(s);
+        if (it == conexiones_.end())
+            return;
+        Conexion& c = *it;
+        c.pendiente += s->readAll();
+        const qsizetype fin = c.pendiente.indexOf('\n');
+        if (fin < 0) {
+            if (c.pendiente.size() >= MaxLinea)
+                rechazar(s, "linea-larga");
+            return;
+        }
+        const QByteArray linea = c.pendiente.left(fin);
+        c.pendiente.remove(0, fin + 1);
+        const std::optional<Mensaje> m = Decodificar(linea);
+        if (!m) {
+            rechazar(s, "linea-invalida");
+            return;
+        }
+        if (!atender(s, c, *m))
+            return;
+    }
+}
+
+bool ServidorGuardian::atender(QLocalSocket* s, Conexion& c, const Mensaje& m) {
+    Supervisor* sup = SupervisorDe(c.identidad.usuario);
+    if (!sup) {
+        rechazar(s, "sin-cuenta");
+        return false;
+    }
+    const bool cliente = c.identidad.papel == Papel::Cliente;
+    if (m.orden == "SESION") {
+        if (!sup->Sesion(m.campos)) {
+            responder(s, "sin-display");
+            return true;
+        }
+        responder(s);
+        return true;
+    }
+    if (m.orden != "HOLA" && m.orden != "LATIDO" && m.orden != "ESTADO" && m.orden != "FIN") {
+        responder(s, "orden-desconocida");
+        return true;
+    }
+    if (!cliente) {
+        // Only the client may speak as the client: the launcher is the account
+        // itself, which the customer controls.
+        Anotar(u"%1: %2 rechazado de un proceso que no es el cliente (%3)"_s.arg(
+            c.identidad.usuario, QString::fromLatin1(m.orden), TextoPar(c.identidad.credenciales)));
+        rechazar(s, "no-es-cliente");
+        return false;
+    }
+    if (m.orden == "HOLA") {
+        c.saludo = true;
+        sup->Hola(c.id, c.identidad.credenciales.pid);
+        responder(s);
+        return true;
+    }
+    if (!c.saludo) {
+        responder(s, "sin-hola");
+        return true;
+    }
+    if (m.orden == "LATIDO") {
+        sup->Latido(c.id);
+    } else if (m.orden == "FIN") {
+        sup->Fin(c.id, m.valor("motivo"));
+    } else {
+        // Any line of the client shows that its event loop runs.
+        Anotar(u"%1: cliente %2 %3"_s.arg(c.identidad.usuario)
+                   .arg(c.identidad.credenciales.pid)
+                   .arg(QString::fromUtf8(m.valor("estado"))));
+        sup->Latido(c.id);
+    }
+    responder(s);
+    return true;
+}
+
+void ServidorGuardian::responder(QLocalSocket* s, const QByteArray& motivoError) {
+    const Mensaje r = motivoError.isEmpty() ? Mensaje{"OK", {}} : Mensaje{"ERROR", {{"motivo", motivoError}}};
+    s->write(*Codificar(r));
+}
+
+void ServidorGuardian::rechazar(QLocalSocket* s, const QByteArray& motivo) {
+    const auto it = conexiones_.find(s);
+    if (it != conexiones_.end()) {
+        if (it->identidad.papel == Papel::Cliente && it->saludo)
+            if (Supervisor* sup = SupervisorDe(it->identidad.usuario))
+                sup->Desconectada(it->id);
+        conexiones_.erase(it);
+    }
+    responder(s, motivo);
+    s->disconnectFromServer();
+}
+
+}  // namespace qv::guardian
