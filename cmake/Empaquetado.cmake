@@ -13,11 +13,12 @@ endif()
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 set(_qv_lib lib/qvcyber)
-install(TARGETS qvterminales qvinstalar qveditor qvexplorador dozazazezu RUNTIME DESTINATION ${_qv_lib})
+install(TARGETS qvterminales qvinstalar qveditor qvexplorador dozazazezu qvguardian RUNTIME DESTINATION ${_qv_lib})
 install(TARGETS qvconsola RUNTIME DESTINATION bin)
 install(PROGRAMS paquete/qvterminales-sesion DESTINATION ${_qv_lib})
 install(PROGRAMS paquete/qvcyber-preparar DESTINATION sbin)
 install(FILES paquete/qvterminales.service DESTINATION lib/systemd/user)
+install(FILES paquete/qvguardian.service DESTINATION lib/systemd/system)
 install(FILES paquete/50-qvcyber.rules DESTINATION share/polkit-1/rules.d)
 install(FILES README.md DESTINATION share/doc/qvcyber)
 # The default skin as qvinstalar writes it into every program folder, for the

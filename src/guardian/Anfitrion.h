@@ -15,7 +15,12 @@ struct Arranque {
     QString programa;
     QString carpeta;
     uid_t uid = 0;
-    gid_t gid = 0;  // the client group, real, effective and saved
+    // Real group the account's own, effective and saved the client group:
+    // the client group opens the client's folder and, differing from the
+    // account's groups, keeps the account from tracing the client; the real
+    // one lets the client hand its children the account's group back.
+    gid_t gidReal = 0;
+    gid_t gid = 0;
     QList<gid_t> grupos;
     QList<QByteArray> entorno;
 };
@@ -34,6 +39,12 @@ public:
     // Whether the process still runs (a zombie does not); a child of the
     // guardian that has ended is reaped here.
     virtual bool vivo(pid_t pid) = 0;
+    // The signal that ended a child reaped by vivo(); 0 when it exited or
+    // is unknown.
+    virtual int senalFinal(pid_t) const { return 0; }
+    // Reaps every child that has ended, those no supervisor follows any
+    // more (a client whose session was forgotten) included.
+    virtual void recogerHijos() {}
     virtual bool senal(pid_t pid, int senal) = 0;
     // The new process's id, or -1 when it could not be started.
     virtual pid_t arrancar(const Arranque& a) = 0;

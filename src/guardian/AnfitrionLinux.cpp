@@ -54,7 +54,7 @@ void CerrarDescriptoresDesde(int primero) noexcept {
 // Runs in the forked child: only async-signal-safe calls, every buffer made
 // before the fork.
 [[noreturn]] void Hijo(int tubo, const char* programa, const char* carpeta, char* const* argv, char* const* envp,
-                       const gid_t* grupos, size_t nGrupos, uid_t uid, gid_t gid) noexcept {
+                       const gid_t* grupos, size_t nGrupos, uid_t uid, gid_t gidReal, gid_t gid) noexcept {
     // The guardian's signal mask and ignored signals would otherwise pass
     // through exec to the client.
     sigset_t vacio;
@@ -74,7 +74,7 @@ void CerrarDescriptoresDesde(int primero) noexcept {
         FallarHijo(tubo, 2);
     if (setgroups(nGrupos, grupos) != 0)
         FallarHijo(tubo, 3);
-    if (setresgid(gid, gid, gid) != 0)
+    if (setresgid(gidReal, gid, gid) != 0)
         FallarHijo(tubo, 4);
     if (setresuid(uid, uid, uid) != 0)
         FallarHijo(tubo, 5);
@@ -132,10 +132,8 @@ bool AnfitrionLinux::vivo(pid_t pid) {
     int st = 0;
     const pid_t r = waitpid(pid, &st, WNOHANG);
     if (r == pid) {
-        if (WIFSIGNALED(st))
-            Anotar(u"proceso %1 terminado por la señal %2"_s.arg(pid).arg(WTERMSIG(st)));
-        else
-            Anotar(u"proceso %1 terminado con código %2"_s.arg(pid).arg(WEXITSTATUS(st)));
+        hijos_.remove(pid);
+        anotarFin(pid, st);
         return false;
     }
     if (r == 0)
@@ -143,6 +141,31 @@ bool AnfitrionLinux::vivo(pid_t pid) {
     // Not a child of this guardian (one started before it restarted).
     const char e = estado(pid);
     return e != 0 && e != 'Z' && e != 'X';
+}
+
+void AnfitrionLinux::anotarFin(pid_t pid, int st) {
+    // Kept for one question; a pid is reused only long after.
+    if (senalesFinales_.size() > 64)
+        senalesFinales_.clear();
+    senalesFinales_[pid] = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
+    if (WIFSIGNALED(st))
+        Anotar(u"proceso %1 terminado por la señal %2"_s.arg(pid).arg(WTERMSIG(st)));
+    else
+        Anotar(u"proceso %1 terminado con código %2"_s.arg(pid).arg(WEXITSTATUS(st)));
+}
+
+void AnfitrionLinux::recogerHijos() {
+    // Only the clients it started: a QProcess of its own reaps its child itself.
+    for (auto it = hijos_.begin(); it != hijos_.end();) {
+        int st = 0;
+        const pid_t r = waitpid(*it, &st, WNOHANG);
+        if (r == *it)
+            anotarFin(r, st);
+        if (r != 0)
+            it = hijos_.erase(it);
+        else
+            ++it;
+    }
 }
 
 bool AnfitrionLinux::senal(pid_t pid, int s) { return pid > 1 && pid != getpid() && kill(pid, s) == 0; }
@@ -166,7 +189,7 @@ pid_t AnfitrionLinux::arrancar(const Arranque& a) {
     if (pid == 0) {
         close(tubo[0]);
         Hijo(tubo[1], programa.constData(), carpeta.constData(), argv.data(), envp.data(), grupos.data(), grupos.size(),
-             a.uid, a.gid);
+             a.uid, a.gidReal, a.gid);
     }
     close(tubo[1]);
     if (pid < 0) {
@@ -189,6 +212,7 @@ pid_t AnfitrionLinux::arrancar(const Arranque& a) {
                                                        QString::fromLocal8Bit(std::strerror(f.error))));
         return -1;
     }
+    hijos_.insert(pid);
     return pid;
 }
 

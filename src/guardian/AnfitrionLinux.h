@@ -4,6 +4,8 @@
 #include "guardian/Anfitrion.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace qv::guardian {
@@ -18,6 +20,8 @@ public:
     QString ejecutable(pid_t pid) const override;
     char estado(pid_t pid) const override;
     bool vivo(pid_t pid) override;
+    int senalFinal(pid_t pid) const override { return senalesFinales_.value(pid); }
+    void recogerHijos() override;
     bool senal(pid_t pid, int senal) override;
     pid_t arrancar(const Arranque& a) override;
     bool terminarSesion(const QByteArray& idSesion) override;
@@ -32,6 +36,9 @@ private:
     QString carpetaX11_;
     QStringList ordenTerminar_;
     QElapsedTimer reloj_;
+    void anotarFin(pid_t pid, int st);
+    QHash<pid_t, int> senalesFinales_;
+    QSet<pid_t> hijos_;
 };
 
 }  // namespace qv::guardian

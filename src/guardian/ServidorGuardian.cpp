@@ -116,6 +116,7 @@ void ServidorGuardian::cuentasCambiadas() {
 void ServidorGuardian::tick() {
     for (auto& [usuario, s] : supervisores_)
         s->Tick();
+    anfitrion_.recogerHijos();
 }
 
 void ServidorGuardian::nuevasConexiones() {

@@ -195,7 +195,17 @@ void Supervisor::Tick() {
     if (arrancado_) {
         const pid_t pid = arrancado_;
         if (!anfitrion_.vivo(pid)) {
-            fracaso(u"el cliente %1 terminó sin saludar"_s.arg(pid));
+            // Ended from outside (the customer's kill, a kill loop), a new
+            // client is no failure of the program: it is started again,
+            // without limit, and only a program that cannot start by
+            // itself ends the login session.
+            if (const int s = anfitrion_.senalFinal(pid); s == SIGKILL || s == SIGTERM || s == SIGINT || s == SIGHUP || s == SIGQUIT) {
+                anotar(u"el cliente nuevo %1 fue terminado desde fuera (señal %2)"_s.arg(pid).arg(s));
+                arrancado_ = 0;
+                faltaDesde_ = ahora;
+            } else {
+                fracaso(u"el cliente %1 terminó sin saludar"_s.arg(pid));
+            }
         } else {
             const char e = anfitrion_.estado(pid);
             if (e == 'T' || e == 't') {
@@ -222,6 +232,7 @@ void Supervisor::arrancar() {
     a.programa = cuenta_.programa();
     a.carpeta = cuenta_.carpeta;
     a.uid = cuenta_.uid;
+    a.gidReal = cuenta_.gid;
     a.gid = opciones_.grupoCliente;
     a.grupos = cuenta_.grupos;
     for (const auto& [k, v] : *sesion_)

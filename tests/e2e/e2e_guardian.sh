@@ -35,6 +35,7 @@ trap limpiar EXIT
 fallo() {
   echo "FALLO: $*" >&2
   echo "--- guardián" >&2; tail -n 40 "$d/guardian.log" >&2 || true
+  echo "--- procesos de la cuenta" >&2; ps -u "$uid" -o pid,stat,etime,args >&2 || true
   echo "--- error.log del cliente" >&2; tail -n 20 "$carpeta/qvterminales.error.log" >&2 || true
   exit 1
 }
@@ -98,7 +99,7 @@ sesion() {
   como_cuenta DISPLAY="$pantalla" XDG_SESSION_ID=prueba XDG_RUNTIME_DIR="$d/run/usuario" \
     "$bin/qvguardian" --socket "$sock" --sesion
 }
-cliente() { pgrep -u "$uid" -x qvterminales | head -n 1; }
+cliente() { pgrep -u "$uid" -x qvterminales | head -n 1 || true; }
 consola() { "$bin/qvconsola" --host 127.0.0.1 --puerto "$puerto" "$@" 2>/dev/null; }
 estado() { consola "$@" | awk -F'[|]@' '$1 == "Estado_Terminal" { e = $4 } END { print e }'; }
 bloqueado() { DISPLAY="$pantalla" "$bin/agarre_x"; }
@@ -132,7 +133,7 @@ como_cuenta cat "/proc/$p/environ" >/dev/null 2>&1 && fallo "la cuenta lee el en
 como_cuenta cat "$carpeta/QVTerminales" >/dev/null 2>&1 && fallo "la cuenta lee la base de datos"
 como_cuenta ls "$carpeta" >/dev/null 2>&1 && fallo "la cuenta lista la carpeta"
 como_cuenta sh -c "echo '[Configuracion]' >> '$carpeta/Config.ini'" 2>/dev/null && fallo "la cuenta escribe Config.ini"
-como_cuenta rm -f "$carpeta/qvterminales" 2>/dev/null
+como_cuenta rm -f "$carpeta/qvterminales" 2>/dev/null || true
 [ -f "$carpeta/qvterminales" ] || fallo "la cuenta borró el programa"
 como_cuenta mv "$carpeta" "$d/casa/otra" 2>/dev/null && fallo "la cuenta movió la carpeta"
 

@@ -54,6 +54,8 @@ public:
     QString ejecutable(pid_t pid) const override { return ejecutables.value(pid); }
     char estado(pid_t pid) const override { return procesos.value(pid, 0); }
     bool vivo(pid_t pid) override { return procesos.contains(pid); }
+    QHash<pid_t, int> finales;  // how a process that is gone ended
+    int senalFinal(pid_t pid) const override { return finales.value(pid); }
     bool senal(pid_t pid, int s) override {
         senales.append({pid, s});
         if (s == SIGKILL)
@@ -160,6 +162,8 @@ private slots:
     void silencioMataYArranca();
     void sesentaMuertesSesentaArranques();
     void arranquesFallidosCierranSesion();
+    void muertesAntesDeSaludar_data();
+    void muertesAntesDeSaludar();
     void sinLogindMataLosProcesosDeLaCuenta();
     void sinHolaEsFallo();
     void actualizacionFallidaRestauraAnterior();
@@ -296,6 +300,7 @@ void PruebaGuardian::faltaArrancaTrasGracia() {
     QCOMPARE(a.carpeta, e.cuenta.carpeta);
     QCOMPARE(a.uid, uid_t(5001));
     QCOMPARE(a.gid, gid_t(4242));
+    QCOMPARE(a.gidReal, gid_t(5001));
     QCOMPARE(a.grupos, e.cuenta.grupos);
     for (const char* v : {"DISPLAY=:3", "XDG_SESSION_ID=7", "LANG=es_ES.UTF-8", "HOME=/home/cliente1", "USER=cliente1",
                           "LOGNAME=cliente1", "SHELL=/bin/sh", "QV_GUARDIAN=/run/prueba/guardian.sock", "QV_EXTRA=1"})
@@ -383,6 +388,36 @@ void PruebaGuardian::arranquesFallidosCierranSesion() {
     e.avanzar(300);
     QCOMPARE(e.maquina.arranques.size(), 4);
     QCOMPARE(e.sup->FallosSeguidos(), 0);
+}
+
+void PruebaGuardian::muertesAntesDeSaludar_data() {
+    QTest::addColumn<int>("senal");
+    QTest::addColumn<bool>("cierra");
+    // The customer's kill loop, faster than a client can say hello: started
+    // again without end, the session stays.
+    QTest::newRow("SIGKILL") << SIGKILL << false;
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    // A program that crashes by itself is a failed start.
+    QTest::newRow("SIGSEGV") << SIGSEGV << true;
+    QTest::newRow("SIGABRT") << SIGABRT << true;
+}
+
+void PruebaGuardian::muertesAntesDeSaludar() {
+    QFETCH(int, senal);
+    QFETCH(bool, cierra);
+    Escena e;
+    e.sesion("c7");
+    for (int i = 0; i < 20 && e.sup->HaySesion(); ++i) {
+        e.avanzar(300);
+        const pid_t pid = e.maquina.siguiente - 1;
+        QVERIFY(e.maquina.procesos.contains(pid));
+        e.maquina.procesos.remove(pid);
+        e.maquina.finales[pid] = senal;
+        e.avanzar(100);
+    }
+    QCOMPARE(e.maquina.terminadas.isEmpty(), !cierra);
+    QCOMPARE(e.sup->HaySesion(), !cierra);
+    QCOMPARE(e.maquina.arranques.size(), cierra ? 3 : 20);
 }
 
 void PruebaGuardian::sinLogindMataLosProcesosDeLaCuenta() {
@@ -779,7 +814,8 @@ void PruebaGuardian::servicioReal() {
     const QByteArray u = QByteArray::number(cuenta.uid);
     const QByteArray gc = QByteArray::number(cuenta.gidCliente);
     QCOMPARE(CampoEstado(pid1, "Uid:"), u + ' ' + u + ' ' + u + ' ' + u);
-    QCOMPARE(CampoEstado(pid1, "Gid:"), gc + ' ' + gc + ' ' + gc + ' ' + gc);
+    // Real group the account's; effective, saved and file-system group the client's.
+    QCOMPARE(CampoEstado(pid1, "Gid:"), QByteArray::number(cuenta.gid) + ' ' + gc + ' ' + gc + ' ' + gc);
     QCOMPARE(CampoEstado(pid1, "Groups:"), QByteArray::number(cuenta.gid));
     // CAP_NET_BIND_SERVICE (10), and nothing else.
     QCOMPARE(CampoEstado(pid1, "CapEff:"), QByteArray("0000000000000400"));

@@ -21,12 +21,12 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$d/cpack" -D CPACK_DEBIAN_C
 deb="$(ls "$d"/cpack/qvcyber_*.deb)"
 
 contenido="$(dpkg-deb -c "$deb" | awk '{ print $1, $NF }')"
-for f in usr/lib/qvcyber/qvterminales usr/lib/qvcyber/qvinstalar usr/lib/qvcyber/qveditor \
+for f in usr/lib/qvcyber/qvterminales usr/lib/qvcyber/qvinstalar usr/lib/qvcyber/qveditor usr/lib/qvcyber/qvguardian \
          usr/lib/qvcyber/qvexplorador usr/lib/qvcyber/dozazazezu usr/lib/qvcyber/qvterminales-sesion \
          usr/bin/qvconsola usr/sbin/qvcyber-preparar; do
   grep -qx -- "-rwxr-xr-x ./$f" <<<"$contenido" || fallo "falta el programa $f"
 done
-for f in usr/lib/systemd/user/qvterminales.service usr/share/polkit-1/rules.d/50-qvcyber.rules \
+for f in usr/lib/systemd/user/qvterminales.service usr/lib/systemd/system/qvguardian.service usr/share/polkit-1/rules.d/50-qvcyber.rules \
          usr/share/qvcyber/Skins/SkinDefault.res usr/share/doc/qvcyber/README.md; do
   grep -qx -- "-rw-r--r-- ./$f" <<<"$contenido" || fallo "falta $f"
 done
