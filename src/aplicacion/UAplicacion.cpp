@@ -25,6 +25,8 @@
 #include "lockdown/URestricciones.h"
 #include "lockdown/UVentana.h"
 #include "platform/Archivos.h"
+#include "platform/Entrada.h"
+#include "platform/Plataforma.h"
 #include "platform/Registro.h"
 #include "platform/Sistema.h"
 #include "platform/Ventanas.h"
@@ -492,12 +494,19 @@ void TAplicacion::SetPrioridad(TPrioridadApp prioridad) {
 
 void TAplicacion::SetModoInteractivo(bool activo) {
     ModoInteractivo = activo;
+    // A question asked before the lock screen holds (a start cut short, the
+    // password at start) is answered under a grab of our own: the lifted
+    // block must not let keys reach another program's window.
+    Entrada& entrada = contexto_.plataforma->entrada();
     if (activo) {
         BloqueoPrevio = EntradaBloqueada;
-        if (EntradaBloqueada)
+        if (EntradaBloqueada) {
+            entrada.reservarPropias(true);
             restricciones_->BloquearEntrada(false);
+        }
     } else if (BloqueoPrevio) {
         restricciones_->BloquearEntrada(true);
+        entrada.reservarPropias(false);
     }
 }
 

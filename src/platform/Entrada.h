@@ -26,6 +26,13 @@ public:
     // that block stands, and the lock's hold comes back when it is released.
     virtual void sostenerBloqueo(IdVentana ventana) = 0;
     virtual void soltarBloqueo() = 0;
+    // While the program asks something before its lock screen holds (a
+    // password at start, a question), the input block is lifted for its
+    // own windows only: with this on, a lifted block still keeps every
+    // other program's window from keys and clicks. Where the block cannot
+    // spare the program's own windows (Windows' BlockInput) there is
+    // nothing to keep.
+    virtual void reservarPropias(bool) {}
     // Why the lock cannot hold on this desktop (told to whoever starts the
     // terminal), or empty when it can.
     virtual QString motivoSinBloqueo() const { return {}; }

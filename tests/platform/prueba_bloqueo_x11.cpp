@@ -125,6 +125,7 @@ private slots:
     void ventanasNuevasQuedanDebajo();
     void dialogoPropioEncima();
     void bloqueoDeEntradaYVuelta();
+    void preguntaAntesDelBloqueo();
     void agarreRecuperado();
     void sigueElTamanoDeLaRaiz_data();
     void sigueElTamanoDeLaRaiz();
@@ -323,6 +324,42 @@ void PruebaBloqueoX11::bloqueoDeEntradaYVuelta() {
     QCOMPARE(agarrarTeclado(otro_->conexion(), otro_->raiz()), int(XCB_GRAB_STATUS_ALREADY_GRABBED));
     xdotool({QStringLiteral("type"), QStringLiteral("y")});
     QTRY_COMPARE_WITH_TIMEOUT(bloqueo_->campo->text(), QStringLiteral("y"), kEsperaX);
+}
+
+// At start, before any lock screen: input blocked, then lifted for a
+// question of the program's own. The question takes the keys; the terminal
+// below, activated and typed at, gets nothing, and nobody else can take the
+// keyboard. Once the question is gone and the reservation lifted, input
+// flows again.
+void PruebaBloqueoX11::preguntaAntesDelBloqueo() {
+    QVERIFY(entrada_->bloquear(true));
+    entrada_->reservarPropias(true);
+    QVERIFY(entrada_->bloquear(false));
+    QCOMPARE(agarrarTeclado(otro_->conexion(), otro_->raiz()), int(XCB_GRAB_STATUS_ALREADY_GRABBED));
+    {
+        QDialog pregunta;
+        auto* campo = new QLineEdit(&pregunta);
+        (new QVBoxLayout(&pregunta))->addWidget(campo);
+        pregunta.show();
+        QTRY_VERIFY_WITH_TIMEOUT(mapeada(otro_->conexion(), pregunta.winId()), kEsperaX);
+        pregunta.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(pregunta.isActiveWindow(), kEsperaX);
+        campo->setFocus();
+        xdotool({QStringLiteral("type"), QStringLiteral("clave")});
+        QTRY_COMPARE_WITH_TIMEOUT(campo->text(), QStringLiteral("clave"), kEsperaX);
+        // Someone switches to the terminal and types a command.
+        xdotool({QStringLiteral("windowactivate"), QString::number(xterm_)});
+        pulsar({0xffe9, 0xff09});
+        xdotool({QStringLiteral("type"), QStringLiteral("touch creado")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QTest::qWait(500);
+        QVERIFY(!QFile::exists(servidor_.carpeta() + QStringLiteral("/creado")));
+        QCOMPARE(agarrarTeclado(otro_->conexion(), otro_->raiz()), int(XCB_GRAB_STATUS_ALREADY_GRABBED));
+    }
+    entrada_->reservarPropias(false);
+    QCOMPARE(agarrarTeclado(otro_->conexion(), otro_->raiz()), int(XCB_GRAB_STATUS_SUCCESS));
+    xcb_ungrab_keyboard(otro_->conexion(), XCB_CURRENT_TIME);
+    sincronizar(otro_->conexion());
 }
 
 void PruebaBloqueoX11::agarreRecuperado() {

@@ -152,7 +152,10 @@ bool EntradaX::agarrar() {
     if (!c)
         return false;
     reintento_.stop();
-    const xcb_window_t objetivo = bloqueada_ ? soloEntrada() : xcb_window_t(sostenida_);
+    // Reserved without a lock screen yet (a question at start): the
+    // input-only window takes what is not ours, as the lock would.
+    const xcb_window_t objetivo =
+        bloqueada_ || (reservadas_ && !sostenida_) ? soloEntrada() : xcb_window_t(sostenida_);
     if (!objetivo) {
         xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
@@ -162,7 +165,7 @@ bool EntradaX::agarrar() {
         agarrado_ = true;
         return true;
     }
-    if (!bloqueada_ && soloEntrada_)
+    if (!bloqueada_ && sostenida_ && soloEntrada_)
         xcb_unmap_window(c, soloEntrada_);
     // Blocked: every event goes to the input-only window, which nobody
     // reads. Locked: ours go where they would, the rest to the lock.
@@ -227,6 +230,14 @@ void EntradaX::soltarBloqueo() {
         sosten_->soltar();
     agarrar();
     teclado();
+}
+
+void EntradaX::reservarPropias(bool reservar) {
+    if (reservar == reservadas_)
+        return;
+    reservadas_ = reservar;
+    if (x_.conexion())
+        agarrar();
 }
 
 void EntradaX::teclado() {

@@ -44,6 +44,7 @@ public:
     void activarAltTab(bool activar) override;
     void sostenerBloqueo(IdVentana ventana) override;
     void soltarBloqueo() override;
+    void reservarPropias(bool reservar) override;
     QString motivoSinBloqueo() const override;
 
     // The combinations swallowed right now: those whose plain grab succeeded
@@ -74,6 +75,7 @@ private:
     QList<Agarre> agarres_;
 
     bool bloqueada_ = false;
+    bool reservadas_ = false;
     IdVentana sostenida_ = 0;
     bool agarrado_ = true;
     quint32 soloEntrada_ = 0;
