@@ -103,6 +103,7 @@ cliente() { pgrep -u "$uid" -x qvterminales | head -n 1 || true; }
 consola() { "$bin/qvconsola" --host 127.0.0.1 --puerto "$puerto" "$@" 2>/dev/null; }
 estado() { consola "$@" | awk -F'[|]@' '$1 == "Estado_Terminal" { e = $4 } END { print e }'; }
 bloqueado() { DISPLAY="$pantalla" "$bin/agarre_x"; }
+cubierta() { DISPLAY="$pantalla" "$bin/agarre_x" --cubierta; }
 # Waits (up to 60 s, for a loaded machine) until a client other than $1
 # runs, answers the server as locked and holds the keyboard.
 esperar_bloqueo() {
@@ -137,13 +138,18 @@ como_cuenta rm -f "$carpeta/qvterminales" 2>/dev/null || true
 [ -f "$carpeta/qvterminales" ] || fallo "la cuenta borró el programa"
 como_cuenta mv "$carpeta" "$d/casa/otra" 2>/dev/null && fallo "la cuenta movió la carpeta"
 
-# Killed again and again: a new client every time, the lock never lost for long.
+# Killed again and again: a new client every time. Sampled every 50 ms,
+# the screen is covered throughout: a killed client's lock stays on screen
+# until the next one's holds.
+abiertas=0
 for i in $(seq 30); do
   p="$(cliente)"
   [ -z "$p" ] || kill -KILL "$p" 2>/dev/null || true
   sleep 0.05
+  cubierta || abiertas=$((abiertas + 1))
 done
 esperar_bloqueo "" "tras 30 muertes seguidas el terminal no volvió bloqueado"
+[ "$abiertas" = 0 ] || fallo "el escritorio se vio en $abiertas de 30 muestras mientras se mataba al cliente"
 [ ! -e "$d/terminadas" ] || fallo "las muertes se tomaron por un arranque fallido: $(cat "$d/terminadas")"
 
 # Stopped: resumed (or replaced), and the server gets its answer.

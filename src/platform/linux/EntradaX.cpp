@@ -182,6 +182,14 @@ bool EntradaX::agarrar() {
     std::free(rp);
     agarrado_ = ok;
     reintento_.start(ok ? kRenovarMs : kReintentoMs);
+    // The grab on the lock stands only once it is viewable: the lock is on
+    // screen. The windows a client before this one left behind (below) are
+    // no longer needed.
+    if (ok && sostenida_ && !bloqueada_ && !retenidasRetiradas_) {
+        retenidasRetiradas_ = true;
+        xcb_kill_client(c, XCB_KILL_ALL_TEMPORARY);
+        x_.enviar();
+    }
     return ok;
 }
 
@@ -215,6 +223,10 @@ void EntradaX::sostenerBloqueo(IdVentana ventana) {
     if (!ventana || !abrirVigia())
         return;
     sostenida_ = ventana;
+    // A client that ends without closing its windows (killed, its X
+    // connection cut) leaves the lock on screen until the next client's
+    // lock holds: between two clients the desktop never shows.
+    xcb_set_close_down_mode(x_.conexion(), XCB_CLOSE_DOWN_RETAIN_TEMPORARY);
     sosten_->sostener(quint32(ventana));
     teclado();
     // Not mapped yet when called as the window shows: the retries take it
@@ -226,6 +238,10 @@ void EntradaX::soltarBloqueo() {
     if (!sostenida_)
         return;
     sostenida_ = 0;
+    if (xcb_connection_t* c = x_.conexion()) {
+        xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_DESTROY_ALL);
+        x_.enviar();
+    }
     if (sosten_)
         sosten_->soltar();
     agarrar();

@@ -76,6 +76,7 @@ private:
 
     bool bloqueada_ = false;
     bool reservadas_ = false;
+    bool retenidasRetiradas_ = false;
     IdVentana sostenida_ = 0;
     bool agarrado_ = true;
     quint32 soloEntrada_ = 0;
