@@ -1,5 +1,7 @@
 #include "guardian/ServidorGuardian.h"
 
+#include <algorithm>
+
 #include "base/ProtocoloGuardian.h"
 #include "guardian/Diario.h"
 
@@ -114,14 +116,24 @@ void ServidorGuardian::cuentasCambiadas() {
 }
 
 void ServidorGuardian::tick() {
-    for (auto& [usuario, s] : supervisores_)
+    bool calma = true;
+    for (auto& [usuario, s] : supervisores_) {
         s->Tick();
+        calma = calma && s->EnCalma();
+    }
     anfitrion_.recogerHijos();
+    reloj_.setInterval(calma ? std::max(opciones_.tickReposoMs, opciones_.tickMs) : opciones_.tickMs);
+}
+
+void ServidorGuardian::acelerar() {
+    if (reloj_.interval() != opciones_.tickMs)
+        reloj_.start(opciones_.tickMs);
 }
 
 void ServidorGuardian::nuevasConexiones() {
     while (QLocalSocket* s = servidor_.nextPendingConnection()) {
         connect(s, &QLocalSocket::disconnected, this, [this, s] {
+            acelerar();
             const auto it = conexiones_.find(s);
             if (it != conexiones_.end()) {
                 if (it->identidad.papel == Papel::Cliente && it->saludo)
@@ -196,6 +208,8 @@ bool ServidorGuardian::atender(QLocalSocket* s, Conexion& c, const Mensaje& m) {
         return false;
     }
     const bool cliente = c.identidad.papel == Papel::Cliente;
+    if (m.orden != "LATIDO")
+        acelerar();
     if (m.orden == "SESION") {
         if (!sup->Sesion(m.campos)) {
             responder(s, "sin-display");

@@ -26,6 +26,11 @@ struct OpcionesGuardian {
     QString carpetas;  // base of the accounts' program folders
     QString grupo = QStringLiteral("qvcyber-cliente");
     int tickMs = 100;
+    // While every account is either without a session or with its client
+    // present, the tick slows down: an idle PC costs next to nothing. Any
+    // change (a connection closed, a message other than a beat) brings the
+    // fast tick back at once.
+    int tickReposoMs = 500;
     OpcionesSupervisor supervisor;
 };
 
@@ -58,6 +63,7 @@ private:
     void rechazar(QLocalSocket* s, const QByteArray& motivo);
     void cuentasCambiadas();
     void tick();
+    void acelerar();
 
     OpcionesGuardian opciones_;
     Anfitrion& anfitrion_;

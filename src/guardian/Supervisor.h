@@ -55,6 +55,9 @@ public:
     bool HaySesion() const { return sesion_.has_value(); }
     const VariablesEntorno& EntornoSesion() const;
     bool ClientePresente() const;
+    // Nothing to watch closely: no session, or its client present and no
+    // new one starting.
+    bool EnCalma() const { return !sesion_ || (ClientePresente() && !arrancado_); }
     pid_t PidCliente() const { return cliente_ ? cliente_->pid : 0; }
     pid_t PidArrancado() const { return arrancado_; }
     int FallosSeguidos() const { return fallos_; }
