@@ -12,7 +12,7 @@ paquetes=(
   libbenchmark-dev
   xvfb openbox x11-utils faketime imagemagick fonts-dejavu-core
   tint2 xterm xdotool x11-xkb-utils x11-xserver-utils
-  libcap2-bin file
+  libcap2-bin file procps
 )
 faltan=()
 for p in "${paquetes[@]}"; do

@@ -55,6 +55,28 @@ for _ in $(seq 100); do
 done
 esperar_bloqueo "" "el cliente detenido no volvió a responder"
 
+# Under the account's own service manager, what a customer would try
+# there: the user unit stopped and masked, a stop and a kill scheduled
+# through it. The client is not the unit's: nothing of it reaches the lock.
+if arrancar_gestor_usuario; then
+  install -d -o "$uid" -g "$gid" "$d/casa/.config" "$d/casa/.config/systemd" "$d/casa/.config/systemd/user"
+  install -m 0644 -o "$uid" -g "$gid" "$(dirname "$0")/../../paquete/qvterminales.service" "$d/casa/.config/systemd/user/"
+  como_gestor systemctl --user daemon-reload
+  como_gestor systemctl --user stop qvterminales.service || true
+  como_gestor systemctl --user mask qvterminales.service >/dev/null 2>&1 || true
+  bloqueado || fallo "el bloqueo cayó al parar la unidad de usuario"
+  p="$(cliente)"
+  como_gestor systemd-run --user --quiet --on-active=1 /bin/kill -STOP "$p" || fallo "systemd-run --on-active"
+  sleep 2
+  esperar_bloqueo "" "una parada programada con systemd-run dejó el terminal sin bloqueo"
+  p="$(cliente)"
+  como_gestor systemd-run --user --quiet /bin/kill -KILL "$p" || fallo "systemd-run"
+  esperar_bloqueo "$p" "una muerte por systemd-run dejó el terminal sin bloqueo"
+  parar_gestor_usuario
+else
+  echo "Sin gestor de servicios de usuario: se omiten las pruebas de la unidad de usuario."
+fi
+
 # Its X connection ended by another client: a new client, locked.
 p="$(cliente)"
 ventana="$(DISPLAY="$pantalla" xdotool search --pid "$p" 2>/dev/null | head -n 1)"

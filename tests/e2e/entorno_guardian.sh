@@ -20,6 +20,7 @@ pids=()
 limpiar() {
   set +e
   [ -n "${guardian:-}" ] && kill "$guardian" 2>/dev/null
+  parar_gestor_usuario
   pkill -KILL -u "$cuenta" 2>/dev/null
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
@@ -114,3 +115,52 @@ esperar_bloqueo() {
   fallo "${2:-el terminal no volvió bloqueado}"
 }
 
+
+# A real user service manager for the account, as a login starts it
+# (systemd --user with its own D-Bus session bus), where this machine has
+# systemd: the runtime folder, the account's delegated cgroup in each
+# hierarchy, and /run/systemd/system, without which the manager refuses to
+# run outside a booted systemd (removed again if this made it).
+gestor=""
+sd_creado=0
+arrancar_gestor_usuario() {
+  [ -x /lib/systemd/systemd ] || return 1
+  [ -d /run/systemd/system ] || { mkdir -p /run/systemd/system; sd_creado=1; }
+  local h
+  for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+    [ -e "$h/cgroup.procs" ] || continue
+    mkdir -p "$h/user.slice/user-$uid.slice/user@$uid.service"
+    chown -R "$uid:$gid" "$h/user.slice/user-$uid.slice/user@$uid.service"
+  done
+  install -d -m 0700 -o "$uid" -g "$gid" "/run/user/$uid"
+  (
+    for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+      [ -e "$h/user.slice/user-$uid.slice/user@$uid.service/cgroup.procs" ] &&
+        echo "$BASHPID" >"$h/user.slice/user-$uid.slice/user@$uid.service/cgroup.procs"
+    done
+    exec setpriv --reuid="$uid" --regid="$gid" --clear-groups env -i HOME="$d/casa" USER="$cuenta" LOGNAME="$cuenta" \
+      XDG_RUNTIME_DIR="/run/user/$uid" PATH=/usr/bin:/bin /lib/systemd/systemd --user
+  ) >"$d/gestor.log" 2>&1 &
+  gestor=$!
+  for _ in $(seq 100); do
+    [ "$(como_gestor systemctl --user is-system-running 2>/dev/null)" = running ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+como_gestor() {
+  como_cuenta XDG_RUNTIME_DIR="/run/user/$uid" DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$uid/bus" "$@"
+}
+parar_gestor_usuario() {
+  [ -n "$gestor" ] || return 0
+  kill "$gestor" 2>/dev/null
+  wait "$gestor" 2>/dev/null
+  gestor=""
+  local h
+  for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+    [ -d "$h/user.slice/user-$uid.slice" ] && find "$h/user.slice/user-$uid.slice" -depth -type d -exec rmdir {} + 2>/dev/null
+  done
+  rm -rf "/run/user/$uid"
+  [ "$sd_creado" = 0 ] || rmdir /run/systemd/system 2>/dev/null
+  sd_creado=0
+}
