@@ -5,9 +5,19 @@
 #include <sys/types.h>
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace qv::guardian {
+
+using VariablesEntorno = QList<QPair<QByteArray, QByteArray>>;
+
+// A local X11 login session of an account, as logind knows it.
+struct SesionGrafica {
+    QByteArray id;
+    QByteArray display;
+    bool operator==(const SesionGrafica&) const = default;
+};
 
 // One client to start: the program, its folder, who it runs as and its
 // environment ("K=V" each).
@@ -45,6 +55,12 @@ public:
     // Reaps every child that has ended, those no supervisor follows any
     // more (a client whose session was forgotten) included.
     virtual void recogerHijos() {}
+    // The account's active local X11 sessions that logind knows; nothing
+    // where logind does not run.
+    virtual QList<SesionGrafica> sesionesGraficas(uid_t) { return {}; }
+    // The session's variables as a process of that session (the account's,
+    // with that session id and display) has them; empty when none is found.
+    virtual VariablesEntorno entornoDeSesion(uid_t, const SesionGrafica&) { return {}; }
     virtual bool senal(pid_t pid, int senal) = 0;
     // The new process's id, or -1 when it could not be started.
     virtual pid_t arrancar(const Arranque& a) = 0;

@@ -3,10 +3,15 @@
 #include "guardian/Capacidades.h"
 #include "guardian/Diario.h"
 
+#include "base/ProtocoloGuardian.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -235,6 +240,93 @@ bool AnfitrionLinux::terminarSesion(const QByteArray& idSesion) {
         return false;
     }
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+namespace {
+
+// A short, bounded question to logind; nothing when it does not answer.
+QByteArray Loginctl(const QStringList& argumentos) {
+    static const QString programa = QStandardPaths::findExecutable(u"loginctl"_s);
+    if (programa.isEmpty() || !QFileInfo::exists(u"/run/systemd/seats"_s))
+        return {};
+    QProcess p;
+    p.start(programa, argumentos + QStringList{u"--no-pager"_s});
+    if (!p.waitForFinished(2000)) {
+        p.kill();
+        p.waitForFinished(500);
+        return {};
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+}
+
+}  // namespace
+
+QList<QByteArray> AnfitrionLinux::SesionesDeUid(const QByteArray& listado, uid_t uid) {
+    QList<QByteArray> ids;
+    for (const QByteArray& linea : listado.split('\n')) {
+        const QList<QByteArray> campos = linea.simplified().split(' ');
+        bool ok = false;
+        if (campos.size() >= 2 && campos[1].toUInt(&ok) == uid && ok)
+            ids << campos[0];
+    }
+    return ids;
+}
+
+std::optional<SesionGrafica> AnfitrionLinux::LeerSesion(const QByteArray& id, const QByteArray& propiedades) {
+    QHash<QByteArray, QByteArray> p;
+    for (const QByteArray& linea : propiedades.split('\n'))
+        if (const qsizetype igual = linea.indexOf('='); igual > 0)
+            p.insert(linea.left(igual), linea.mid(igual + 1).trimmed());
+    if (p.value("Type") != "x11" || p.value("Remote") == "yes" || p.value("Active") != "yes" ||
+        p.value("Class") != "user" || p.value("Display").isEmpty())
+        return std::nullopt;
+    return SesionGrafica{id, p.value("Display")};
+}
+
+QList<SesionGrafica> AnfitrionLinux::sesionesGraficas(uid_t uid) {
+    QList<SesionGrafica> r;
+    for (const QByteArray& id : SesionesDeUid(Loginctl({u"list-sessions"_s, u"--no-legend"_s}), uid)) {
+        const QByteArray propiedades = Loginctl({u"show-session"_s, QString::fromLatin1(id), u"-p"_s, u"Type"_s, u"-p"_s,
+                                                 u"Remote"_s, u"-p"_s, u"Active"_s, u"-p"_s, u"Class"_s, u"-p"_s,
+                                                 u"Display"_s});
+        if (const std::optional<SesionGrafica> g = LeerSesion(id, propiedades))
+            r << *g;
+    }
+    return r;
+}
+
+VariablesEntorno AnfitrionLinux::entornoDeSesion(uid_t uid, const SesionGrafica& sesion) {
+    static const QRegularExpression lineaUid(u"^Uid:\\s+(\\d+)"_s, QRegularExpression::MultilineOption);
+    const QStringList pids = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& nombre : pids) {
+        bool numero = false;
+        nombre.toInt(&numero);
+        if (!numero)
+            continue;
+        const QRegularExpressionMatch m = lineaUid.match(QString::fromLatin1(LeerArchivo(u"/proc/"_s + nombre + u"/status"_s)));
+        if (!m.hasMatch() || m.captured(1).toUInt() != uid)
+            continue;
+        VariablesEntorno variables;
+        for (const QByteArray& par : LeerArchivo(u"/proc/"_s + nombre + u"/environ"_s).split('\0')) {
+            const qsizetype igual = par.indexOf('=');
+            if (igual > 0)
+                variables.append({par.left(igual), par.mid(igual + 1)});
+        }
+        auto valor = [&variables](const QByteArray& k) {
+            for (const auto& [c, v] : variables)
+                if (c == k)
+                    return v;
+            return QByteArray();
+        };
+        if (valor("XDG_SESSION_ID") == sesion.id && valor("DISPLAY") == sesion.display) {
+            VariablesEntorno r;
+            for (const QByteArray& k : VariablesSesion())
+                if (const QByteArray v = valor(k); !v.isEmpty())
+                    r.append({k, v});
+            return r;
+        }
+    }
+    return {};
 }
 
 int AnfitrionLinux::matarUsuario(uid_t uid) {

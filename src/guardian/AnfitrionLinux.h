@@ -4,6 +4,7 @@
 #include "guardian/Anfitrion.h"
 
 #include <QElapsedTimer>
+#include <optional>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -27,6 +28,14 @@ public:
     bool terminarSesion(const QByteArray& idSesion) override;
     int matarUsuario(uid_t uid) override;
     bool pantallaViva(const QByteArray& display) const override;
+    QList<SesionGrafica> sesionesGraficas(uid_t uid) override;
+    VariablesEntorno entornoDeSesion(uid_t uid, const SesionGrafica& sesion) override;
+
+    // loginctl's answers read: the session ids of a uid in "list-sessions
+    // --no-legend", and a session of "show-session" that counts (local,
+    // X11, active, of a user) with its display.
+    static QList<QByteArray> SesionesDeUid(const QByteArray& listado, uid_t uid);
+    static std::optional<SesionGrafica> LeerSesion(const QByteArray& id, const QByteArray& propiedades);
 
     // The socket of the X server of a DISPLAY of the form ":N" or ":N.M" in
     // carpetaX11; empty for any other form (a remote or unusual display).

@@ -99,6 +99,14 @@ bool Supervisor::Sesion(const VariablesEntorno& variables) {
     VariablesEntorno nueva = SoloSesion(variables);
     if (Valor(nueva, "DISPLAY").isEmpty())
         return false;
+    const QByteArray id = Valor(nueva, "XDG_SESSION_ID");
+    for (const SesionGrafica& g : anfitrion_.sesionesGraficas(cuenta_.uid)) {
+        if (g.id == id && g.display != Valor(nueva, "DISPLAY")) {
+            anotar(u"sesión %1 rechazada: logind la tiene en la pantalla %2, no en %3"_s.arg(
+                QString::fromUtf8(id), QString::fromUtf8(g.display), QString::fromUtf8(Valor(nueva, "DISPLAY"))));
+            return false;
+        }
+    }
     const bool primera = !sesion_;
     const bool cambia = primera || *sesion_ != nueva;
     sesion_ = std::move(nueva);
@@ -142,6 +150,8 @@ void Supervisor::Fin(quint64 conexion, const QByteArray& motivo) {
     if (!cliente_ || cliente_->conexion != conexion)
         return;
     fin_ = true;
+    if (sesion_)
+        descartadaId_ = Valor(*sesion_, "XDG_SESSION_ID");
     anotar(u"el cliente %1 anuncia su cierre (%2): no se arrancará otro hasta una nueva sesión"_s.arg(cliente_->pid)
                .arg(QString::fromUtf8(motivo)));
 }
@@ -153,10 +163,46 @@ void Supervisor::Desconectada(quint64 conexion) {
     }
 }
 
-void Supervisor::Tick() {
-    if (!sesion_)
+void Supervisor::descubrir(qint64 ahora) {
+    if (descubiertoEn_ >= 0 && ahora - descubiertoEn_ < opciones_.descubrirMs)
         return;
+    descubiertoEn_ = ahora;
+    std::optional<SesionGrafica> elegida;
+    for (const SesionGrafica& g : anfitrion_.sesionesGraficas(cuenta_.uid))
+        if (!g.display.isEmpty() && g.id != descartadaId_) {
+            elegida = g;
+            break;
+        }
+    if (!elegida) {
+        vistaId_.clear();
+        vistaDesde_ = -1;
+        return;
+    }
+    if (elegida->id != vistaId_) {
+        vistaId_ = elegida->id;
+        vistaDesde_ = ahora;
+    }
+    if (ahora - vistaDesde_ < opciones_.descubrirGraciaMs)
+        return;
+    // What logind says wins over what a process of the session has.
+    VariablesEntorno entorno;
+    for (const auto& [k, v] : anfitrion_.entornoDeSesion(cuenta_.uid, *elegida))
+        if (k != "DISPLAY" && k != "XDG_SESSION_ID")
+            entorno.append({k, v});
+    entorno.append({"DISPLAY", elegida->display});
+    entorno.append({"XDG_SESSION_ID", elegida->id});
+    if (Valor(entorno, "XDG_RUNTIME_DIR").isEmpty())
+        entorno.append({"XDG_RUNTIME_DIR", "/run/user/" + QByteArray::number(cuenta_.uid)});
+    anotar(u"sesión %1 sin aviso de su lanzador: tomada de logind"_s.arg(QString::fromUtf8(elegida->id)));
+    Sesion(entorno);
+}
+
+void Supervisor::Tick() {
     const qint64 ahora = anfitrion_.ahoraMs();
+    if (!sesion_) {
+        descubrir(ahora);
+        return;
+    }
     // Without a client the display is checked at every tick: when the X
     // server ends, its client ends with it, and starting another into a
     // display that is gone would fail until the session is closed by force.
@@ -290,6 +336,7 @@ void Supervisor::fracaso(const QString& motivo) {
 
 void Supervisor::cerrarSesion() {
     const QByteArray id = Valor(*sesion_, "XDG_SESSION_ID");
+    descartadaId_ = id;
     if (!id.isEmpty() && anfitrion_.terminarSesion(id)) {
         anotar(u"sesión %1 terminada por logind"_s.arg(QString::fromUtf8(id)));
     } else {

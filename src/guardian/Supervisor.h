@@ -18,8 +18,6 @@
 
 namespace qv::guardian {
 
-using VariablesEntorno = QList<QPair<QByteArray, QByteArray>>;
-
 struct OpcionesSupervisor {
     qint64 silencioMs = 3000;       // no LATIDO for this long: the client is killed
     qint64 graciaMs = 200;          // missing for this long: a client is started
@@ -27,6 +25,12 @@ struct OpcionesSupervisor {
     int fallos = 3;                 // failed starts in a row that end the session
     qint64 esperaInicialMs = 1500;  // after the guardian's own start, for clients to reconnect
     qint64 comprobarPantallaMs = 1000;
+    // Without a registered session, logind is asked this often for one of
+    // the account's; a session it shows that no launcher has announced
+    // after descubrirGraciaMs (its autostart entry removed or hidden) gets
+    // a client all the same.
+    qint64 descubrirMs = 2000;
+    qint64 descubrirGraciaMs = 5000;
     QString estado;  // folder of the saved sessions
     QString socket;  // the guardian's, for QV_GUARDIAN
     gid_t grupoCliente = 0;
@@ -42,7 +46,9 @@ public:
     void Cargar();
     void ActualizarCuenta(const Cuenta& cuenta) { cuenta_ = cuenta; }
 
-    // SESION from the launcher or the client; false without a DISPLAY.
+    // SESION from the launcher or the client; false without a DISPLAY, or
+    // when logind knows the session it names and shows another display
+    // (the account cannot send the client to a display of its own making).
     bool Sesion(const VariablesEntorno& variables);
     // HOLA on a connection checked as this account's client.
     void Hola(quint64 conexion, pid_t pid);
@@ -72,6 +78,7 @@ private:
     };
 
     void arrancar();
+    void descubrir(qint64 ahora);
     void fracaso(const QString& motivo);
     bool restaurarAnterior();
     void cerrarSesion();
@@ -91,6 +98,13 @@ private:
     qint64 esperaHasta_ = 0;
     qint64 pantallaComprobada_ = -1;
     bool fin_ = false;
+    // Discovery through logind: when it was last asked, since when each
+    // unannounced session has been seen, and the session this guardian
+    // ended (or whose client chose to end), never taken up again.
+    qint64 descubiertoEn_ = -1;
+    QByteArray vistaId_;
+    qint64 vistaDesde_ = -1;
+    QByteArray descartadaId_;
     int fallos_ = 0;
     int arranques_ = 0;
 };

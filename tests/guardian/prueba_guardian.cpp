@@ -55,6 +55,10 @@ public:
     char estado(pid_t pid) const override { return procesos.value(pid, 0); }
     bool vivo(pid_t pid) override { return procesos.contains(pid); }
     QHash<pid_t, int> finales;  // how a process that is gone ended
+    QList<SesionGrafica> logind;  // what logind shows of the account
+    VariablesEntorno entornoLogind;
+    QList<SesionGrafica> sesionesGraficas(uid_t) override { return logind; }
+    VariablesEntorno entornoDeSesion(uid_t, const SesionGrafica&) override { return entornoLogind; }
     int senalFinal(pid_t pid) const override { return finales.value(pid); }
     bool senal(pid_t pid, int s) override {
         senales.append({pid, s});
@@ -162,6 +166,9 @@ private slots:
     void silencioMataYArranca();
     void sesentaMuertesSesentaArranques();
     void arranquesFallidosCierranSesion();
+    void sesionDescubiertaPorLogind();
+    void sesionQueLogindDesmiente();
+    void lecturaDeLoginctl();
     void muertesAntesDeSaludar_data();
     void muertesAntesDeSaludar();
     void sinLogindMataLosProcesosDeLaCuenta();
@@ -388,6 +395,61 @@ void PruebaGuardian::arranquesFallidosCierranSesion() {
     e.avanzar(300);
     QCOMPARE(e.maquina.arranques.size(), 4);
     QCOMPARE(e.sup->FallosSeguidos(), 0);
+}
+
+// The launcher never announced the session (its autostart entry removed or
+// hidden): once logind has shown it for the grace time, a client starts in
+// it with logind's display and id and the rest of a session process's
+// variables. A session the guardian had to end is not taken up again.
+void PruebaGuardian::sesionDescubiertaPorLogind() {
+    Escena e;
+    e.maquina.arrancadosMueren = true;
+    e.maquina.logind = {{"c5", ":7"}};
+    e.maquina.entornoLogind = {{"DISPLAY", ":99"}, {"XDG_SESSION_ID", "c9"}, {"XAUTHORITY", "/run/user/5001/xauth"}};
+    e.avanzar(4000);
+    QVERIFY(e.maquina.arranques.isEmpty());
+    e.avanzar(3000);
+    QVERIFY(!e.maquina.arranques.isEmpty());
+    const Arranque& a = e.maquina.arranques.first();
+    for (const char* v : {"DISPLAY=:7", "XDG_SESSION_ID=c5", "XAUTHORITY=/run/user/5001/xauth", "XDG_RUNTIME_DIR=/run/user/5001"})
+        QVERIFY2(a.entorno.contains(v), v);
+    QVERIFY(!a.entorno.contains("DISPLAY=:99"));
+    // It never starts: the session is ended, and stays ended for the guardian.
+    e.avanzar(2000);
+    QCOMPARE(e.maquina.terminadas, QList<QByteArray>{"c5"});
+    const qsizetype arranques = e.maquina.arranques.size();
+    e.avanzar(20000);
+    QCOMPARE(e.maquina.arranques.size(), arranques);
+    // A new login is a new session.
+    e.maquina.arrancadosMueren = false;
+    e.maquina.logind = {{"c6", ":7"}};
+    e.avanzar(8000);
+    QCOMPARE(e.maquina.arranques.size(), arranques + 1);
+}
+
+// The account names a display of its own for a session logind knows
+// elsewhere: refused, nothing starts there.
+void PruebaGuardian::sesionQueLogindDesmiente() {
+    Escena e;
+    e.maquina.logind = {{"7", ":0"}};
+    QVERIFY(!e.sesion("7"));
+    QVERIFY(!e.sup->HaySesion());
+    e.maquina.logind = {{"7", ":3"}};
+    QVERIFY(e.sesion("7"));
+}
+
+void PruebaGuardian::lecturaDeLoginctl() {
+    const QByteArray listado = "     2 1000 ana   seat0 tty2\n     c5 5001 cliente1 seat0 tty7\n   c6 5001 cliente1\n";
+    QCOMPARE(AnfitrionLinux::SesionesDeUid(listado, 5001), (QList<QByteArray>{"c5", "c6"}));
+    QCOMPARE(AnfitrionLinux::SesionesDeUid(listado, 0), QList<QByteArray>{});
+    const QByteArray buena = "Type=x11\nRemote=no\nActive=yes\nClass=user\nDisplay=:0\n";
+    QCOMPARE(AnfitrionLinux::LeerSesion("c5", buena), std::optional<SesionGrafica>(SesionGrafica{"c5", ":0"}));
+    for (const QByteArray& mala :
+         {QByteArray("Type=wayland\nRemote=no\nActive=yes\nClass=user\nDisplay=\n"),
+          QByteArray("Type=x11\nRemote=yes\nActive=yes\nClass=user\nDisplay=:0\n"),
+          QByteArray("Type=x11\nRemote=no\nActive=no\nClass=user\nDisplay=:0\n"),
+          QByteArray("Type=x11\nRemote=no\nActive=yes\nClass=greeter\nDisplay=:0\n"), QByteArray()})
+        QVERIFY(!AnfitrionLinux::LeerSesion("c5", mala));
 }
 
 void PruebaGuardian::muertesAntesDeSaludar_data() {
