@@ -23,6 +23,10 @@ read -r _ rg eg sg _ < <(grep '^Gid:' "/proc/$p/status")
 [ "$(grep -c '^Uid:.*'"$uid"'.*'"$uid"'.*'"$uid" "/proc/$p/status")" = 1 ] || fallo "usuario del cliente"
 como_cuenta cat "/proc/$p/environ" >/dev/null 2>&1 && fallo "la cuenta lee el entorno del cliente"
 
+# Its start with the session is the system-wide entry's, not one in the
+# account's home that the account could change.
+[ ! -e "$d/casa/.config/autostart/qvterminales.desktop" ] || fallo "el cliente escribió una entrada de autoinicio en la casa de la cuenta"
+
 # The client's files, from the account: not readable, not writable, not removable.
 como_cuenta cat "$carpeta/QVTerminales" >/dev/null 2>&1 && fallo "la cuenta lee la base de datos"
 como_cuenta ls "$carpeta" >/dev/null 2>&1 && fallo "la cuenta lista la carpeta"

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace qv {
 
 namespace {
@@ -23,13 +25,21 @@ QString lanzadorAutoinicio() {
                                                                                                      : QString();
 }
 
+// A client the guardian started (told where to report, and running with the
+// client group) starts with the session through the system-wide entry that
+// the set-up writes; an entry in the account's home would only be the
+// account's to change.
+QString carpetaAutoinicio() {
+    if (!qEnvironmentVariableIsEmpty("QV_GUARDIAN") && ::getegid() != ::getgid())
+        return {};
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("autostart"));
+}
+
 }  // namespace
 
 PlataformaLinux::PlataformaLinux()
-    : registro_(carpetaRegistro(), carpetaRegistroMaquina(),
-                QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                    .filePath(QStringLiteral("autostart")),
-                lanzadorAutoinicio()),
+    : registro_(carpetaRegistro(), carpetaRegistroMaquina(), carpetaAutoinicio(), lanzadorAutoinicio()),
       ventanas_(x_),
       entrada_(x_),
       pantalla_(x_) {}

@@ -78,7 +78,9 @@ QString RegistroLinux::lineaExec(const QString& orden) {
 }
 
 void RegistroLinux::alEscribir(RaizRegistro raiz) {
-    if (raiz != RaizRegistro::UsuarioActual)
+    // No folder: the start with the session is somebody else's (the
+    // guardian's system-wide entry), and the account's own is left alone.
+    if (raiz != RaizRegistro::UsuarioActual || carpetaAutoinicio_.isEmpty())
         return;
     const std::optional<QString> valor = leerTexto(raiz, claveRun(), valorRun());
     if (conocido_ && valor == sincronizado_)

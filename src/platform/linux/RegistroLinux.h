@@ -13,7 +13,8 @@ namespace qv {
 
 class RegistroLinux : public RegistroArchivo {
 public:
-    // carpetaAutoinicio: the XDG autostart folder (~/.config/autostart);
+    // carpetaAutoinicio: the XDG autostart folder (~/.config/autostart), or
+    // empty to keep no entry;
     // lanzador: when not empty, the entry's Exec instead of the Run value.
     RegistroLinux(QString carpetaUsuario, QString carpetaMaquina, QString carpetaAutoinicio,
                   QString lanzador = QString());
