@@ -110,6 +110,7 @@ private slots:
     void cerrarVentanasAbiertas();
     void cerrarVentanasExplorer();
     void procesosDeLaSesion();
+    void procesosInicialesTrasReiniciar();
     void listaBlanca();
     void listaBlancaSinBloqueoExes();
     void listaBlancaSoloEnSesion();
@@ -345,6 +346,32 @@ void PruebaRestricciones::procesosDeLaSesion() {
     QVERIFY(!m.r.CerrarExes().ProcesosIniciales().contains(u"VLC"_s));
     m.r.CerrarProcesosSesion();
     QCOMPARE(terminados(m).mid(5), QList<qint64>({reproductor}));
+}
+
+// A client started again in the middle of the session takes the set its
+// first start recorded, not what the customer runs by then; the next login
+// session records its own.
+void PruebaRestricciones::procesosInicialesTrasReiniciar() {
+    MundoRestricciones m;
+    ProcesosSimulados& p = m.procesos();
+    p.anadir(u"/usr/bin/nautilus"_s);
+    m.r.GuardarProcesosIniciales();
+    QCOMPARE(m.r.CerrarExes().ProcesosIniciales(), QSet<QString>({u"NAUTILUS"_s}));
+    QVERIFY(QFile::exists(m.r.CerrarExes().ArchivoProcesosIniciales()));
+
+    // The customer's terminal runs as the client is started again.
+    p.anadir(u"/usr/bin/xterm"_s);
+    TRestriccionCerrarExes reiniciado(m.base, nullptr, &m.ini);
+    reiniciado.GuardarProcesosIniciales();
+    QCOMPARE(reiniciado.ProcesosIniciales(), QSet<QString>({u"NAUTILUS"_s}));
+
+    // Another login session (another display here) is recorded afresh.
+    const QByteArray pantalla = qgetenv("DISPLAY");
+    qputenv("DISPLAY", pantalla + ".otra");
+    TRestriccionCerrarExes otraSesion(m.base, nullptr, &m.ini);
+    otraSesion.GuardarProcesosIniciales();
+    qputenv("DISPLAY", pantalla);
+    QCOMPARE(otraSesion.ProcesosIniciales(), QSet<QString>({u"NAUTILUS"_s, u"XTERM"_s}));
 }
 
 // During a session the whitelist ends what may not run at its second look,
