@@ -88,6 +88,22 @@ ventana="$(DISPLAY="$pantalla" xdotool search --pid "$p" 2>/dev/null | head -n 1
 DISPLAY="$pantalla" xkill -id "$ventana" >/dev/null 2>&1 || true
 esperar_bloqueo "$p" "tras cortarle la conexión X el cliente no volvió"
 
+# A customer's session: the client killed in its middle comes back into the
+# same session, the server is told so, and it locks again at its end.
+consola 'AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@' >/dev/null
+[ "$(estado Iniciar_Sesion_Usuario)" = 1 ] || fallo "no abrió la sesión"
+p="$(cliente)"
+kill -KILL "$p"
+for _ in $(seq 600); do
+  q="$(cliente)"
+  [ -n "$q" ] && [ "$q" != "$p" ] && [ "$(estado Comunicar_Estado 3)" = 1 ] && break
+  sleep 0.1
+done
+[ "$(estado Comunicar_Estado 3)" = 1 ] || fallo "tras matarlo en plena sesión el cliente no volvió a la sesión"
+[ "$(estado Finalizar_Sesion_Usuario)" = 2 ] || fallo "no cerró la sesión"
+[ "$(estado Inicializar_Terminal)" = 0 ] || fallo "no quedó libre"
+esperar_bloqueo "" "al acabar la sesión el terminal no volvió bloqueado"
+
 # The guardian itself killed: the client holds the lock; the guardian's
 # next run finds it and guards it again.
 kill -KILL "$guardian"; wait "$guardian" 2>/dev/null || true
