@@ -134,13 +134,7 @@ void ServidorGuardian::nuevasConexiones() {
     while (QLocalSocket* s = servidor_.nextPendingConnection()) {
         connect(s, &QLocalSocket::disconnected, this, [this, s] {
             acelerar();
-            const auto it = conexiones_.find(s);
-            if (it != conexiones_.end()) {
-                if (it->identidad.papel == Papel::Cliente && it->saludo)
-                    if (Supervisor* sup = SupervisorDe(it->identidad.usuario))
-                        sup->Desconectada(it->id);
-                conexiones_.erase(it);
-            }
+            olvidarConexion(s);
             s->deleteLater();
         });
         const std::optional<Credenciales> credenciales = CredencialesDe(static_cast<int>(s->socketDescriptor()));
@@ -260,14 +254,19 @@ void ServidorGuardian::responder(QLocalSocket* s, const QByteArray& motivoError)
     s->write(*Codificar(r));
 }
 
-void ServidorGuardian::rechazar(QLocalSocket* s, const QByteArray& motivo) {
+void ServidorGuardian::olvidarConexion(QLocalSocket* s) {
     const auto it = conexiones_.find(s);
-    if (it != conexiones_.end()) {
-        if (it->identidad.papel == Papel::Cliente && it->saludo)
-            if (Supervisor* sup = SupervisorDe(it->identidad.usuario))
-                sup->Desconectada(it->id);
-        conexiones_.erase(it);
-    }
+    if (it == conexiones_.end())
+        return;
+    // A client's connection gone: its supervisor hears of it at once.
+    if (it->identidad.papel == Papel::Cliente && it->saludo)
+        if (Supervisor* sup = SupervisorDe(it->identidad.usuario))
+            sup->Desconectada(it->id);
+    conexiones_.erase(it);
+}
+
+void ServidorGuardian::rechazar(QLocalSocket* s, const QByteArray& motivo) {
+    olvidarConexion(s);
     responder(s, motivo);
     s->disconnectFromServer();
 }

@@ -64,6 +64,7 @@ private:
     void cuentasCambiadas();
     void tick();
     void acelerar();
+    void olvidarConexion(QLocalSocket* s);
 
     OpcionesGuardian opciones_;
     Anfitrion& anfitrion_;
