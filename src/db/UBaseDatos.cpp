@@ -34,9 +34,15 @@ const char* const kAjustesLectura =
 // ignored on the next open) and loses at most the transaction that was being
 // written. A rollback journal with a full sync is just as safe but needs
 // three flushes per commit instead of one.
+//
+// The engine is built to overwrite every page a delete frees, so pruning
+// the log rewrote and enciphered some hundred pages of zeros per prune. The
+// file is enciphered and rebuilt without free pages at every open, so the
+// zeros hid nothing that the key does not already open.
 const char* const kAjustesEscritura =
     "PRAGMA journal_mode = WAL;"
-    "PRAGMA synchronous = FULL;";
+    "PRAGMA synchronous = FULL;"
+    "PRAGMA secure_delete = OFF;";
 
 // Rounds of the key derivation. The database password is a constant of the
 // program, so a slow derivation buys nothing against someone who holds the
