@@ -4,7 +4,7 @@
 # Startup: from the process start to the journal line that ends the startup
 # sequence (priority back to normal). Idle: CPU time used and resident memory
 # over the idle window. Goals: startup < 1 s, idle CPU < 0.5 % of one core,
-# resident memory < 80 MB.
+# resident memory < 60 MB, the browser engine not mapped.
 set -euo pipefail
 build="${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
 segundos="${2:-60}"
@@ -30,4 +30,7 @@ tics=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 c0=$(cpu); sleep "$segundos"; c1=$(cpu)
 echo "cpu_reposo_pct $(awk -v a="$c0" -v b="$c1" -v t="$tics" -v s="$segundos" 'BEGIN{printf "%.3f", (b-a)/t/s*100}')"
-echo "memoria_residente_mb $(awk '/VmRSS/{printf "%.1f", $2/1024}' "/proc/$pid/status")"
+mb=$(awk '/VmRSS/{printf "%.1f", $2/1024}' "/proc/$pid/status")
+echo "memoria_residente_mb $mb (meta < 60) -> $(awk -v m="$mb" 'BEGIN{print (m < 60) ? "cumple" : "NO CUMPLE"}')"
+# A locked terminal shows no web page: the engine's library has no business here.
+echo "webengine_mapeado $(grep -c 'libQt6WebEngineCore' "/proc/$pid/maps" || true)"

@@ -2,7 +2,8 @@
 // write of the terminal number included), against a minimal Qt echo server
 // that answers each line with itself, both served by the same event loop as
 // the client. Median and 99th percentile of each over the same number of
-// requests; the goal is a median within 3 times the echo server's. A third
+// requests; the goal is a median within 1.2 times the echo server's, printed
+// as the last line. A third
 // case, Iniciar_Sesion_Usuario to a free terminal, is answered with the same
 // Estado_Terminal and writes nothing: it shows what the link itself costs.
 //
@@ -17,6 +18,8 @@
 #include "db/BaseDatosInicial.h"
 #include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
+
+#include "InformeRazon.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -88,6 +91,8 @@ Cifras medir(benchmark::State& estado, TClienteTerminal& cliente, const QString&
 }
 
 Cifras eco;
+Cifras comunicar;
+constexpr double kMeta = 1.2;
 
 void BM_EcoQt(benchmark::State& estado) {
     Eco servidor;
@@ -106,23 +111,24 @@ void informar(benchmark::State& estado, const char* caso, const Cifras& c) {
     estado.counters["veces_eco_p99"] = c.p99 / eco.p99;
     std::fprintf(stderr,
                  "%s: mediana %.1f us, p99 %.1f us; eco: mediana %.1f us, p99 %.1f us; "
-                 "%.2f veces el eco (objetivo: 3 como mucho) -> %s\n",
-                 caso, c.mediana, c.p99, eco.mediana, eco.p99, c.mediana / eco.mediana,
-                 c.mediana <= 3 * eco.mediana ? "cumple" : "NO CUMPLE");
+                 "%.2f veces el eco\n",
+                 caso, c.mediana, c.p99, eco.mediana, eco.p99, c.mediana / eco.mediana);
 }
 
-void terminal(benchmark::State& estado, const QString& orden, const char* caso) {
+Cifras terminal(benchmark::State& estado, const QString& orden, const char* caso) {
     Terminal t;
     TClienteTerminal cliente;
     if (!cliente.Conectar(u"127.0.0.1"_s, static_cast<quint16>(t.puerto), 30000)) {
         estado.SkipWithError("no terminal");
-        return;
+        return {};
     }
-    informar(estado, caso, medir(estado, cliente, orden, u"Estado_Terminal"_s));
+    const Cifras c = medir(estado, cliente, orden, u"Estado_Terminal"_s);
+    informar(estado, caso, c);
+    return c;
 }
 
 void BM_ComunicarEstado(benchmark::State& estado) {
-    terminal(estado, u"Comunicar_Estado|@7|@"_s, "Comunicar_Estado -> Estado_Terminal");
+    comunicar = terminal(estado, u"Comunicar_Estado|@7|@"_s, "Comunicar_Estado -> Estado_Terminal");
 }
 
 void BM_EstadoSinEscritura(benchmark::State& estado) {
@@ -140,5 +146,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::InformarRazon("Comunicar_Estado / eco, medianas", comunicar.mediana, eco.mediana, kMeta,
+                         bench::Meta::ComoMucho);
     return 0;
 }

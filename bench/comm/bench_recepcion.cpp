@@ -2,13 +2,15 @@
 // (offscreen) and its progress updated, against a plain copy of the same
 // bytes from a socket to a disk file by a Qt server on the same event loop,
 // measured in the same run. The sender is the same in both: a thread that
-// writes the file from the page cache. Goal: the reception at 80 % or more of
-// the plain copy's throughput.
+// writes the file from the page cache. Goal: the reception at 90 % or more of
+// the plain copy's throughput, printed as the last line.
 //
 //   bench_recepcion [--benchmark_repetitions=...]
 #include "comm/EmisorArchivos.h"
 #include "comm/RecepcionArchivos.h"
 #include "screens/UfrmRecibirArchivos.h"
+
+#include "InformeRazon.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -34,11 +36,6 @@ constexpr int kEspera = 120000;
 QTemporaryDir* carpeta = nullptr;
 QString origen;
 std::vector<double> tiemposPlana, tiemposRecepcion;
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 void prepararOrigen() {
     origen = carpeta->filePath(u"origen.bin"_s);
@@ -139,11 +136,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // Throughput ratio of the medians: the plain copy's time over the reception's.
-    const double plana = mediana(tiemposPlana), recepcion = mediana(tiemposRecepcion);
-    if (plana > 0 && recepcion > 0) {
-        const double proporcion = plana / recepcion;
-        std::printf("recepción / copia plana (medianas %.0f ms / %.0f ms): %.0f %% (objetivo >= 80 %%): %s\n",
-                    recepcion * 1000, plana * 1000, proporcion * 100, proporcion >= 0.8 ? "cumplido" : "NO cumplido");
-    }
+    const double plana = bench::Mediana(tiemposPlana), recepcion = bench::Mediana(tiemposRecepcion);
+    if (plana > 0 && recepcion > 0)
+        std::printf("medianas: recepción %.0f ms, copia plana %.0f ms\n", recepcion * 1000, plana * 1000);
+    bench::InformarRazon("recepción / copia plana, caudal", plana, recepcion, 0.9, bench::Meta::ComoMinimo);
     return 0;
 }

@@ -3,8 +3,9 @@
 //   BM_Abrir       Conectar with its compaction, log table of 50000 rows
 //   BM_EntradaLog  one log entry at 50001 rows, so it prunes first
 //   BM_Setter      one write-through setter of the session record
-// Goals: open < 300 ms, log entry < 5 ms, setter < 2 ms; the ratios to the
-// plain file show what the cipher costs. QV_BENCH_DIR chooses the folder
+// Goals, as ratios of the medians to the plain file's in the same run (the
+// last lines printed): open at most 1.5 times, log entry at most 1.2 times;
+// the setter under 2 ms. QV_BENCH_DIR chooses the folder
 // (default: the current one), which should be on a real disk: the flushes
 // are part of what is measured.
 #include "db/BaseDatosInicial.h"
@@ -13,8 +14,11 @@
 #include "db/UBDLog.h"
 #include "db/UBaseDatos.h"
 
+#include "InformeRazon.h"
+
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -26,6 +30,11 @@ using namespace qv;
 namespace {
 
 constexpr int kFilasLog = 50000;
+
+// Milliseconds of each timed iteration, per case: [cifrada].
+std::vector<double> tiemposAbrir[2], tiemposEntrada[2], tiemposSetter[2];
+
+double ms(const QElapsedTimer& reloj) { return static_cast<double>(reloj.nsecsElapsed()) / 1e6; }
 
 QString carpetaBase() {
     const QByteArray d = qgetenv("QV_BENCH_DIR");
@@ -70,9 +79,12 @@ void BM_Abrir(benchmark::State& state) {
     const bool cifrada = state.range(0) != 0;
     Terminal t(cifrada, kFilasLog);
     t.bd->Desconectar();
+    QElapsedTimer reloj;
     for (auto _ : state) {
+        reloj.start();
         TBaseDatos bd(t.ruta, clave(cifrada));
         bd.Conectar();
+        tiemposAbrir[cifrada].push_back(ms(reloj));
         state.PauseTiming();
         bd.Desconectar();
         state.ResumeTiming();
@@ -84,8 +96,11 @@ void BM_EntradaLog(benchmark::State& state) {
     const bool cifrada = state.range(0) != 0;
     Terminal t(cifrada, kFilasLog + 1);
     TBDLog log(*t.bd);
+    QElapsedTimer reloj;
     for (auto _ : state) {
+        reloj.start();
         log.RegistrarInicio();
+        tiemposEntrada[cifrada].push_back(ms(reloj));
         state.PauseTiming();
         // Back to 50001 rows: the pruned block returns below the oldest row.
         TConsulta q(*t.bd, u"select min(ID) as Menor, count(*) as Cuenta from Log"_s);
@@ -105,11 +120,32 @@ void BM_Setter(benchmark::State& state) {
     TBDEstadoConexion estado(*t.bd);
     estado.LimpiarYGuardar();
     qint32 minutos = 0;
-    for (auto _ : state)
+    QElapsedTimer reloj;
+    for (auto _ : state) {
+        reloj.start();
         estado.SetTiempoUsado(++minutos);
+        tiemposSetter[cifrada].push_back(ms(reloj));
+    }
 }
 BENCHMARK(BM_Setter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    using bench::InformarRazon;
+    using bench::Mediana;
+    using bench::Meta;
+    InformarRazon("abrir con compactación, cifrada / sin cifrar", Mediana(tiemposAbrir[1]), Mediana(tiemposAbrir[0]),
+                  1.5, Meta::ComoMucho);
+    InformarRazon("entrada del log, cifrada / sin cifrar", Mediana(tiemposEntrada[1]), Mediana(tiemposEntrada[0]), 1.2,
+                  Meta::ComoMucho);
+    const double setter = Mediana(tiemposSetter[1]);
+    if (setter > 0)
+        std::printf("setter cifrado: mediana %.2f ms (meta < 2 ms) -> %s\n", setter, setter < 2 ? "cumple" : "NO CUMPLE");
+    return 0;
+}

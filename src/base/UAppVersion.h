@@ -17,6 +17,8 @@ public:
 
 private:
     unsigned partes_[4];
+    // [conPuntos][n]; n = 0 is empty.
+    QString textos_[2][5];
 };
 
 }  // namespace qv

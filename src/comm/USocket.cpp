@@ -58,9 +58,14 @@ quint16 TSocketVB::PuertoEscucha() const { return servidor_->serverPort(); }
 
 QString TSocketVB::GetDireccionLocal() const {
     if (Conectado()) {
-        bool ok = false;
-        const quint32 v4 = peer_->localAddress().toIPv4Address(&ok);
-        return ok ? QHostAddress(v4).toString() : peer_->localAddress().toString();
+        // A connection's own address does not change: it goes into every
+        // state report, so its text is made once per connection.
+        if (direccionLocal_.isEmpty()) {
+            bool ok = false;
+            const quint32 v4 = peer_->localAddress().toIPv4Address(&ok);
+            direccionLocal_ = ok ? QHostAddress(v4).toString() : peer_->localAddress().toString();
+        }
+        return direccionLocal_;
     }
     return servidor_->isListening() ? servidor_->serverAddress().toString() : QString();
 }
@@ -149,6 +154,7 @@ void TSocketVB::AlConectar() {
             continue;
         }
         peer_ = s;
+        direccionLocal_.clear();
         buffer_.Limpiar();
         desbordeRegistrado_ = false;
         s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -199,6 +205,7 @@ void TSocketVB::SoltarPeer() {
         return;
     QTcpSocket* s = peer_;
     peer_ = nullptr;
+    direccionLocal_.clear();
     s->disconnect(this);
     s->flush();
     s->disconnectFromHost();

@@ -104,6 +104,7 @@ private:
 
     QTcpServer* servidor_;
     QPointer<QTcpSocket> peer_;
+    mutable QString direccionLocal_;
     TBufferLineas buffer_;
     QTimer temporizadorResto_;
     TServidoresPermitidos permitidos_;

@@ -2,6 +2,7 @@
 
 #include "db/UBaseDatos.h"
 
+#include "db/AveriasConexion.h"
 #include "db/Motor.h"
 
 using namespace Qt::StringLiterals;
@@ -27,7 +28,9 @@ TConsulta::TConsulta(sqlite3* conexion, const QString& sql) : conexion_(conexion
     if (!conexion_)
         throw EBDException(u"La base de datos no está conectada."_s);
     const QByteArray texto = sql.toUtf8();
-    if (sqlite3_prepare_v2(conexion_, texto.constData(), int(texto.size()), &sentencia_, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_prepare_v2(conexion_, texto.constData(), int(texto.size()), &sentencia_, nullptr);
+        rc != SQLITE_OK) {
+        NotarFalloMotor(conexion_, rc);
         const QString m = mensajeMotor(conexion_);
         sqlite3_finalize(sentencia_);
         throw EBDException(m);
@@ -104,6 +107,7 @@ bool TConsulta::Siguiente() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    NotarFalloMotor(conexion_, rc);
     throw EBDException(mensajeMotor(conexion_));
 }
 

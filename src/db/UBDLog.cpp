@@ -29,13 +29,27 @@ void TBDLog::registrar(quint8 tipo, const QString& notas) {
     // Count, prune and insert as one change: one flush, and no entry lost
     // to a prune that was cut short.
     TTransaccion t(bd());
-    TConsulta q(bd(), u"select count(*) as Cuenta from Log"_s);
-    q.Siguiente();
-    if (q.Entero(u"Cuenta"_s) > kMaximoFilas)
+    if (sobrepasaMaximo())
         EjecutarSQL(
             u"delete from Log where ID between (select MIN(ID) from Log) and ((select MIN(ID) from Log) + 2000)"_s);
     Insertar();
     t.Confirmar();
+}
+
+bool TBDLog::sobrepasaMaximo() {
+    // The IDs are the table's keys, so the span from the lowest to the
+    // highest bounds the count from above in two lookups. Only a span past
+    // the limit needs the count itself, which reads every page of the log
+    // (and, the first time after the open, deciphers each of them).
+    {
+        TConsulta q(bd(), u"select (select MIN(ID) from Log) as Menor, (select MAX(ID) from Log) as Mayor"_s);
+        q.Siguiente();
+        if (q.EsNulo(u"Menor"_s) || q.Entero(u"Mayor"_s) - q.Entero(u"Menor"_s) < kMaximoFilas)
+            return false;
+    }
+    TConsulta q(bd(), u"select count(*) as Cuenta from Log"_s);
+    q.Siguiente();
+    return q.Entero(u"Cuenta"_s) > kMaximoFilas;
 }
 
 void TBDLog::RegistrarInicio() { registrar(0, u"Iniciando programa"_s); }

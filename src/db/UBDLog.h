@@ -57,6 +57,7 @@ public:
 
 private:
     void registrar(quint8 tipo, const QString& notas);
+    bool sobrepasaMaximo();
 
     TAplicacionBase* app_ = nullptr;
     quint8 tipo_ = 0;

@@ -2,7 +2,9 @@
 
 #include "base/Utilidades.h"
 #include "db/ArchivosDiario.h"
+#include "db/AveriasConexion.h"
 #include "db/Consulta.h"
+#include "db/MarcaCierre.h"
 #include "db/Motor.h"
 #include "platform/ArchivoSeguro.h"
 
@@ -32,9 +34,15 @@ const char* const kAjustesLectura =
 // ignored on the next open) and loses at most the transaction that was being
 // written. A rollback journal with a full sync is just as safe but needs
 // three flushes per commit instead of one.
+//
+// The engine is built to overwrite every page a delete frees, so pruning
+// the log rewrote and enciphered some hundred pages of zeros per prune. The
+// file is enciphered and rebuilt without free pages at every open, so the
+// zeros hid nothing that the key does not already open.
 const char* const kAjustesEscritura =
     "PRAGMA journal_mode = WAL;"
-    "PRAGMA synchronous = FULL;";
+    "PRAGMA synchronous = FULL;"
+    "PRAGMA secure_delete = OFF;";
 
 // Rounds of the key derivation. The database password is a constant of the
 // program, so a slow derivation buys nothing against someone who holds the
@@ -160,7 +168,8 @@ void CopiarBaseDatos(const QString& origen, const QString& password, const QStri
 
 void EjecutarSQL(sqlite3* conexion, const QString& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(conexion, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(conexion, sql.toUtf8().constData(), nullptr, nullptr, &error); rc != SQLITE_OK) {
+        NotarFalloMotor(conexion, rc);
         const QString m = error ? QString::fromUtf8(error) : mensajeMotor(conexion);
         sqlite3_free(error);
         throw EBDException(m);
@@ -203,8 +212,14 @@ void TBaseDatos::Conectar() {
     try {
         if (!QFileInfo(rutaArchivo_).isFile())
             throw EBDException(formato(u"La base de datos que está en \"%s\" no existe."_s, {rutaArchivo_}));
-        Compactar();
+        // Taken away before anything else: from here on this run is what the
+        // next start has to judge.
+        const bool cierreLimpio = TMarcaCierre(rutaArchivo_).Retirar();
+        // The compaction reads every row; failing, it may have met a damaged
+        // page, so the whole file is checked then too.
+        const bool compactada = Compactar();
         sqlite3* c = AbrirConClave(rutaArchivo_, password_);
+        RetirarAveria(c);
         try {
             // A file can open and still be damaged or not be ours; found here,
             // the caller restores the backup instead of failing later on.
@@ -214,8 +229,15 @@ void TBaseDatos::Conectar() {
             // as the switch empties the page cache that the reading fills.
             exigirTablas(c, tablas_);
             EjecutarSQL(c, QString::fromLatin1(kAjustesEscritura));
-            comprobarPaginas(c);
+            // Reading every page costs more than the compaction itself on a
+            // large log; a file the last run closed cleanly and that was just
+            // rebuilt row by row without a fault needs no second reading.
+            if (!cierreLimpio || !compactada) {
+                ++comprobacionesCompletas_;
+                comprobarPaginas(c);
+            }
         } catch (...) {
+            RetirarAveria(c);
             sqlite3_close(c);
             throw;
         }
@@ -230,11 +252,16 @@ void TBaseDatos::Conectar() {
 void TBaseDatos::Desconectar() {
     if (!conexion_)
         return;
+    const bool averiada = RetirarAveria(conexion_);
     // Closing the last connection folds the write-ahead log back into the
     // file and removes it, so the file alone is the whole database again.
-    sqlite3_close_v2(conexion_);
+    const bool cerrada = sqlite3_close_v2(conexion_) == SQLITE_OK;
     conexion_ = nullptr;
     conectado_ = false;
+    // A log still beside the file (a statement left open, another
+    // connection) means the file alone is not the database yet.
+    if (cerrada && !averiada && QFileInfo(rutaArchivo_ + u"-wal"_s).size() == 0)
+        TMarcaCierre(rutaArchivo_).Poner();
 }
 
 bool TBaseDatos::Compactar() {

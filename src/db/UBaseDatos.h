@@ -31,12 +31,16 @@ public:
     TBaseDatos(const TBaseDatos&) = delete;
     TBaseDatos& operator=(const TBaseDatos&) = delete;
 
-    // Compacts the file, opens it and checks it (ComprobarBaseDatos). Does
-    // nothing when already open. Raises EBDException, and stays closed:
+    // Compacts the file, opens it and checks it: its tables always, every
+    // page (ComprobarBaseDatos) unless the last run closed it cleanly, met no
+    // fault of the file, and the compaction read it whole. Does nothing when
+    // already open. Raises EBDException, and stays closed:
     // "La base de datos que está en \"%s\" no existe." for a missing file,
     // the engine's message for any other failure, a damaged file or a
     // missing table included.
     virtual void Conectar();
+    // Closes the file; a clean close with no fault met in the run leaves the
+    // marker (TMarcaCierre) that spares the next open its reading of every page.
     void Desconectar();
     bool Conectado() const { return conectado_; }
     const QString& RutaArchivo() const { return rutaArchivo_; }
@@ -55,6 +59,10 @@ public:
     const QStringList& TablasNecesarias() const { return tablas_; }
     void FijarTablasNecesarias(QStringList tablas) { tablas_ = std::move(tablas); }
 
+    // How many opens of this object read every page; lets the tests see
+    // which opens did.
+    int ComprobacionesCompletas() const { return comprobacionesCompletas_; }
+
     // The open engine handle; nullptr while disconnected.
     sqlite3* conexion() const { return conexion_; }
 
@@ -68,6 +76,7 @@ private:
     QStringList tablas_ = TablasEsquema();
     sqlite3* conexion_ = nullptr;
     bool conectado_ = false;
+    int comprobacionesCompletas_ = 0;
 };
 
 // Opens an engine handle on an existing file with the key and checks that

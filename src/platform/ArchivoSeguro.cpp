@@ -27,7 +27,9 @@ std::filesystem::path rutaNativa(const QString& ruta) {
 #endif
 }
 
-void sincronizarCarpeta(const QString& carpeta) {
+}  // namespace
+
+void SincronizarCarpeta(const QString& carpeta) {
 #ifdef Q_OS_UNIX
     // A rename is durable only once the folder that holds the entry is flushed.
     const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY);
@@ -39,8 +41,6 @@ void sincronizarCarpeta(const QString& carpeta) {
     Q_UNUSED(carpeta);
 #endif
 }
-
-}  // namespace
 
 bool SincronizarArchivo(const QString& ruta) {
     QFile f(ruta);
@@ -58,7 +58,7 @@ bool ReemplazarArchivo(const QString& origen, const QString& destino) {
     std::filesystem::rename(rutaNativa(origen), rutaNativa(destino), ec);
     if (ec)
         return false;
-    sincronizarCarpeta(QFileInfo(destino).absolutePath());
+    SincronizarCarpeta(QFileInfo(destino).absolutePath());
     return true;
 }
 

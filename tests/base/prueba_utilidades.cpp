@@ -1,4 +1,5 @@
 #include "base/Excepciones.h"
+#include "base/UAppVersion.h"
 #include "base/Utilidades.h"
 #include "base/Win1252.h"
 #include "comun/CarpetaPrueba.h"
@@ -40,6 +41,17 @@ class PruebaUtilidades : public QObject {
     Q_OBJECT
 
 private slots:
+    void textoVersion() {
+        const qv::TAppVersion v(5, 1, 12, 340);
+        QCOMPARE(v.Texto(3, true), QStringLiteral("5.1.12"));
+        QCOMPARE(v.Texto(3, false), QStringLiteral("5112"));
+        QCOMPARE(v.Texto(4, true), QStringLiteral("5.1.12.340"));
+        QCOMPARE(v.Texto(9, true), QStringLiteral("5.1.12.340"));
+        QCOMPARE(v.Texto(1, false), QStringLiteral("5"));
+        QCOMPARE(v.Texto(0, true), QString());
+        QCOMPARE(v.Texto(-1, true), QString());
+    }
+
     void unirRuta_data();
     void unirRuta();
     void unirRutaVariasPartes();

@@ -1,6 +1,8 @@
 // The connection: opening, its failures, compaction before every open, and
 // the row operations every accessor shares.
 #include "EntornoBD.h"
+#include "db/MarcaCierre.h"
+#include "db/Motor.h"
 #include "db/UBDPublicidad.h"
 #include "platform/ArchivoSeguro.h"
 
@@ -122,6 +124,103 @@ private slots:
         e.bd->Conectar();
         QVERIFY(e.bd->Conectado());
         QVERIFY(QFileInfo::exists(tmp));  // a compaction would have removed it
+    }
+
+    // Every page is read at an open only when the last run did not close the
+    // file cleanly: the marker of a clean close is there only between a
+    // close and the next open.
+    void cierreLimpioAhorraLaLecturaCompleta() {
+        EntornoBD e;
+        const QString marca = TMarcaCierre::RutaPara(e.ruta);
+        const int alCrear = e.bd->ComprobacionesCompletas();
+        QCOMPARE(alCrear, 1);  // nothing said the new file was closed cleanly
+        QVERIFY(!QFileInfo::exists(marca));
+        e.sql(u"insert into Log (ID, Tipo, Notas) values (1, 0, 'uno')"_s);
+        e.bd->Desconectar();
+        QVERIFY(QFileInfo::exists(marca));
+        e.bd->Conectar();
+        QCOMPARE(e.bd->ComprobacionesCompletas(), alCrear);
+        QVERIFY(!QFileInfo::exists(marca));
+        QCOMPARE(TextoEscalar(*e.bd, u"select Notas from Log"_s), u"uno"_s);
+        e.reabrir();
+        QCOMPARE(e.bd->ComprobacionesCompletas(), alCrear);
+    }
+
+    // What a killed or crashed run leaves: the file and its write-ahead log,
+    // no marker. The next open reads every page and keeps the rows.
+    void finSinCierreLeeTodo() {
+        EntornoBD e;
+        e.reabrir();
+        e.sql(u"PRAGMA wal_autocheckpoint = 0;"_s);
+        e.sql(u"insert into Log (ID, Tipo, Notas) values (1, 0, 'antes del corte')"_s);
+        CarpetaPrueba otra;
+        const QString copia = otra.archivo(u"QVTerminales"_s);
+        QVERIFY(QFile::copy(e.ruta, copia));
+        QVERIFY(QFileInfo(e.ruta + u"-wal"_s).size() > 0);
+        QVERIFY(QFile::copy(e.ruta + u"-wal"_s, copia + u"-wal"_s));
+        QVERIFY(!QFileInfo::exists(TMarcaCierre::RutaPara(e.ruta)));
+        TBaseDatos bd(copia, TBaseDatos::PasswordPrincipal());
+        bd.Conectar();
+        QCOMPARE(bd.ComprobacionesCompletas(), 1);
+        QCOMPARE(TextoEscalar(bd, u"select Notas from Log"_s), u"antes del corte"_s);
+    }
+
+    // A marker does not vouch for a file that changed after the close, or
+    // that has a journal beside it.
+    void marcaDeOtroEstadoNoCuenta_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("escrito por otra conexión") << u"escrito"_s;
+        QTest::newRow("reemplazado") << u"reemplazado"_s;
+        QTest::newRow("con diario") << u"diario"_s;
+    }
+    void marcaDeOtroEstadoNoCuenta() {
+        QFETCH(QString, cambio);
+        EntornoBD e;
+        e.bd->Desconectar();
+        QVERIFY(QFileInfo::exists(TMarcaCierre::RutaPara(e.ruta)));
+        if (cambio == u"escrito"_s) {
+            // Grows the file, so the change shows even within the clock's tick.
+            sqlite3* c = AbrirConClave(e.ruta, TBaseDatos::PasswordPrincipal());
+            EjecutarSQL(c, u"insert into Log (ID, Tipo, Notas) values (5, 0, hex(randomblob(20000)))"_s);
+            QCOMPARE(sqlite3_close(c), SQLITE_OK);
+        } else if (cambio == u"reemplazado"_s) {
+            const QString otro = e.ruta + u".otro"_s;
+            QVERIFY(QFile::copy(e.ruta, otro));
+            QVERIFY(ReemplazarArchivo(otro, e.ruta));
+        } else {
+            QFile f(e.ruta + u"-journal"_s);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(512, '\0'));
+        }
+        TMarcaCierre marca(e.ruta);
+        QVERIFY(!marca.Retirar());
+        QVERIFY(!QFileInfo::exists(marca.Ruta()));
+        QFile::remove(e.ruta + u"-journal"_s);
+        const int antes = e.bd->ComprobacionesCompletas();
+        e.bd->Conectar();
+        QCOMPARE(e.bd->ComprobacionesCompletas(), antes + 1);
+    }
+
+    // A damaged page met during the run: the program may still close
+    // normally, but the close is not recorded as clean.
+    void averiaDuranteLaSesionNoCierraLimpio() {
+        EntornoBD e;
+        e.sql(
+            u"insert into Log (ID, Notas) select value, hex(randomblob(300)) from "
+            "(with recursive n(value) as (select 1 union all select value + 1 from n where value < 300) select value from n)"_s);
+        e.reabrir();
+        QCOMPARE(e.bd->ComprobacionesCompletas(), 1);
+        {
+            QFile f(e.ruta);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((f.size() / 4096 / 2) * 4096));
+            f.write(QByteArray(4096, '\x5a'));
+        }
+        QVERIFY_THROWS_EXCEPTION(EBDException, Escalar(*e.bd, u"select sum(length(Notas)) from Log"_s));
+        e.bd->Desconectar();
+        QVERIFY(!QFileInfo::exists(TMarcaCierre::RutaPara(e.ruta)));
+        QVERIFY_THROWS_EXCEPTION(EBDException, e.bd->Conectar());
+        QCOMPARE(e.bd->ComprobacionesCompletas(), 2);
     }
 
     void compactarBorraTemporalViejoYConservaDatos() {

@@ -46,6 +46,21 @@ private slots:
         QCOMPARE(Escalar(*e.bd, u"select max(ID) from Log"_s), filas + 1);
     }
 
+    // The prune goes by the number of rows, not by the span of their IDs.
+    void podaConHuecos() {
+        EntornoBD e;
+        llenar(e, 50000);
+        e.sql(u"update Log set ID = -ID where ID > 25000; update Log set ID = 10000 - ID where ID < 0"_s);
+        TBDLog log(*e.bd);
+        log.RegistrarInicio();
+        QCOMPARE(Escalar(*e.bd, u"select count(*) from Log"_s), 50001);
+        QCOMPARE(Escalar(*e.bd, u"select min(ID) from Log"_s), 1);
+        log.RegistrarInicio();
+        // IDs 1 to 2001 go; the gap holds no rows.
+        QCOMPARE(Escalar(*e.bd, u"select count(*) from Log"_s), 50002 - 2001);
+        QCOMPARE(Escalar(*e.bd, u"select min(ID) from Log"_s), 2002);
+    }
+
     void calcNotas_data() {
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("notas");
