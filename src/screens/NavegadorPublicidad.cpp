@@ -41,9 +41,7 @@ private:
     bool red_;
 };
 
-}  // namespace
-
-QWidget* crearNavegadorPublicidad(QWidget* padre, const QString& archivo, bool redPermitida) {
+QWidget* crear(QWidget* padre, const QString& archivo, bool redPermitida) {
     auto* vista = new QWebEngineView(padre);
     // Off the record: nothing of the page stays on disk between savers.
     // Page and profile outlive the view's own teardown, then go in that order
@@ -72,4 +70,12 @@ QWidget* crearNavegadorPublicidad(QWidget* padre, const QString& archivo, bool r
     return vista;
 }
 
+}  // namespace
+
 }  // namespace qv
+
+// What the client resolves after loading the module (CargaNavegador.cpp).
+extern "C" Q_DECL_EXPORT QWidget* qv_crear_navegador_publicidad(QWidget* padre, const QString& archivo,
+                                                                  bool redPermitida) {
+    return qv::crear(padre, archivo, redPermitida);
+}

@@ -37,6 +37,12 @@ using namespace qv::prueba;
 class PruebaPublicidad : public QObject {
     Q_OBJECT
 
+public:
+    // As the client's main does: the browser module, loaded later, draws
+    // with the drawing context the application shares from its start.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+
+private:
     std::unique_ptr<TerminalPrueba> t_;
     std::unique_ptr<TdmIconos> iconos_;
 

@@ -55,6 +55,8 @@ void Instalador::Ejecutar() {
     }
     const QString bin = UnirRuta(destino, u"Bin"_s);
     copiarPrograma(u"qvterminales"_s, destino);
+    // The advertising page's browser, loaded by the client from its own folder.
+    copiarPrograma(u"libqvnavegador.so"_s, destino);
     for (const QString& p : {u"dozazazezu"_s, u"qvexplorador"_s, u"qveditor"_s})
         copiarPrograma(p, bin);
 
