@@ -10,7 +10,7 @@ paquetes=(
   libasound2-dev alsa-utils libpulse-dev
   mdbtools mdbtools-dev qt6-webengine-dev
   libbenchmark-dev
-  xvfb openbox x11-utils faketime imagemagick fonts-dejavu-core
+  xvfb xserver-xorg-core xserver-xorg-video-dummy openbox x11-utils faketime imagemagick fonts-dejavu-core
   tint2 xterm xdotool x11-xkb-utils x11-xserver-utils
   libcap2-bin file procps
 )

@@ -188,8 +188,18 @@ void SostenX::seguirRaiz(quint32 raiz) {
 
 void SostenX::revisar() {
     xcb_connection_t* c = vigia_.conexion();
-    if (!c || !ventana_ || !mapeada_)
+    if (!c || !ventana_)
         return;
+    // Shown by the program yet not on the display: Qt leaves a window
+    // unmapped while no monitor output is on (a client started with the
+    // monitor off, or asleep). Held, it is mapped here all the same: it then
+    // covers the root as it is, takes the grab, and follows the root when an
+    // output comes back.
+    if (!mapeada_) {
+        xcb_map_window(c, ventana_);
+        xcb_flush(c);
+        return;
+    }
     const xcb_window_t raiz = vigia_.raiz();
     seguirRaiz(raiz);
 
