@@ -234,8 +234,10 @@ void TAbrirAppCyber::pedirDesbloqueo(const QString& esperada) {
     TAplicacion& app = *contexto_.aplicacion;
     app.SetModoInteractivo(true);
     for (int intento = 0; intento < 3; ++intento) {
-        if (contexto_.contrasena->PedirPassword(u"Desbloquear el equipo"_s, esperada))
+        if (contexto_.contrasena->PedirPassword(u"Desbloquear el equipo"_s, esperada)) {
+            app.DesbloqueoAdministrador = true;
             throw ErrorArranque(kDesbloquear);
+        }
     }
     app.SetModoInteractivo(false);
 }
@@ -268,6 +270,7 @@ void TAbrirAppCyber::comprobarInicios() {
         for (int intento = 0; intento < 3; ++intento) {
             if (c.contrasena->PedirPassword(u"Desbloquear el equipo"_s, app.Configuracion().Password())) {
                 c.base->ResetInicios();
+                app.DesbloqueoAdministrador = true;
                 throw ErrorArranque(kDesbloquear);
             }
         }

@@ -58,6 +58,10 @@ public:
     bool EntradaBloqueada = false;
     bool BloqueoPrevio = false;
     bool TeclasArranque = false;
+    // The start ended because the administrator unlocked the PC with the
+    // password (Control and Shift held, or a start cut short): the unlocked
+    // PC is what was asked for, and nothing is to start the client again.
+    bool DesbloqueoAdministrador = false;
     QString NombreEmpresa;
     TPrioridadApp Prioridad = TPrioridadApp::paNormal;
     bool SesionAdministrador = false;

@@ -185,8 +185,11 @@ int main(int argc, char* argv[]) {
     const int codigo = qv::EjecutarCuerpoPrograma(contexto);
     salidaElegida = true;
     // A start that failed is not chosen: the guardian tries again, and ends
-    // the login session when it keeps failing.
+    // the login session when it keeps failing. The administrator's unlock
+    // with the password at start is.
     if (guardian && codigo == 0)
         guardian->Fin("cierre");
+    else if (guardian && contexto.aplicacion && contexto.aplicacion->DesbloqueoAdministrador)
+        guardian->Fin("desbloqueo-administrador");
     return codigo;
 }

@@ -195,6 +195,8 @@ void PruebaArranque::arranqueSinBaseDatos() {
 void PruebaArranque::arranqueDesdeRed() {
     Terminal t(true, u"//servidor/compartido/qvterminales"_s);
     QCOMPARE(EjecutarCuerpoPrograma(*t.c), 1);
+    // A start that failed is no unlock the administrator asked for.
+    QVERIFY(!t.c->aplicacion->DesbloqueoAdministrador);
     QCOMPARE(t.mensajes.errores.value(0), u"\"Quelvo Cyber\" no funciona ejecutándose a través de red."_s);
     QVERIFY(!t.c->aplicacion->EntradaBloqueada);
 }
@@ -213,6 +215,8 @@ void PruebaArranque::desbloqueoConTeclas() {
     QCOMPARE(t.mensajes.errores.value(0), u"Se va a desbloquear el equipo."_s);
     QVERIFY(!t.espera.textos.contains(u"Abriendo la base de datos"_s));
     QVERIFY(!t.c->aplicacion->EntradaBloqueada);
+    // Chosen: the guardian is told so and starts no client in its place.
+    QVERIFY(t.c->aplicacion->DesbloqueoAdministrador);
 }
 
 void PruebaArranque::cierreCompleto_data() {
