@@ -81,6 +81,30 @@ else
   echo "Sin gestor de servicios de usuario: se omiten las pruebas de la unidad de usuario."
 fi
 
+# Control and Shift held as the client starts again: the administrator's
+# password is asked under the client's grab, the prompt is not hidden by
+# the lock the killed client left, and three wrong answers let the start go
+# on, locked.
+p="$(cliente)"
+DISPLAY="$pantalla" xdotool keydown ctrl+shift
+kill -KILL "$p"
+pregunta=""
+for _ in $(seq 600); do
+  pregunta="$(DISPLAY="$pantalla" xdotool search --onlyvisible --name '^Introduzca la contrase' 2>/dev/null | head -n 1 || true)"
+  [ -n "$pregunta" ] && break
+  sleep 0.1
+done
+DISPLAY="$pantalla" xdotool keyup ctrl+shift
+[ -n "$pregunta" ] || fallo "con Control y Mayúsculas pulsadas no se pidió la contraseña (a la vista: $(for w in $(DISPLAY="$pantalla" xdotool search --onlyvisible --name . 2>/dev/null); do DISPLAY="$pantalla" xdotool getwindowname "$w"; done | tr '\n' ','))"
+bloqueado || fallo "mientras se pide la contraseña el teclado no es del cliente"
+for _ in 1 2 3; do
+  DISPLAY="$pantalla" xdotool windowactivate --sync "$pregunta" >/dev/null 2>&1 || true
+  DISPLAY="$pantalla" xdotool type --delay 20 mala
+  DISPLAY="$pantalla" xdotool key Return
+  sleep 1
+done
+esperar_bloqueo "$p" "tras la contraseña pedida al arrancar el terminal no quedó bloqueado"
+
 # Its X connection ended by another client: a new client, locked.
 p="$(cliente)"
 ventana="$(DISPLAY="$pantalla" xdotool search --pid "$p" 2>/dev/null | head -n 1)"

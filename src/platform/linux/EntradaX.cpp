@@ -252,8 +252,16 @@ void EntradaX::reservarPropias(bool reservar) {
     if (reservar == reservadas_)
         return;
     reservadas_ = reservar;
-    if (x_.conexion())
-        agarrar();
+    xcb_connection_t* c = x_.conexion();
+    if (!c)
+        return;
+    // A question is about to show: the lock a killed client left on screen
+    // would cover it. Input stays ours meanwhile.
+    if (reservar && !retenidasRetiradas_) {
+        retenidasRetiradas_ = true;
+        xcb_kill_client(c, XCB_KILL_ALL_TEMPORARY);
+    }
+    agarrar();
 }
 
 void EntradaX::teclado() {
