@@ -3,6 +3,7 @@
 #include "platform/Montajes.h"
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
@@ -41,9 +42,15 @@ bool ejecutarEnergia(const QString& accion) {
 // and the program's start makes the child's saved group the account's too.
 class SinGrupoCliente {
 public:
-    SinGrupoCliente() : grupo_(::getegid()) {
-        if (grupo_ != ::getgid())
+    // propio: a program of the client's own folder (its helpers in Bin: the
+    // explorer, the message window, the skin editor), which the customer
+    // cannot change and which read the client's registry store and skins:
+    // it keeps the group.
+    explicit SinGrupoCliente(bool propio) : grupo_(::getegid()) {
+        if (!propio && grupo_ != ::getgid())
             cambiado_ = ::setresgid(gid_t(-1), ::getgid(), grupo_) == 0;
+        else
+            propio_ = true;
     }
     ~SinGrupoCliente() {
         if (cambiado_)
@@ -52,10 +59,11 @@ public:
     SinGrupoCliente(const SinGrupoCliente&) = delete;
     SinGrupoCliente& operator=(const SinGrupoCliente&) = delete;
     // Whether the child would still carry the client group.
-    bool fallo() const { return grupo_ != ::getgid() && !cambiado_; }
+    bool fallo() const { return !propio_ && grupo_ != ::getgid() && !cambiado_; }
 
 private:
     gid_t grupo_;
+    bool propio_ = false;
     bool cambiado_ = false;
 };
 
@@ -140,7 +148,9 @@ qint64 ShellLinux::iniciar(const QString& programa, const QString& parametros, c
     entorno.insert(QString::fromLatin1(kVariableModoMostrar), nombreModo(modo));
     proceso.setProcessEnvironment(entorno);
     qint64 pid = 0;
-    const SinGrupoCliente sinGrupo;
+    const QString carpetaPropia = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
+    const QString canonico = QFileInfo(ejecutable).canonicalFilePath();
+    const SinGrupoCliente sinGrupo(!carpetaPropia.isEmpty() && canonico.startsWith(carpetaPropia + u'/'));
     if (sinGrupo.fallo())
         return 0;
     return proceso.startDetached(&pid) ? pid : 0;
