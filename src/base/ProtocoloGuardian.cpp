@@ -82,38 +82,45 @@ std::optional<Mensaje> Decodificar(const QByteArray& linea) {
 
 }  // namespace qv::guardian
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace qv::guardian {
 
+QString SocketPantalla(const QString& carpetaX11, const QByteArray& display) {
+    static const QRegularExpression local(QStringLiteral("^:(\\d+)(\\.\\d+)?$"));
+    const QRegularExpressionMatch m = local.match(QString::fromUtf8(display));
+    if (!m.hasMatch())
+        return {};
+    return QDir(carpetaX11).filePath(QStringLiteral("X") + m.captured(1));
+}
+
 bool PantallaAcepta(const QByteArray& display, const QString& carpetaX11) {
-    if (!display.startsWith(':'))
+    const QString ruta = SocketPantalla(carpetaX11, display);
+    if (ruta.isEmpty())
         return true;
-    QByteArray numero = display.mid(1);
-    if (const qsizetype punto = numero.indexOf('.'); punto >= 0)
-        numero.truncate(punto);
-    bool ok = false;
-    numero.toUInt(&ok);
-    if (!ok)
-        return true;
-    const QByteArray ruta = QFile::encodeName(carpetaX11) + "/X" + numero;
+    const QByteArray nativa = QFile::encodeName(ruta);
     sockaddr_un dir{};
-    if (size_t(ruta.size()) >= sizeof(dir.sun_path))
-        return true;
     dir.sun_family = AF_UNIX;
-    std::memcpy(dir.sun_path, ruta.constData(), size_t(ruta.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    if (static_cast<size_t>(nativa.size()) >= sizeof dir.sun_path)
         return true;
-    const bool acepta = ::connect(fd, reinterpret_cast<sockaddr*>(&dir), sizeof(dir)) == 0;
-    ::close(fd);
-    return acepta;
+    std::memcpy(dir.sun_path, nativa.constData(), static_cast<size_t>(nativa.size()));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return true;
+    const int r = ::connect(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir);
+    const int error = errno;
+    ::close(s);
+    // A full backlog (EAGAIN) still means a server is there.
+    return r == 0 || error == EAGAIN || error == EINPROGRESS || error == EINTR;
 }
 
 }  // namespace qv::guardian

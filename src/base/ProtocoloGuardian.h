@@ -52,9 +52,12 @@ std::optional<Mensaje> Decodificar(const QByteArray& linea);
 
 namespace qv::guardian {
 
-// Whether the X display a session names still takes connections: for ":N"
-// or ":N.M", a connect to <carpetaX11>/XN (abstract-free, as a local client
-// makes it). Any other form (a remote display) counts as running.
+// The socket of a local display (":N" or ":N.M" gives <carpetaX11>/XN);
+// empty for any other form (a remote display).
+QString SocketPantalla(const QString& carpetaX11, const QByteArray& display);
+// Whether the X display a session names still takes connections: a
+// non-blocking connect to its socket (a full backlog still counts). A
+// display that is not local counts as running.
 bool PantallaAcepta(const QByteArray& display, const QString& carpetaX11 = QStringLiteral("/tmp/.X11-unix"));
 
 }  // namespace qv::guardian

@@ -19,7 +19,6 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -295,19 +294,31 @@ QList<SesionGrafica> AnfitrionLinux::sesionesGraficas(uid_t uid) {
     return r;
 }
 
-VariablesEntorno AnfitrionLinux::entornoDeSesion(uid_t uid, const SesionGrafica& sesion) {
+namespace {
+
+// The processes whose real uid is this one, as /proc lists them now.
+QList<pid_t> ProcesosDeUid(uid_t uid) {
     static const QRegularExpression lineaUid(u"^Uid:\\s+(\\d+)"_s, QRegularExpression::MultilineOption);
-    const QStringList pids = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& nombre : pids) {
+    QList<pid_t> r;
+    for (const QString& nombre : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool numero = false;
-        nombre.toInt(&numero);
+        const pid_t pid = nombre.toInt(&numero);
         if (!numero)
             continue;
-        const QRegularExpressionMatch m = lineaUid.match(QString::fromLatin1(LeerArchivo(u"/proc/"_s + nombre + u"/status"_s)));
-        if (!m.hasMatch() || m.captured(1).toUInt() != uid)
-            continue;
+        const QRegularExpressionMatch m =
+            lineaUid.match(QString::fromLatin1(LeerArchivo(u"/proc/%1/status"_s.arg(pid))));
+        if (m.hasMatch() && m.captured(1).toUInt() == uid)
+            r << pid;
+    }
+    return r;
+}
+
+}  // namespace
+
+VariablesEntorno AnfitrionLinux::entornoDeSesion(uid_t uid, const SesionGrafica& sesion) {
+    for (const pid_t pid : ProcesosDeUid(uid)) {
         VariablesEntorno variables;
-        for (const QByteArray& par : LeerArchivo(u"/proc/"_s + nombre + u"/environ"_s).split('\0')) {
+        for (const QByteArray& par : LeerArchivo(u"/proc/%1/environ"_s.arg(pid)).split('\0')) {
             const qsizetype igual = par.indexOf('=');
             if (igual > 0)
                 variables.append({par.left(igual), par.mid(igual + 1)});
@@ -333,24 +344,13 @@ int AnfitrionLinux::matarUsuario(uid_t uid) {
     // Root's processes are the machine's, never a customer's.
     if (uid == 0)
         return 0;
-    static const QRegularExpression lineaUid(u"^Uid:\\s+(\\d+)"_s, QRegularExpression::MultilineOption);
     int total = 0;
     // Processes may fork while the list is read; a few passes catch them.
     for (int pasada = 0; pasada < 5; ++pasada) {
         int estaPasada = 0;
-        const QStringList pids = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& nombre : pids) {
-            bool numero = false;
-            const pid_t pid = nombre.toInt(&numero);
-            if (!numero || pid <= 1 || pid == getpid())
-                continue;
-            const QRegularExpressionMatch m =
-                lineaUid.match(QString::fromLatin1(LeerArchivo(u"/proc/%1/status"_s.arg(pid))));
-            if (!m.hasMatch() || m.captured(1).toUInt() != uid)
-                continue;
-            if (kill(pid, SIGKILL) == 0)
+        for (const pid_t pid : ProcesosDeUid(uid))
+            if (pid > 1 && pid != getpid() && kill(pid, SIGKILL) == 0)
                 ++estaPasada;
-        }
         total += estaPasada;
         if (estaPasada == 0)
             break;
@@ -358,32 +358,6 @@ int AnfitrionLinux::matarUsuario(uid_t uid) {
     return total;
 }
 
-QString AnfitrionLinux::SocketPantalla(const QString& carpetaX11, const QByteArray& display) {
-    static const QRegularExpression local(u"^:(\\d+)(\\.\\d+)?$"_s);
-    const QRegularExpressionMatch m = local.match(QString::fromUtf8(display));
-    if (!m.hasMatch())
-        return {};
-    return QDir(carpetaX11).filePath(u"X"_s + m.captured(1));
-}
-
-bool AnfitrionLinux::pantallaViva(const QByteArray& display) const {
-    const QString ruta = SocketPantalla(carpetaX11_, display);
-    if (ruta.isEmpty())
-        return true;
-    const QByteArray nativa = QFile::encodeName(ruta);
-    sockaddr_un dir{};
-    dir.sun_family = AF_UNIX;
-    if (static_cast<size_t>(nativa.size()) >= sizeof dir.sun_path)
-        return true;
-    std::memcpy(dir.sun_path, nativa.constData(), static_cast<size_t>(nativa.size()));
-    const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s < 0)
-        return true;
-    const int r = connect(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir);
-    const int error = errno;
-    close(s);
-    // A full backlog (EAGAIN) still means a server is there.
-    return r == 0 || error == EAGAIN || error == EINPROGRESS || error == EINTR;
-}
+bool AnfitrionLinux::pantallaViva(const QByteArray& display) const { return PantallaAcepta(display, carpetaX11_); }
 
 }  // namespace qv::guardian

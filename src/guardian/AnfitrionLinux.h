@@ -38,8 +38,7 @@ public:
     static std::optional<SesionGrafica> LeerSesion(const QByteArray& id, const QByteArray& propiedades);
 
     // The socket of the X server of a DISPLAY of the form ":N" or ":N.M" in
-    // carpetaX11; empty for any other form (a remote or unusual display).
-    static QString SocketPantalla(const QString& carpetaX11, const QByteArray& display);
+
 
 private:
     QString carpetaX11_;

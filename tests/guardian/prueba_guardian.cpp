@@ -617,11 +617,11 @@ void PruebaGuardian::sesionGuardadaSeRecupera() {
 }
 
 void PruebaGuardian::socketPantalla() {
-    QCOMPARE(AnfitrionLinux::SocketPantalla(u"/x"_s, ":0"), u"/x/X0"_s);
-    QCOMPARE(AnfitrionLinux::SocketPantalla(u"/x"_s, ":12.1"), u"/x/X12"_s);
-    QCOMPARE(AnfitrionLinux::SocketPantalla(u"/x"_s, "otro:0"), QString());
-    QCOMPARE(AnfitrionLinux::SocketPantalla(u"/x"_s, ":0.a"), QString());
-    QCOMPARE(AnfitrionLinux::SocketPantalla(u"/x"_s, ":../0"), QString());
+    QCOMPARE(SocketPantalla(u"/x"_s, ":0"), u"/x/X0"_s);
+    QCOMPARE(SocketPantalla(u"/x"_s, ":12.1"), u"/x/X12"_s);
+    QCOMPARE(SocketPantalla(u"/x"_s, "otro:0"), QString());
+    QCOMPARE(SocketPantalla(u"/x"_s, ":0.a"), QString());
+    QCOMPARE(SocketPantalla(u"/x"_s, ":../0"), QString());
 
     QTemporaryDir dir;
     AnfitrionLinux m(dir.path(), {});
