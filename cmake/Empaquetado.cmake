@@ -60,14 +60,5 @@ include(CPack)
 
 # The package made from this tree and its scripts run on a scratch root.
 if(QV_PRUEBAS)
-  set(_qv_prueba tests/paquete/prueba_paquete.sh ${CMAKE_BINARY_DIR})
-  if(QV_SANITIZE)
-    add_test(NAME paquete COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/informes_sanitizadores.sh
-      bash ${CMAKE_SOURCE_DIR}/${_qv_prueba})
-    set_tests_properties(paquete PROPERTIES ENVIRONMENT
-      "ASAN_OPTIONS=${QV_ASAN_OPTIONS};LSAN_OPTIONS=${QV_LSAN_OPTIONS};UBSAN_OPTIONS=${QV_UBSAN_OPTIONS}")
-  else()
-    add_test(NAME paquete COMMAND bash ${CMAKE_SOURCE_DIR}/${_qv_prueba})
-  endif()
-  set_tests_properties(paquete PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS paquete)
+  qv_prueba_guion(paquete ${CMAKE_SOURCE_DIR}/tests/paquete/prueba_paquete.sh LABELS paquete)
 endif()
