@@ -12,13 +12,15 @@ using namespace Qt::StringLiterals;
 
 namespace qv {
 
-ConexionGuardian::ConexionGuardian(QString ruta, std::function<Estado()> leerEstado, QObject* padre)
-    : QObject(padre), ruta_(std::move(ruta)), leerEstado_(std::move(leerEstado)) {
+ConexionGuardian::ConexionGuardian(QString ruta, std::function<Estado()> leerEstado, std::function<Reglas()> leerReglas,
+                                   QObject* padre)
+    : QObject(padre), ruta_(std::move(ruta)), leerEstado_(std::move(leerEstado)), leerReglas_(std::move(leerReglas)) {
     connect(&socket_, &QLocalSocket::connected, this, &ConexionGuardian::alConectar);
     connect(&socket_, &QLocalSocket::readyRead, this, &ConexionGuardian::alLeer);
     connect(&socket_, &QLocalSocket::disconnected, this, [this] {
         saludado_ = false;
         ultimo_.reset();
+        ultimasReglas_.reset();
     });
     // The beat also reconnects: a restarted guardian finds its clients again
     // within one interval.
@@ -67,10 +69,22 @@ void ConexionGuardian::latir() {
     }
     if (!saludado_)
         return;
+    if (leerReglas_) {
+        Reglas reglas = leerReglas_();
+        if (ultimasReglas_ != reglas) {
+            ultimasReglas_ = reglas;
+            // A path the line cannot carry (a tab, a line break) is left
+            // out: the guardian then denies that program, never more.
+            reglas.removeIf([](const auto& c) { return !guardian::Codificar({"REGLAS", {c}}); });
+            if (!enviar({"REGLAS", reglas}))
+                RegistrarEnLog(u"No se pudieron enviar las reglas de ejecución al guardián."_s);
+        }
+    }
     const Estado ahora = leerEstado_ ? leerEstado_() : Estado{};
     if (ultimo_ != ahora) {
         ultimo_ = ahora;
-        enviar({"ESTADO", {{"estado", ahora.estado}, {"escucha", ahora.escucha ? "1" : "0"}}});
+        enviar({"ESTADO",
+                {{"estado", ahora.estado}, {"escucha", ahora.escucha ? "1" : "0"}, {"lista", ahora.lista ? "1" : "0"}}});
     }
     enviar({"LATIDO", {}});
 }

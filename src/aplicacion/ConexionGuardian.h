@@ -27,11 +27,16 @@ public:
     struct Estado {
         QByteArray estado;  // "arrancando", "bloqueado", "sesion", "cerrando"
         bool escucha = false;
+        bool lista = false;  // in a session, the executable list applies
         bool operator==(const Estado&) const = default;
     };
+    // The REGLAS fields: what the account may run (see the protocol).
+    using Reglas = QList<QPair<QByteArray, QByteArray>>;
 
-    // ruta: the guardian's socket. leerEstado is asked at every beat.
-    ConexionGuardian(QString ruta, std::function<Estado()> leerEstado, QObject* padre = nullptr);
+    // ruta: the guardian's socket. leerEstado and leerReglas are asked at
+    // every beat; what changed is sent, the rules before the state.
+    ConexionGuardian(QString ruta, std::function<Estado()> leerEstado, std::function<Reglas()> leerReglas = {},
+                     QObject* padre = nullptr);
     ~ConexionGuardian() override;
 
     // The socket named by the guardian when it started this process, else
@@ -56,10 +61,12 @@ private:
 
     QString ruta_;
     std::function<Estado()> leerEstado_;
+    std::function<Reglas()> leerReglas_;
     QLocalSocket socket_;
     QTimer latido_;
     QByteArray pendiente_;
     std::optional<Estado> ultimo_;
+    std::optional<Reglas> ultimasReglas_;
     bool saludado_ = false;
     bool avisado_ = false;
 };

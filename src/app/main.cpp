@@ -16,6 +16,8 @@
 #include "base/Utilidades.h"
 #include "comm/USocket.h"
 #include "entorno/UAplicacionBase.h"
+#include "lockdown/URestriccionEjecutables.h"
+#include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 #include "platform/Registro.h"
 #include "screens/UdmIconos.h"
@@ -172,7 +174,22 @@ int main(int argc, char* argv[]) {
             else if (contexto.aplicacion)
                 e.estado = qv::ConexionGuardian::NombreEstado(contexto.aplicacion->Estado());
             e.escucha = contexto.comunicacion && contexto.comunicacion->Socket().Escuchando();
+            e.lista = contexto.aplicacion && contexto.aplicacion->Restricciones().Ejecutables().Vigilando();
             return e;
+        }, [&contexto] {
+            qv::ConexionGuardian::Reglas campos;
+            if (!contexto.aplicacion)
+                return campos;
+            const auto r = contexto.aplicacion->Restricciones().Ejecutables().Reglas();
+            const auto anadir = [&campos](const char* clave, const QStringList& valores) {
+                for (const QString& v : valores)
+                    campos.append({clave, v.toUtf8()});
+            };
+            anadir("programa", r.programas);
+            anadir("interprete", r.interpretes);
+            anadir("respetado", r.respetados);
+            anadir("inicial", r.iniciales);
+            return campos;
         });
         guardian->Conectar();
     } else if (!simulada) {

@@ -11,7 +11,15 @@
 // From the client (its credentials and executable are checked):
 //   HOLA     version=… pid=…          first line after connecting
 //   SESION   as above                 the environment it runs in
-//   ESTADO   estado=bloqueado|sesion|libre|arrancando  escucha=0|1
+//   ESTADO   estado=bloqueado|sesion|arrancando|cerrando|configurando
+//            escucha=0|1  lista=0|1 (in a session: the executable list applies)
+//   REGLAS   programa=<path>…  interprete=<pattern>…  respetado=<pattern>…
+//            inicial=<path>…                       what the account may run:
+//                                     the catalogue's programs for the
+//                                     customer's age, which of them are
+//                                     interpreters, the desktop's spared
+//                                     programs and those of the session's
+//                                     first start (each key repeated)
 //   LATIDO                            from the event loop, every IntervaloLatidoMs
 //   FIN      motivo=…                 the exit that follows was chosen (unlock
 //                                     and close, power action, second start):

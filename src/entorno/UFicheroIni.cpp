@@ -51,6 +51,7 @@ const QString kMensajeSinNombre = u"Debe antes asignar un nombre al fichero."_s;
 
 const QString kProcesosRespetados = u"ProcesosRespetados"_s;
 const QString kGestoresArchivos = u"GestoresArchivos"_s;
+const QString kInterpretes = u"Interpretes"_s;
 
 QStringList leerLista(const TIniMemoria& ini, const QString& clave, const QStringList& defecto) {
     if (!ini.existeClave(kConfiguracion, clave))
@@ -157,6 +158,13 @@ QStringList TFicheroIni::GestoresArchivosPorDefecto() {
     return {u"nautilus"_s, u"nemo"_s, u"caja"_s, u"thunar"_s, u"pcmanfm"_s, u"pcmanfm-qt"_s, u"dolphin"_s};
 }
 
+QStringList TFicheroIni::InterpretesPorDefecto() {
+    return {u"python*"_s, u"perl*"_s,   u"ruby*"_s,   u"node"_s,     u"nodejs"_s,   u"lua*"_s,     u"php*"_s,
+            u"tclsh*"_s,  u"wish*"_s,   u"java"_s,    u"sh"_s,       u"bash"_s,     u"dash"_s,     u"zsh"_s,
+            u"ksh*"_s,    u"mksh"_s,    u"fish"_s,    u"csh"_s,      u"tcsh"_s,     u"busybox"_s,  u"env"_s,
+            u"firefox*"_s, u"chromium*"_s, u"chrome"_s, u"google-chrome*"_s, u"brave*"_s, u"opera*"_s, u"vivaldi*"_s};
+}
+
 // ---------------------------------------------------------------- TFicheroBase
 
 TFicheroBase::TFicheroBase(QString nombreFichero) : nombreFichero_(std::move(nombreFichero)) {}
@@ -247,6 +255,7 @@ void TFicheroIni::Leer(const TIniMemoria& ini) {
         SetProtege(p.bit, ini.leerBooleano(kConfiguracion, p.clave, false));
     ProcesosRespetados = leerLista(ini, kProcesosRespetados, ProcesosRespetadosPorDefecto());
     GestoresArchivos = leerLista(ini, kGestoresArchivos, GestoresArchivosPorDefecto());
+    Interpretes = leerLista(ini, kInterpretes, InterpretesPorDefecto());
 
     int cuenta = std::max(0, ini.leerEntero(kConfiguracion, kCarpetasPermitidas, 0));
     if (cuenta > kCarpetasCreibles) {
@@ -273,6 +282,7 @@ void TFicheroIni::Escribir(TIniMemoria& ini) {
     ini.escribirBooleano(kConfiguracion, u"PreguntarRestaurar"_s, PreguntarRestaurar);
     escribirLista(ini, kProcesosRespetados, ProcesosRespetados, ProcesosRespetadosPorDefecto());
     escribirLista(ini, kGestoresArchivos, GestoresArchivos, GestoresArchivosPorDefecto());
+    escribirLista(ini, kInterpretes, Interpretes, InterpretesPorDefecto());
 
     // The old list goes first, as far as the old count reached. Walking the
     // keys that exist keeps a damaged count from looping for ever.

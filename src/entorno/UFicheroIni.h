@@ -85,6 +85,7 @@ public:
     // so an installation follows the defaults of later versions.
     static QStringList ProcesosRespetadosPorDefecto();
     static QStringList GestoresArchivosPorDefecto();
+    static QStringList InterpretesPorDefecto();
 
     const QString& RutaBDPorDefecto() const { return rutaBDPorDefecto_; }
     bool Protege(TProteccion p) const { return (Protecciones & p) != 0; }
@@ -109,6 +110,11 @@ public:
     // The desktop's file managers, which stand for Windows' Explorer: their
     // windows are closed, never their processes ("GestoresArchivos").
     QStringList GestoresArchivos;
+    // Programs that run whatever they are given (script interpreters,
+    // shells, browsers): allowed in the catalogue, they run only as the
+    // menu starts them or as an allowed program does ("Interpretes", same
+    // form as the spared list).
+    QStringList Interpretes;
     // [Configuracion-Carpetas], counted by "CarpetasPermitidas"
     QStringList Carpetas;
 

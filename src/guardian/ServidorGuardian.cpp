@@ -31,6 +31,33 @@ std::optional<gid_t> GidDe(const QString& grupo) {
 
 QString TextoPar(const Credenciales& c) { return u"pid %1 uid %2 gid %3"_s.arg(c.pid).arg(c.uid).arg(c.gid); }
 
+bool EsSesion(ModoCuenta m) { return m == ModoCuenta::Sesion || m == ModoCuenta::SesionLibre; }
+
+const char* NombreModo(ModoCuenta m) {
+    switch (m) {
+    case ModoCuenta::Bloqueado:
+        return "bloqueado";
+    case ModoCuenta::Sesion:
+        return "sesión con lista";
+    case ModoCuenta::SesionLibre:
+        return "sesión sin lista";
+    default:
+        return "sin cliente";
+    }
+}
+
+// What the client's state means for the gate. A client that starts again
+// in the middle of a session keeps the session's mode until it says where
+// it is: its customer's programs must not end because it restarted. One
+// that is closing by choice leaves them be as well.
+ModoCuenta ModoDeEstado(const QByteArray& estado, bool lista, ModoCuenta actual) {
+    if (estado == "sesion")
+        return lista ? ModoCuenta::Sesion : ModoCuenta::SesionLibre;
+    if ((estado == "arrancando" || estado == "cerrando") && EsSesion(actual))
+        return actual;
+    return ModoCuenta::Bloqueado;
+}
+
 }  // namespace
 
 ServidorGuardian::ServidorGuardian(OpcionesGuardian opciones, Anfitrion& anfitrion, QObject* parent)
@@ -63,6 +90,19 @@ bool ServidorGuardian::Iniciar(QString* error) {
     opciones_.supervisor.grupoCliente = *gid;
     opciones_.supervisor.socket = opciones_.socket;
     par_ = std::make_unique<Par>(anfitrion_, *gid);
+
+    if (opciones_.puerta) {
+        auto puerta = std::make_unique<PuertaEjecucion>(opciones_.opcionesPuerta);
+        QString motivo;
+        if (puerta->Iniciar(&motivo)) {
+            puerta_ = std::move(puerta);
+            baseContenedores_ = opciones_.cgrupos.isEmpty() ? ContenedorSesion::BasePropia() : opciones_.cgrupos;
+            Anotar(u"puerta de ejecución activa; contenedores de sesión en %1"_s.arg(
+                baseContenedores_.isEmpty() ? u"(ninguno: sin cgroup v2)"_s : baseContenedores_));
+        } else {
+            Anotar(u"sin puerta de ejecución (%1): queda la vigilancia de procesos del propio cliente"_s.arg(motivo));
+        }
+    }
 
     // Every account's processes must reach the socket; the folder stays root's.
     const QString carpeta = QFileInfo(opciones_.socket).absolutePath();
@@ -101,17 +141,100 @@ void ServidorGuardian::cuentasCambiadas() {
         } else {
             Anotar(u"%1: ya no es una cuenta preparada"_s.arg(it->first));
             QFile::remove(it->second->ArchivoSesion());
+            if (const auto v = vigiladas_.find(it->first); v != vigiladas_.end()) {
+                if (puerta_)
+                    puerta_->Quitar(v->second.reglas.alcance.uid);
+                vigiladas_.erase(v);
+            }
             it = supervisores_.erase(it);
         }
     }
     for (const Cuenta& c : cuentas_.Lista()) {
         if (Supervisor* s = SupervisorDe(c.usuario)) {
             s->ActualizarCuenta(c);
+            fijarReglas(c);
             continue;
         }
         auto s = std::make_unique<Supervisor>(c, opciones_.supervisor, anfitrion_);
         s->Cargar();
+        const bool sesion = s->HaySesion();
         supervisores_.emplace(c.usuario, std::move(s));
+        fijarReglas(c);
+        // A session this guardian kept before it started again: its client
+        // has not said yet where it is, so the gate holds the account as
+        // locked until it does.
+        if (sesion)
+            cambiarModo(c, ModoCuenta::Bloqueado);
+    }
+}
+
+ModoCuenta ServidorGuardian::ModoDe(const QString& usuario) const {
+    const auto it = vigiladas_.find(usuario);
+    return it == vigiladas_.end() ? ModoCuenta::Desconocido : it->second.reglas.modo;
+}
+
+void ServidorGuardian::fijarReglas(const Cuenta& cuenta) {
+    ReglasCuenta& r = vigiladas_[cuenta.usuario].reglas;
+    r.alcance = Alcance{cuenta.uid, cuenta.gid, cuenta.grupos};
+    r.carpeta = cuenta.carpeta;
+    r.grupoCliente = opciones_.supervisor.grupoCliente;
+    if (puerta_)
+        puerta_->Fijar(r);
+}
+
+void ServidorGuardian::reglasDelCliente(const Cuenta& cuenta, const Mensaje& m) {
+    ReglasCuenta& r = vigiladas_[cuenta.usuario].reglas;
+    r.programas.clear();
+    r.interpretes.clear();
+    r.respetados.clear();
+    r.iniciales.clear();
+    for (const auto& [clave, valor] : m.campos) {
+        const QString v = QString::fromUtf8(valor);
+        if (clave == "programa")
+            r.programas << v;
+        else if (clave == "interprete")
+            r.interpretes << v;
+        else if (clave == "respetado")
+            r.respetados << v;
+        else if (clave == "inicial")
+            r.iniciales << v;
+    }
+    r.inicialesConocidos = !r.iniciales.isEmpty();
+    fijarReglas(cuenta);
+    Anotar(u"%1: reglas de ejecución: %2 programas, %3 intérpretes, %4 respetados, %5 iniciales"_s
+               .arg(cuenta.usuario)
+               .arg(r.programas.size())
+               .arg(r.interpretes.size())
+               .arg(r.respetados.size())
+               .arg(r.iniciales.size()));
+}
+
+void ServidorGuardian::cambiarModo(const Cuenta& cuenta, ModoCuenta modo) {
+    Vigilancia& v = vigiladas_[cuenta.usuario];
+    const ModoCuenta antes = v.reglas.modo;
+    if (antes == modo)
+        return;
+    v.reglas.modo = modo;
+    if (!puerta_)
+        return;
+    if (EsSesion(modo) && !EsSesion(antes)) {
+        v.contenedor = std::make_unique<ContenedorSesion>(baseContenedores_, cuenta.uid);
+        QString error;
+        if (v.contenedor->Preparar(&error)) {
+            puerta_->FijarContenedor(cuenta.uid, v.contenedor->Carpeta(), v.contenedor->GrupoControl());
+        } else {
+            Anotar(u"%1: sin contenedor de sesión (%2): lo que el cliente abra lo cierra el propio cliente"_s.arg(
+                cuenta.usuario, error));
+            puerta_->FijarContenedor(cuenta.uid, {}, {});
+        }
+    }
+    // Nothing new starts as the customer's before the old ones end.
+    puerta_->FijarModo(cuenta.uid, modo);
+    Anotar(u"%1: puerta de ejecución: %2"_s.arg(cuenta.usuario, QString::fromUtf8(NombreModo(modo))));
+    if (EsSesion(antes) && !EsSesion(modo) && v.contenedor) {
+        const int n = v.contenedor->Vaciar();
+        if (n > 0)
+            Anotar(u"%1: fin de la sesión: %2 procesos del cliente terminados"_s.arg(cuenta.usuario).arg(n));
     }
 }
 
@@ -120,6 +243,11 @@ void ServidorGuardian::tick() {
     for (auto& [usuario, s] : supervisores_) {
         s->Tick();
         calma = calma && s->EnCalma();
+        // The login session is over: what the customer left running ends
+        // with it, and the next login starts unknown.
+        if (!s->HaySesion() && ModoDe(usuario) != ModoCuenta::Desconocido)
+            if (const Cuenta* c = cuentas_.Buscar(usuario))
+                cambiarModo(*c, ModoCuenta::Desconocido);
     }
     anfitrion_.recogerHijos();
     reloj_.setInterval(calma ? std::max(opciones_.tickReposoMs, opciones_.tickMs) : opciones_.tickMs);
@@ -212,7 +340,7 @@ bool ServidorGuardian::atender(QLocalSocket* s, Conexion& c, const Mensaje& m) {
         responder(s);
         return true;
     }
-    if (m.orden != "HOLA" && m.orden != "LATIDO" && m.orden != "ESTADO" && m.orden != "FIN") {
+    if (m.orden != "HOLA" && m.orden != "LATIDO" && m.orden != "ESTADO" && m.orden != "FIN" && m.orden != "REGLAS") {
         responder(s, "orden-desconocida");
         return true;
     }
@@ -238,12 +366,24 @@ bool ServidorGuardian::atender(QLocalSocket* s, Conexion& c, const Mensaje& m) {
         sup->Latido(c.id);
     } else if (m.orden == "FIN") {
         sup->Fin(c.id, m.valor("motivo"));
+        // The client ends by choice (the administrator's unlock, a power
+        // action): the desktop is the owner's.
+        if (const Cuenta* cuenta = cuentas_.Buscar(c.identidad.usuario))
+            cambiarModo(*cuenta, ModoCuenta::Desconocido);
     } else {
         // Any line of the client shows that its event loop runs.
-        Anotar(u"%1: cliente %2 %3"_s.arg(c.identidad.usuario)
-                   .arg(c.identidad.credenciales.pid)
-                   .arg(QString::fromUtf8(m.valor("estado"))));
         sup->Latido(c.id);
+        const Cuenta* cuenta = cuentas_.Buscar(c.identidad.usuario);
+        if (m.orden == "REGLAS") {
+            if (cuenta)
+                reglasDelCliente(*cuenta, m);
+        } else {
+            Anotar(u"%1: cliente %2 %3"_s.arg(c.identidad.usuario)
+                       .arg(c.identidad.credenciales.pid)
+                       .arg(QString::fromUtf8(m.valor("estado"))));
+            if (cuenta)
+                cambiarModo(*cuenta, ModoDeEstado(m.valor("estado"), m.valor("lista") == "1", ModoDe(cuenta->usuario)));
+        }
     }
     responder(s);
     return true;

@@ -3,8 +3,10 @@
 // the kernel says the peer is, then handed to the supervisor of its account.
 // Also holds the accounts and their supervisors, and the tick that drives them.
 #include "guardian/Anfitrion.h"
+#include "guardian/ContenedorSesion.h"
 #include "guardian/Cuentas.h"
 #include "guardian/Par.h"
+#include "guardian/PuertaEjecucion.h"
 #include "guardian/Supervisor.h"
 
 #include <QHash>
@@ -32,6 +34,12 @@ struct OpcionesGuardian {
     // fast tick back at once.
     int tickReposoMs = 500;
     OpcionesSupervisor supervisor;
+    // The exec gate; without it (or where the kernel refuses it) the
+    // client's own watch of the processes is all there is.
+    bool puerta = true;
+    PuertaEjecucion::Opciones opcionesPuerta;
+    // Where the sessions' containers go; empty: the guardian's own control group.
+    QString cgrupos;
 };
 
 class ServidorGuardian : public QObject {
@@ -46,6 +54,9 @@ public:
     // Listens and starts the tick; false with the reason otherwise.
     bool Iniciar(QString* error);
     Supervisor* SupervisorDe(const QString& usuario);
+    // What the gate holds the account to now (tests).
+    ModoCuenta ModoDe(const QString& usuario) const;
+    PuertaEjecucion* Puerta() { return puerta_.get(); }
 
 private:
     struct Conexion {
@@ -65,6 +76,10 @@ private:
     void tick();
     void acelerar();
     void olvidarConexion(QLocalSocket* s);
+    // The gate's side of an account.
+    void fijarReglas(const Cuenta& cuenta);
+    void reglasDelCliente(const Cuenta& cuenta, const Mensaje& m);
+    void cambiarModo(const Cuenta& cuenta, ModoCuenta modo);
 
     OpcionesGuardian opciones_;
     Anfitrion& anfitrion_;
@@ -75,6 +90,14 @@ private:
     QHash<QLocalSocket*, Conexion> conexiones_;
     std::map<QString, std::unique_ptr<Supervisor>> supervisores_;
     quint64 siguienteConexion_ = 1;
+
+    std::unique_ptr<PuertaEjecucion> puerta_;
+    QString baseContenedores_;
+    struct Vigilancia {
+        ReglasCuenta reglas;
+        std::unique_ptr<ContenedorSesion> contenedor;
+    };
+    std::map<QString, Vigilancia> vigiladas_;
 };
 
 }  // namespace qv::guardian

@@ -71,6 +71,11 @@ int main(int argc, char* argv[]) {
     p.addOption({u"fallos"_s, u"Arranques fallidos seguidos que cierran la sesión."_s, u"n"_s});
     p.addOption(
         {u"espera-inicial"_s, u"Milisegundos para que los clientes vuelvan tras arrancar el guardián."_s, u"ms"_s});
+    p.addOption({u"sin-puerta"_s, u"No vigila las ejecuciones de las cuentas."_s});
+    p.addOption({u"montajes"_s,
+                 u"Vigila cada montaje de este espacio de nombres en lugar de cada sistema de archivos."_s});
+    p.addOption({u"limite-puerta"_s, u"Milisegundos para decidir una ejecución de una cuenta."_s, u"ms"_s});
+    p.addOption({u"cgrupos"_s, u"Grupo de control (cgroup v2) donde van los contenedores de sesión."_s, u"carpeta"_s});
     p.addOption({u"terminar-sesion"_s, u"Orden que termina una sesión; se le añade su id."_s, u"orden"_s,
                  u"loginctl terminate-session"_s});
     p.process(app);
@@ -100,9 +105,13 @@ int main(int argc, char* argv[]) {
     if (!milisegundos(p, u"silencio"_s, o.supervisor.silencioMs) ||
         !milisegundos(p, u"gracia"_s, o.supervisor.graciaMs) ||
         !milisegundos(p, u"arranque"_s, o.supervisor.arranqueMs) || !milisegundos(p, u"fallos"_s, fallos) ||
-        !milisegundos(p, u"espera-inicial"_s, o.supervisor.esperaInicialMs))
+        !milisegundos(p, u"espera-inicial"_s, o.supervisor.esperaInicialMs) ||
+        !milisegundos(p, u"limite-puerta"_s, o.opcionesPuerta.limiteMs))
         return 2;
     o.supervisor.fallos = static_cast<int>(qMax<qint64>(1, fallos));
+    o.puerta = !p.isSet(u"sin-puerta"_s);
+    o.opcionesPuerta.montajes = p.isSet(u"montajes"_s);
+    o.cgrupos = p.value(u"cgrupos"_s);
     for (const QString& e : p.values(u"entorno"_s)) {
         if (e.indexOf(u'=') <= 0) {
             QTextStream(stderr) << u"--entorno espera K=V: %1\n"_s.arg(e);
@@ -114,10 +123,11 @@ int main(int argc, char* argv[]) {
 
     // Only what it uses: starting clients as the account (SETUID, SETGID, and
     // NET_BIND_SERVICE to hand on), signalling them (KILL), reading another
-    // user's /proc/<pid>/exe (SYS_PTRACE) and the accounts' folders (DAC_*).
+    // user's /proc/<pid>/exe (SYS_PTRACE) and the accounts' folders (DAC_*),
+    // and the exec gate (SYS_ADMIN: fanotify's permission events).
     QString error;
     if (!qv::guardian::ConservarCapacidades({CAP_SETUID, CAP_SETGID, CAP_KILL, CAP_NET_BIND_SERVICE, CAP_SYS_PTRACE,
-                                             CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH},
+                                             CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_SYS_ADMIN},
                                             &error)) {
         QTextStream(stderr) << u"qvguardian: no se pudieron reducir las capacidades: %1\n"_s.arg(error);
         return 1;

@@ -101,6 +101,10 @@ QStringList TCerrarExe::GestoresArchivos() const {
     return ini_ ? ini_->GestoresArchivos : TFicheroIni::GestoresArchivosPorDefecto();
 }
 
+QStringList TCerrarExe::Interpretes() const {
+    return ini_ ? ini_->Interpretes : TFicheroIni::InterpretesPorDefecto();
+}
+
 bool TCerrarExe::EsGestorArchivos(const QString& nombre) const { return CoincidePatron(GestoresArchivos(), nombre); }
 
 bool TCerrarExe::EsAyudanteNavegador(const InfoProceso& proceso) {
@@ -203,28 +207,54 @@ void TRestriccionCerrarExes::GuardarProcesosIniciales() {
         return;
     CerrarVentanasExplorer();
     guardados_ = true;
-    const QString archivo = ArchivoProcesosIniciales();
-    QFile guardado(archivo);
-    if (guardado.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lineas = guardado.readAll().split('\n');
-        if (!lineas.isEmpty() && lineas.first() == ClaveSesion()) {
-            for (qsizetype i = 1; i < lineas.size(); ++i)
-                if (!lineas[i].isEmpty())
-                    iniciales_.insert(QString::fromUtf8(lineas[i]));
-            return;
-        }
-    }
+    if (leerGuardados())
+        return;
     // Only this user's: a name that only a system service runs under
     // (root's shell, say) must not let a customer's copy survive.
     const qint64 usuario = procesos().usuarioPropio();
-    for (const InfoProceso& p : procesos().listar())
-        if (p.usuario == usuario)
-            iniciales_.insert(p.nombre.toUpper());
+    for (const InfoProceso& p : procesos().listar()) {
+        if (p.usuario != usuario)
+            continue;
+        iniciales_.insert(p.nombre.toUpper());
+        // A script's interpreter would admit every script of that language.
+        const QString ruta = p.guion.isEmpty() ? p.ruta : p.guion;
+        if (ruta.startsWith(u'/'))
+            rutasIniciales_.insert(ruta);
+    }
+    // Names first, then paths (a path starts with "/", a name never does).
     QByteArray texto = ClaveSesion() + '\n';
     for (const QString& n : std::as_const(iniciales_))
         texto += n.toUtf8() + '\n';
-    if (!escribirAtomico(archivo, texto))
-        RegistrarEnLog(u"No se pudo guardar la lista de procesos iniciales en "_s + archivo);
+    for (const QString& r : std::as_const(rutasIniciales_))
+        if (!r.contains(u'\n'))
+            texto += r.toUtf8() + '\n';
+    if (!escribirAtomico(ArchivoProcesosIniciales(), texto))
+        RegistrarEnLog(u"No se pudo guardar la lista de procesos iniciales en "_s + ArchivoProcesosIniciales());
+}
+
+bool TRestriccionCerrarExes::leerGuardados() {
+    QFile guardado(ArchivoProcesosIniciales());
+    if (!guardado.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lineas = guardado.readAll().split('\n');
+    if (lineas.isEmpty() || lineas.first() != ClaveSesion())
+        return false;
+    iniciales_.clear();
+    rutasIniciales_.clear();
+    for (qsizetype i = 1; i < lineas.size(); ++i) {
+        if (lineas[i].isEmpty())
+            continue;
+        (lineas[i].startsWith('/') ? rutasIniciales_ : iniciales_).insert(QString::fromUtf8(lineas[i]));
+    }
+    return true;
+}
+
+QStringList TRestriccionCerrarExes::RutasIniciales() {
+    if (!guardados_ && rutasIniciales_.isEmpty())
+        leerGuardados();
+    QStringList r(rutasIniciales_.begin(), rutasIniciales_.end());
+    r.sort();
+    return r;
 }
 
 QString TRestriccionCerrarExes::ArchivoProcesosIniciales() const {

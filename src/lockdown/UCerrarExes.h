@@ -75,6 +75,7 @@ public:
     // Both lists as Config.ini holds them at the moment of the call.
     QStringList ProcesosRespetados() const;
     QStringList GestoresArchivos() const;
+    QStringList Interpretes() const;
 
 protected:
     Procesos& procesos() const;
@@ -116,11 +117,20 @@ public:
     bool ProcesosGuardados() const { return guardados_; }
     // Upper-case executable file names.
     const QSet<QString>& ProcesosIniciales() const { return iniciales_; }
+    // The same processes by the file each started from: the executable, or
+    // the script an interpreter runs. Those of this login session's first
+    // start, read from where they are kept when this program has not made
+    // the set itself (it started again in the middle of the login session);
+    // empty before the first session.
+    QStringList RutasIniciales();
 
 private:
+    bool leerGuardados();
+
     const TAppPermitidaList* aplicaciones_;
     bool guardados_ = false;
     QSet<QString> iniciales_;
+    QSet<QString> rutasIniciales_;
 };
 
 }  // namespace qv

@@ -87,6 +87,17 @@ void TRestriccionEjecutables::empezarVigilancia() {
     reloj_.start();
 }
 
+TRestriccionEjecutables::ReglasGuardian TRestriccionEjecutables::Reglas() const {
+    ReglasGuardian r;
+    if (bloqueado_)
+        for (const TEntradaExe& e : permitidas_)
+            r.programas << e.ruta;
+    r.interpretes = cerrarExes_.Interpretes();
+    r.respetados = cerrarExes_.ProcesosRespetados();
+    r.iniciales = cerrarExes_.RutasIniciales();
+    return r;
+}
+
 bool TRestriccionEjecutables::enBin(const QString& ruta) const {
     for (const QString& bin : carpetasBin_)
         if (ruta.startsWith(bin + u'/'))

@@ -66,6 +66,19 @@ public:
     // Processes of any user that the looks found new, since the object was made.
     qint64 NuevosVistos() const { return nuevosVistos_; }
 
+    // What the guardian's exec gate needs to judge execs as this watch
+    // judges processes: the allowed programs by path (none while the list
+    // is off), the interpreters' and spared patterns, and the programs of
+    // the session's first start by path.
+    struct ReglasGuardian {
+        QStringList programas;
+        QStringList interpretes;
+        QStringList respetados;
+        QStringList iniciales;
+        bool operator==(const ReglasGuardian&) const = default;
+    };
+    ReglasGuardian Reglas() const;
+
     // How a process is judged.
     enum class Veredicto { Prohibido, Permitido, Heredable };
     Veredicto Juzgar(const InfoProceso& proceso) const;

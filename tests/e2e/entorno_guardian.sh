@@ -31,7 +31,7 @@ limpiar() {
 trap limpiar EXIT
 fallo() {
   echo "FALLO: $*" >&2
-  echo "--- guardián" >&2; tail -n 40 "$d/guardian.log" >&2 || true
+  echo "--- guardián" >&2; grep -v "^ALSA lib" "$d/guardian.log" | tail -n 40 >&2 || true
   echo "--- procesos de la cuenta" >&2; ps -u "$uid" -o pid,stat,etime,args >&2 || true
   echo "--- error.log del cliente" >&2; tail -n 20 "$carpeta/qvterminales.error.log" >&2 || true
   exit 1
@@ -81,9 +81,12 @@ FIN
 chmod 755 "$d/terminar.sh"
 
 sock="$d/run/guardian.sock"
+# The exec gate is off unless a test asks for it inside a mount namespace
+# of its own: its marks must never reach this machine's own programs.
+[ -n "${opciones_guardian+x}" ] || opciones_guardian=(--sin-puerta)
 arrancar_guardian() {
   "$bin/qvguardian" --socket "$sock" --cuentas "$d/terminales" --carpetas "$d/cuentas" --estado "$d/run" \
-    --grupo "$grupo" --terminar-sesion "$d/terminar.sh" --espera-inicial 1500 \
+    --grupo "$grupo" --terminar-sesion "$d/terminar.sh" --espera-inicial 1500 "${opciones_guardian[@]}" \
     --entorno "QV_REGISTRO=$carpeta/registro" --entorno "QV_PUERTO_ARCHIVOS=$archivos" \
     --entorno "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0" --entorno "UBSAN_OPTIONS=${UBSAN_OPTIONS:-}" \
     >>"$d/guardian.log" 2>&1 &

@@ -846,7 +846,9 @@ void PruebaGuardian::servicioReal() {
                                                                    u"--terminar-sesion"_s,
                                                                    u"/bin/sh "_s + base.filePath(u"terminar.sh"_s),
                                                                    u"--entorno"_s,
-                                                                   u"QV_PRUEBA=1"_s});
+                                                                   u"QV_PRUEBA=1"_s,
+                                                                   // its marks would hold this machine's execs
+                                                                   u"--sin-puerta"_s});
         return g;
     };
     auto primerGuardian = arrancarGuardian(u"0"_s);

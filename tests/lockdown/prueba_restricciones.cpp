@@ -355,15 +355,27 @@ void PruebaRestricciones::procesosInicialesTrasReiniciar() {
     MundoRestricciones m;
     ProcesosSimulados& p = m.procesos();
     p.anadir(u"/usr/bin/nautilus"_s);
+    // A tray applet in python is its script, not the interpreter that would admit every script.
+    InfoProceso applet;
+    applet.nombre = u"python3"_s;
+    applet.ruta = u"/usr/bin/python3"_s;
+    applet.guion = u"/usr/share/bandeja/applet.py"_s;
+    applet.usuario = p.usuarioPropio();
+    p.anadir(applet);
     m.r.GuardarProcesosIniciales();
-    QCOMPARE(m.r.CerrarExes().ProcesosIniciales(), QSet<QString>({u"NAUTILUS"_s}));
+    QCOMPARE(m.r.CerrarExes().ProcesosIniciales(), QSet<QString>({u"NAUTILUS"_s, u"PYTHON3"_s}));
+    const QStringList rutas{u"/usr/bin/nautilus"_s, u"/usr/share/bandeja/applet.py"_s};
+    QCOMPARE(m.r.CerrarExes().RutasIniciales(), rutas);
     QVERIFY(QFile::exists(m.r.CerrarExes().ArchivoProcesosIniciales()));
 
     // The customer's terminal runs as the client is started again.
     p.anadir(u"/usr/bin/xterm"_s);
     TRestriccionCerrarExes reiniciado(m.base, nullptr, &m.ini);
+    // Before any session of its own it already knows them (for the guardian's rules).
+    QCOMPARE(reiniciado.RutasIniciales(), rutas);
     reiniciado.GuardarProcesosIniciales();
-    QCOMPARE(reiniciado.ProcesosIniciales(), QSet<QString>({u"NAUTILUS"_s}));
+    QCOMPARE(reiniciado.ProcesosIniciales(), QSet<QString>({u"NAUTILUS"_s, u"PYTHON3"_s}));
+    QCOMPARE(reiniciado.RutasIniciales(), rutas);
 
     // Another login session (another display here) is recorded afresh.
     const QByteArray pantalla = qgetenv("DISPLAY");
@@ -371,7 +383,7 @@ void PruebaRestricciones::procesosInicialesTrasReiniciar() {
     TRestriccionCerrarExes otraSesion(m.base, nullptr, &m.ini);
     otraSesion.GuardarProcesosIniciales();
     qputenv("DISPLAY", pantalla);
-    QCOMPARE(otraSesion.ProcesosIniciales(), QSet<QString>({u"NAUTILUS"_s, u"XTERM"_s}));
+    QCOMPARE(otraSesion.ProcesosIniciales(), QSet<QString>({u"NAUTILUS"_s, u"PYTHON3"_s, u"XTERM"_s}));
 }
 
 // During a session the whitelist ends what may not run at its second look,

@@ -1,0 +1,354 @@
+#include "guardian/PuertaEjecucion.h"
+
+#include "guardian/Diario.h"
+#include "guardian/HechosEjecucion.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/fanotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+
+using namespace Qt::StringLiterals;
+
+namespace qv::guardian {
+
+namespace {
+
+qint64 AhoraMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Filesystems nothing is run from: the kernel's own views and tables.
+bool SinProgramas(const std::string& tipo) {
+    static const std::set<std::string> tipos = {
+        "proc",   "sysfs",   "cgroup",     "cgroup2", "devpts",  "mqueue",      "debugfs",  "tracefs",
+        "securityfs", "pstore", "bpf",     "configfs", "fusectl", "hugetlbfs", "autofs", "binfmt_misc",
+        "efivarfs", "rpc_pipefs", "nsfs",  "selinuxfs"};
+    return tipos.count(tipo) > 0;
+}
+
+// mountinfo writes a space, tab, newline or backslash of a path as \ooo.
+std::string SinEscapes(const std::string& t) {
+    std::string r;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\\' && i + 3 < t.size()) {
+            const int v = (t[i + 1] - '0') * 64 + (t[i + 2] - '0') * 8 + (t[i + 3] - '0');
+            r += static_cast<char>(v);
+            i += 3;
+        } else {
+            r += t[i];
+        }
+    }
+    return r;
+}
+
+struct Montaje {
+    std::string id;
+    std::string dispositivo;  // major:minor
+    std::string punto;
+    std::string tipo;
+    bool sinEjecucion = false;
+};
+
+std::vector<Montaje> LeerMontajes() {
+    std::vector<Montaje> r;
+    const int fd = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return r;
+    std::string todo;
+    char buf[8192];
+    ssize_t n = 0;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        todo.append(buf, static_cast<size_t>(n));
+    close(fd);
+    std::istringstream lineas(todo);
+    std::string linea;
+    while (std::getline(lineas, linea)) {
+        std::istringstream campos(linea);
+        std::vector<std::string> c;
+        std::string campo;
+        while (campos >> campo)
+            c.push_back(campo);
+        size_t guion = 0;
+        for (size_t i = 6; i < c.size(); ++i)
+            if (c[i] == "-") {
+                guion = i;
+                break;
+            }
+        if (c.size() < 7 || guion == 0 || guion + 1 >= c.size())
+            continue;
+        Montaje m;
+        m.id = c[0];
+        m.dispositivo = c[2];
+        m.punto = SinEscapes(c[4]);
+        m.tipo = c[guion + 1];
+        m.sinEjecucion = ("," + c[5] + ",").find(",noexec,") != std::string::npos;
+        r.push_back(std::move(m));
+    }
+    return r;
+}
+
+}  // namespace
+
+PuertaEjecucion::PuertaEjecucion(Opciones opciones)
+    : opciones_(opciones), reglas_(ArchivoDeRuta, ProcesoVivo) {}
+
+PuertaEjecucion::~PuertaEjecucion() { Detener(); }
+
+bool PuertaEjecucion::Iniciar(QString* error) {
+    fan_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK | FAN_UNLIMITED_QUEUE,
+                         O_RDONLY | O_LARGEFILE | O_CLOEXEC);
+    if (fan_ < 0) {
+        *error = u"fanotify no está disponible: %1"_s.arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    parar_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    montajesFd_ = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    marcar();
+    if (marcados_.empty()) {
+        *error = u"no se pudo marcar ningún sistema de archivos"_s;
+        Detener();
+        return false;
+    }
+    hilo_ = std::thread([this] { bucle(); });
+    perro_ = std::thread([this] { vigilar(); });
+    return true;
+}
+
+void PuertaEjecucion::Detener() {
+    fin_ = true;
+    if (parar_ >= 0) {
+        const uint64_t uno = 1;
+        [[maybe_unused]] const ssize_t n = write(parar_, &uno, sizeof uno);
+    }
+    avisoPendientes_.notify_all();
+    if (hilo_.joinable())
+        hilo_.join();
+    if (perro_.joinable())
+        perro_.join();
+    // Closing the descriptor lets every exec still waiting go on.
+    for (int* fd : {&fan_, &parar_, &montajesFd_})
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+}
+
+void PuertaEjecucion::marcar() {
+    const unsigned tipoMarca = opciones_.montajes ? FAN_MARK_MOUNT : FAN_MARK_FILESYSTEM;
+    for (const Montaje& m : LeerMontajes()) {
+        if (m.sinEjecucion || SinProgramas(m.tipo))
+            continue;
+        const std::string clave = opciones_.montajes ? m.id : m.dispositivo;
+        if (marcados_.count(clave))
+            continue;
+        if (fanotify_mark(fan_, FAN_MARK_ADD | tipoMarca, FAN_OPEN_EXEC_PERM, AT_FDCWD, m.punto.c_str()) != 0 &&
+            (tipoMarca == FAN_MARK_MOUNT ||
+             fanotify_mark(fan_, FAN_MARK_ADD | FAN_MARK_MOUNT, FAN_OPEN_EXEC_PERM, AT_FDCWD, m.punto.c_str()) != 0)) {
+            Anotar(u"puerta de ejecución: no se pudo vigilar %1 (%2): %3"_s.arg(
+                QString::fromStdString(m.punto), QString::fromStdString(m.tipo),
+                QString::fromLocal8Bit(std::strerror(errno))));
+            // Not tried again at every change of the mount table.
+        }
+        marcados_.insert(clave);
+    }
+}
+
+void PuertaEjecucion::Fijar(const ReglasCuenta& reglas) {
+    // The rules' paths are resolved under the lock: a few stat calls, which
+    // an exec waiting meanwhile can afford.
+    std::lock_guard l(mutex_);
+    reglas_.Fijar(reglas);
+    alcances_[reglas.alcance.uid] = reglas.alcance;
+}
+
+void PuertaEjecucion::FijarModo(uid_t uid, ModoCuenta modo) {
+    std::lock_guard l(mutex_);
+    reglas_.FijarModo(uid, modo);
+}
+
+void PuertaEjecucion::Quitar(uid_t uid) {
+    std::lock_guard l(mutex_);
+    reglas_.Quitar(uid);
+    alcances_.erase(uid);
+    contenedores_.erase(uid);
+}
+
+ModoCuenta PuertaEjecucion::Modo(uid_t uid) {
+    std::lock_guard l(mutex_);
+    return reglas_.Modo(uid);
+}
+
+void PuertaEjecucion::FijarContenedor(uid_t uid, const QString& carpeta, const QString& grupoControl) {
+    std::lock_guard l(mutex_);
+    if (carpeta.isEmpty())
+        contenedores_.erase(uid);
+    else
+        contenedores_[uid] = carpeta.toStdString();
+    reglas_.FijarContenedor(uid, carpeta.isEmpty() ? QString() : grupoControl);
+}
+
+void PuertaEjecucion::bucle() {
+    alignas(fanotify_event_metadata) char buf[16384];
+    while (!fin_) {
+        pollfd fds[3] = {{fan_, POLLIN, 0}, {parar_, POLLIN, 0}, {montajesFd_, POLLPRI, 0}};
+        const int n = poll(fds, montajesFd_ >= 0 ? 3 : 2, -1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (fds[1].revents & POLLIN))
+            break;
+        if (montajesFd_ >= 0 && (fds[2].revents & (POLLPRI | POLLERR)))
+            marcar();
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        const ssize_t leidos = read(fan_, buf, sizeof buf);
+        if (leidos <= 0)
+            continue;
+        // First every exec of another user, answered at once; then the
+        // accounts', one by one.
+        std::vector<std::pair<int, pid_t>> cuentas;
+        auto* m = reinterpret_cast<fanotify_event_metadata*>(buf);
+        ssize_t resto = leidos;
+        for (; FAN_EVENT_OK(m, resto); m = FAN_EVENT_NEXT(m, resto)) {
+            if (m->vers != FANOTIFY_METADATA_VERSION || m->fd < 0)
+                continue;
+            if (!(m->mask & FAN_OPEN_EXEC_PERM)) {
+                close(m->fd);
+                continue;
+            }
+            const std::optional<uid_t> uid = UidDe(m->pid);
+            bool vigilada = false;
+            if (uid) {
+                std::lock_guard l(mutex_);
+                vigilada = reglas_.Vigila(*uid);
+            }
+            if (!vigilada) {
+                // Root's, another user's, or a process already gone.
+                responder(m->fd, true);
+                close(m->fd);
+                continue;
+            }
+            cuentas.emplace_back(m->fd, m->pid);
+        }
+        if (!cuentas.empty()) {
+            std::lock_guard l(mutexPendientes_);
+            const qint64 ahora = AhoraMs();
+            for (const auto& [fd, pid] : cuentas)
+                pendientes_.push_back({fd, ahora, false});
+        }
+        for (const auto& [fd, pid] : cuentas)
+            atender(fd, pid);
+    }
+}
+
+void PuertaEjecucion::atender(int fd, pid_t pid) {
+    Decision d;
+    ArchivoEjecutado archivo;
+    uid_t uid = 0;
+    const std::optional<ProcesoEjecutor> p = ProcesoDe(pid);
+    if (!p) {
+        // Gone while it waited: nothing will run.
+        d = {false, false, false, u"proceso desaparecido"_s};
+    } else {
+        uid = p->uid;
+        Alcance alcance;
+        {
+            std::lock_guard l(mutex_);
+            const auto it = alcances_.find(uid);
+            if (it != alcances_.end())
+                alcance = it->second;
+        }
+        archivo = ArchivoDeDescriptor(fd, alcance);
+        std::lock_guard l(mutex_);
+        d = reglas_.Decidir(*p, archivo, AhoraMs());
+    }
+    if (d.permitir && d.contener)
+        contener(uid, pid, d.abridor);
+    bool tarde = false;
+    {
+        std::lock_guard l(mutexPendientes_);
+        for (auto it = pendientes_.begin(); it != pendientes_.end(); ++it)
+            if (it->fd == fd) {
+                tarde = it->respondida;
+                if (!tarde)
+                    responder(fd, d.permitir);
+                pendientes_.erase(it);
+                break;
+            }
+    }
+    if (!d.permitir && !tarde && p)
+        anotarDenegada(uid, pid, archivo, d.motivo);
+    close(fd);
+}
+
+void PuertaEjecucion::responder(int fd, bool permitir) {
+    fanotify_response r{};
+    r.fd = fd;
+    r.response = permitir ? FAN_ALLOW : FAN_DENY;
+    [[maybe_unused]] const ssize_t n = write(fan_, &r, sizeof r);
+    (permitir ? permitidas_ : denegadas_)++;
+}
+
+void PuertaEjecucion::vigilar() {
+    std::unique_lock l(mutexPendientes_);
+    while (!fin_) {
+        avisoPendientes_.wait_for(l, std::chrono::milliseconds(std::max<qint64>(10, opciones_.limiteMs / 4)));
+        const qint64 ahora = AhoraMs();
+        for (Pendiente& p : pendientes_)
+            if (!p.respondida && ahora - p.desde > opciones_.limiteMs) {
+                // The account's exec waited too long: it does not run. The
+                // descriptor stays open until the gate's thread is done with
+                // it, so its number cannot name another exec meanwhile.
+                responder(p.fd, false);
+                p.respondida = true;
+                Anotar(u"puerta de ejecución: sin decisión en %1 ms; ejecución denegada"_s.arg(opciones_.limiteMs));
+            }
+    }
+}
+
+void PuertaEjecucion::contener(uid_t uid, pid_t pid, bool abridor) {
+    std::string carpeta;
+    {
+        std::lock_guard l(mutex_);
+        const auto it = contenedores_.find(uid);
+        if (it == contenedores_.end())
+            return;
+        carpeta = it->second;
+    }
+    const std::string procs = carpeta + (abridor ? "/abridores" : "") + "/cgroup.procs";
+    const int fd = open(procs.c_str(), O_WRONLY | O_CLOEXEC);
+    const std::string texto = std::to_string(pid);
+    if (fd < 0 || write(fd, texto.data(), texto.size()) != static_cast<ssize_t>(texto.size()))
+        Anotar(u"puerta de ejecución: no se pudo llevar el proceso %1 al contenedor de la sesión: %2"_s.arg(pid).arg(
+            QString::fromLocal8Bit(std::strerror(errno))));
+    if (fd >= 0)
+        close(fd);
+}
+
+void PuertaEjecucion::anotarDenegada(uid_t uid, pid_t pid, const ArchivoEjecutado& a, const QString& motivo) {
+    const qint64 ahora = AhoraMs();
+    if (ahora - ventanaDiario_ > 5000) {
+        if (calladas_ > 0)
+            Anotar(u"puerta de ejecución: %1 ejecuciones denegadas más sin anotar"_s.arg(calladas_));
+        ventanaDiario_ = ahora;
+        lineasVentana_ = 0;
+        calladas_ = 0;
+    }
+    if (++lineasVentana_ > 20) {
+        ++calladas_;
+        return;
+    }
+    const QString ruta =
+        a.ruta.isEmpty() ? u"(dispositivo %1, nodo %2)"_s.arg(a.id.dispositivo).arg(a.id.nodo) : a.ruta;
+    Anotar(u"uid %1: ejecución denegada: %2 (proceso %3): %4"_s.arg(uid).arg(ruta).arg(pid).arg(motivo));
+}
+
+}  // namespace qv::guardian

@@ -1,0 +1,102 @@
+#pragma once
+// The exec gate: the kernel asks the guardian before any file is run from a
+// filesystem it marked (fanotify's exec permission events), and waits for
+// the answer. Root's and other users' execs are let through at once; an
+// exec of a watched account is decided by its rules (ReglasEjecucion).
+//
+// Its own thread reads and answers, so the guardian's other work (a slow
+// loginctl, a client to start) never holds an exec up; a second one answers
+// for it, denying, any exec of an account left unanswered past the bound.
+// When the guardian ends, the kernel drops its marks and lets waiting execs
+// go on: the machine never stays blocked behind it.
+#include "guardian/ReglasEjecucion.h"
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace qv::guardian {
+
+class PuertaEjecucion {
+public:
+    struct Opciones {
+        // Marks each mount of the guardian's mount namespace rather than
+        // each filesystem: what a test in a private namespace uses, so that
+        // nothing outside it is ever held.
+        bool montajes = false;
+        qint64 limiteMs = 250;
+    };
+
+    explicit PuertaEjecucion(Opciones opciones);
+    ~PuertaEjecucion();
+    PuertaEjecucion(const PuertaEjecucion&) = delete;
+    PuertaEjecucion& operator=(const PuertaEjecucion&) = delete;
+
+    // Marks the filesystems and starts answering; false with the reason
+    // (no fanotify, no right to it).
+    bool Iniciar(QString* error);
+    void Detener();
+
+    // From any thread.
+    void Fijar(const ReglasCuenta& reglas);
+    void FijarModo(uid_t uid, ModoCuenta modo);
+    void Quitar(uid_t uid);
+    ModoCuenta Modo(uid_t uid);
+    // The session container (a cgroup folder, and its path in the
+    // hierarchy) where the account's customer programs go before their
+    // exec goes on; empty: none.
+    void FijarContenedor(uid_t uid, const QString& carpeta, const QString& grupoControl);
+
+    quint64 Permitidas() const { return permitidas_; }
+    quint64 Denegadas() const { return denegadas_; }
+
+private:
+    struct Pendiente {
+        int fd = -1;
+        qint64 desde = 0;
+        bool respondida = false;
+    };
+
+    void bucle();
+    void vigilar();
+    void marcar();
+    void atender(int fd, pid_t pid);
+    void responder(int fd, bool permitir);
+    void anotarDenegada(uid_t uid, pid_t pid, const ArchivoEjecutado& a, const QString& motivo);
+    void contener(uid_t uid, pid_t pid, bool abridor);
+
+    Opciones opciones_;
+    int fan_ = -1;
+    int parar_ = -1;
+    int montajesFd_ = -1;
+    std::set<std::string> marcados_;
+    std::thread hilo_;
+    std::thread perro_;
+    std::atomic<bool> fin_{false};
+
+    std::mutex mutex_;  // the rules, containers and scopes
+    ReglasEjecucion reglas_;
+    std::unordered_map<uid_t, std::string> contenedores_;
+    std::unordered_map<uid_t, Alcance> alcances_;
+
+    std::mutex mutexPendientes_;
+    std::condition_variable avisoPendientes_;
+    std::vector<Pendiente> pendientes_;
+
+    // Denials are logged one a line, at most this many in each window.
+    qint64 ventanaDiario_ = 0;
+    int lineasVentana_ = 0;
+    int calladas_ = 0;
+
+    std::atomic<quint64> permitidas_{0};
+    std::atomic<quint64> denegadas_{0};
+};
+
+}  // namespace qv::guardian
