@@ -19,6 +19,11 @@
 // leaves the old folder or the new one whole, and the next backup or restore
 // first puts a whole folder back in place (Recuperar).
 //
+// A backup holds every entry of its folder or it is none: whatever cannot be
+// copied (an unreadable file or folder, a socket, a FIFO, a full disk) fails
+// the whole backup, which is then removed together with the earlier one, so
+// that no restore deletes a file the backup never held.
+//
 // A folder that is the home folder, holds it, or holds the backup is never
 // backed up or restored (a desktop set to the home folder).
 #include "lockdown/CarpetasUsuario.h"
@@ -38,8 +43,9 @@ public:
     virtual ~TGuardarIconos() = default;
 
     // For each object of the set (Objeto bits), in the order of Pares: the
-    // live folder into its backup subfolder.
-    void CopiarIconos(int conjunto);
+    // live folder into its backup subfolder. False when a backup failed:
+    // that object then has none, neither this one nor an earlier one.
+    bool CopiarIconos(int conjunto);
     // For each object of the set whose backup is whole: the backup over the
     // live folder. An object without a whole backup keeps its folder.
     void RestaurarIconos(int conjunto);
@@ -65,13 +71,13 @@ public:
     static QString NombreArchivos();    // "archivos"
 
 private:
-    void copiar(const QString& carpeta, const QString& copia);
+    bool copiar(const QString& carpeta, const QString& copia);
     void restaurar(const QString& copia, const QString& carpeta);
     // The finished copy beside the target is marked whole ("listo") and then
-    // swapped in.
-    void ponerEnSuSitio(const QString& nuevo, const QString& destino);
+    // swapped in. False when the target kept its old content.
+    bool ponerEnSuSitio(const QString& nuevo, const QString& destino);
     // Renames listo over destino, keeping the old one aside until it is in.
-    void cambiar(const QString& listo, const QString& destino);
+    bool cambiar(const QString& listo, const QString& destino);
     void recuperar(const QString& destino);
     bool tocable(const QString& carpeta) const;
     void paso(const QString& nombre);
