@@ -204,9 +204,12 @@ void TRestricciones::ActivarAltTab() { base_.plataforma().entrada().activarAltTa
 void TRestricciones::DesactivarAltTab() { base_.plataforma().entrada().activarAltTab(false); }
 
 void TRestricciones::BloquearEntrada(bool bloquear) {
-    const bool hecho = base_.plataforma().entrada().bloquear(bloquear);
+    // A grab that fails now (another program holds it a moment) is retried
+    // until it holds: input counts as blocked from the request on, so a
+    // dialog releases it before it asks.
+    base_.plataforma().entrada().bloquear(bloquear);
     if (alCambiarEntrada)
-        alCambiarEntrada(bloquear ? hecho : false);
+        alCambiarEntrada(bloquear);
 }
 
 void TRestricciones::EjecutarAlInicio(const QString& valor, const QString& programa, bool activo) {
