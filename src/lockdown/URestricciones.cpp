@@ -104,6 +104,9 @@ void TRestricciones::BloquearEquipo(Espera& espera, const TBDRestriccion& restri
     espera.CambiarTexto(t.arg(u"Refrescando las unidades"_s));
     ocultar_->RefrescarUnidades();
     espera.CambiarTexto(t.arg(u"Bloqueando los ficheros"_s));
+    // Only the 95 family has boot files to change; the step still names what
+    // it guards, so the lock shows the same steps on every system.
+    espera.AnadirTexto(u" Modo Seguro"_s);
     espera.CambiarTexto(t.arg(u"Reiniciando el registro"_s));
     registro_->Reiniciar();
     espera.CambiarTexto(t.arg(u"Bloqueando el registro"_s));

@@ -45,6 +45,9 @@ QStringList textosBloqueo(const QStringList& detallesVentanas, const QString& un
         if (t.size() == 2)
             for (QChar letra : unidades)
                 t << u" \""_s + letra + u'"';
+        // The boot-file step names what it protects: Safe Mode.
+        if (QString::fromUtf16(paso) == u"Bloqueando los ficheros"_s)
+            t << u" Modo Seguro"_s;
     }
     t << detallesVentanas;
     t << kB.arg(u"Ocultando el escritorio"_s) << kB.arg(u"Refrescando el registro"_s);
