@@ -108,6 +108,7 @@ TGuardarIconos::TGuardarIconos(QString carpetaCopia, TCarpetasUsuario usuario)
 
 QString TGuardarIconos::NombreManifiesto() { return u"manifiesto"_s; }
 QString TGuardarIconos::NombreArchivos() { return u"archivos"_s; }
+QString TGuardarIconos::NombreOrigen() { return u"origen"_s; }
 
 QList<TGuardarIconos::Par> TGuardarIconos::Pares() const {
     const QDir copia(carpetaCopia_);
@@ -204,14 +205,18 @@ bool TGuardarIconos::copiar(const QString& carpeta, const QString& copia) {
     if (existe(carpeta) && (!QFileInfo(carpeta).isDir() || !copiarArbol(carpeta, archivos)))
         return fallo();
     paso(u"copiado"_s);
-    if (!escribirAtomico(QDir(nuevo).filePath(NombreManifiesto()), manifiesto(archivos)))
+    if (!escribirAtomico(QDir(nuevo).filePath(NombreOrigen()), carpeta.toUtf8()) ||
+        !escribirAtomico(QDir(nuevo).filePath(NombreManifiesto()), manifiesto(archivos)))
         return fallo();
     paso(u"manifiesto"_s);
     return ponerEnSuSitio(nuevo, copia) || fallo();
 }
 
 void TGuardarIconos::restaurar(const QString& copia, const QString& carpeta) {
-    if (!CopiaCompleta(copia))
+    // The desktop folder is named in the user's own user-dirs.dirs, which a
+    // customer may point elsewhere (at the owner's documents) during the
+    // session: a backup goes back only to the folder it was taken from.
+    if (!CopiaCompleta(copia) || leer(QDir(copia).filePath(NombreOrigen())) != carpeta.toUtf8())
         return;
     const QString nuevo = aparte(carpeta, u"nuevo"_s);
     borrar(nuevo);

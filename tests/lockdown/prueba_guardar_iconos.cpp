@@ -144,6 +144,7 @@ private slots:
     void copiaFallidaNoBorraNada();
     void copiaViejaNoSeRestaura_data();
     void copiaViejaNoSeRestaura();
+    void escritorioDesviado();
     void caidaEntrePasos_data();
     void caidaEntrePasos();
     void escritorioEnElHome();
@@ -316,6 +317,22 @@ void PruebaGuardarIconos::copiaViejaNoSeRestaura() {
     m.nuevo().GuardarIconosAlArrancar(m.ini);
     QVERIFY(m.ini.Copiados && !m.ini.Pegados);
     QVERIFY(contenido(m.copia() + u"/CUDesktop/archivos"_s).contains(u"nuevo.txt"_s));
+}
+
+// The customer points the desktop at the owner's documents during the
+// session (user-dirs.dirs is the account's own file): the desktop's backup
+// goes back only to the folder it came from, and the documents stay.
+void PruebaGuardarIconos::escritorioDesviado() {
+    Mundo m;
+    m.ini.Protecciones = TFicheroIni::prDesktop;
+    escribirArchivo(m.home.filePath(u"Documentos/tesis.odt"_s), "tesis");
+    m.nuevo().GuardarIconosAlArrancar(m.ini);
+    QVERIFY(m.ini.Copiados);
+    m.ensuciar();
+    escribirArchivo(m.home.filePath(u".config/user-dirs.dirs"_s), "XDG_DESKTOP_DIR=\"$HOME/Documentos\"\n");
+    m.nuevo().RestaurarIconosAlCerrar(m.ini);
+    QCOMPARE(contenido(m.home.filePath(u"Documentos"_s)), (QMap<QString, QByteArray>{{u"tesis.odt"_s, "tesis"}}));
+    QCOMPARE(restos(m.home.filePath(u"Documentos"_s)), QStringList());
 }
 
 void PruebaGuardarIconos::caidaEntrePasos_data() {
