@@ -93,8 +93,12 @@ public:
     int Subir();
     int Bajar();
 
-    // Offered to a customer of this age.
-    bool PermitidaPara(int edad) const { return Aux().Visible && edad >= Aux().Edad + 3; }
+    // Offered to a customer of this age in the menus.
+    bool PermitidaPara(int edad) const { return Aux().Visible && EjecutablePara(edad); }
+    // May run for a customer of this age, shown in the menus or not: the
+    // whitelist's rule. An entry kept out of the menus still lets a program
+    // run that another one starts.
+    bool EjecutablePara(int edad) const { return edad >= Aux().Edad + 3; }
 
     TAppPermitidaAux& Aux() { return *aux_.front(); }
     const TAppPermitidaAux& Aux() const { return *aux_.front(); }

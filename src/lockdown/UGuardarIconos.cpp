@@ -38,22 +38,25 @@ void borrar(const QString& ruta) {
         QFile::remove(ruta);
 }
 
-// Links are copied as links, never followed. False when anything failed.
+// Links are copied as links, never followed. False when anything was left
+// out: a file that could not be read or written (a full disk), a folder that
+// could not be listed, or what is no file at all (a socket, a FIFO, a
+// device), which is never opened: a FIFO would wait for a writer forever.
+// The first failure ends the copy, which is then worth nothing.
 bool copiarArbol(const QString& origen, const QString& destino) {
-    if (!QDir().mkpath(destino))
-        return false;
-    bool bien = true;
     const QDir d(origen);
+    if (!d.isReadable() || !QDir().mkpath(destino))
+        return false;
     for (const QFileInfo& e : d.entryInfoList(kTodo, QDir::Name)) {
         const QString a = QDir(destino).filePath(e.fileName());
-        if (e.isSymLink())
-            bien = QFile::link(e.symLinkTarget(), a) && bien;
-        else if (e.isDir())
-            bien = copiarArbol(e.filePath(), a) && bien;
-        else
-            bien = QFile::copy(e.filePath(), a) && bien;
+        const bool bien = e.isSymLink() ? QFile::link(e.symLinkTarget(), a)
+                          : e.isDir()   ? copiarArbol(e.filePath(), a)
+                          : e.isFile()  ? QFile::copy(e.filePath(), a)
+                                        : false;
+        if (!bien)
+            return false;
     }
-    return bien;
+    return true;
 }
 
 QByteArray resumen(const QString& ruta) {
@@ -105,6 +108,7 @@ TGuardarIconos::TGuardarIconos(QString carpetaCopia, TCarpetasUsuario usuario)
 
 QString TGuardarIconos::NombreManifiesto() { return u"manifiesto"_s; }
 QString TGuardarIconos::NombreArchivos() { return u"archivos"_s; }
+QString TGuardarIconos::NombreOrigen() { return u"origen"_s; }
 
 QList<TGuardarIconos::Par> TGuardarIconos::Pares() const {
     const QDir copia(carpetaCopia_);
@@ -161,13 +165,17 @@ void TGuardarIconos::recuperar(const QString& destino) {
     }
 }
 
-void TGuardarIconos::CopiarIconos(int conjunto) {
-    if (conjunto == 0 || carpetaCopia_.isEmpty() || !QDir().mkpath(carpetaCopia_))
-        return;
+bool TGuardarIconos::CopiarIconos(int conjunto) {
+    if (conjunto == 0)
+        return true;
+    if (carpetaCopia_.isEmpty() || !QDir().mkpath(carpetaCopia_))
+        return false;
     Recuperar(conjunto);
+    bool bien = true;
     for (const Par& p : Pares())
         if ((conjunto & p.objeto) && tocable(p.carpeta))
-            copiar(limpia(p.carpeta), p.copia);
+            bien = copiar(limpia(p.carpeta), p.copia) && bien;
+    return bien;
 }
 
 void TGuardarIconos::RestaurarIconos(int conjunto) {
@@ -179,26 +187,36 @@ void TGuardarIconos::RestaurarIconos(int conjunto) {
             restaurar(p.copia, limpia(p.carpeta));
 }
 
-void TGuardarIconos::copiar(const QString& carpeta, const QString& copia) {
+bool TGuardarIconos::copiar(const QString& carpeta, const QString& copia) {
     const QString nuevo = aparte(copia, u"nuevo"_s);
     const QString archivos = QDir(nuevo).filePath(NombreArchivos());
+    // A backup that lacks a file would delete it at the restore, so a copy
+    // that left anything out is no backup; nor is the earlier one, taken
+    // before the folder last changed: both go.
+    const auto fallo = [&] {
+        borrar(nuevo);
+        borrar(copia);
+        return false;
+    };
     borrar(nuevo);
     if (!QDir().mkpath(archivos))
-        return;
-    // What cannot be copied is left out; the manifest says what the backup holds.
-    if (QFileInfo(carpeta).isDir())
-        copiarArbol(carpeta, archivos);
+        return fallo();
+    // A folder that is not there yet has nothing to lose: its backup is empty.
+    if (existe(carpeta) && (!QFileInfo(carpeta).isDir() || !copiarArbol(carpeta, archivos)))
+        return fallo();
     paso(u"copiado"_s);
-    if (!escribirAtomico(QDir(nuevo).filePath(NombreManifiesto()), manifiesto(archivos))) {
-        borrar(nuevo);
-        return;
-    }
+    if (!escribirAtomico(QDir(nuevo).filePath(NombreOrigen()), carpeta.toUtf8()) ||
+        !escribirAtomico(QDir(nuevo).filePath(NombreManifiesto()), manifiesto(archivos)))
+        return fallo();
     paso(u"manifiesto"_s);
-    ponerEnSuSitio(nuevo, copia);
+    return ponerEnSuSitio(nuevo, copia) || fallo();
 }
 
 void TGuardarIconos::restaurar(const QString& copia, const QString& carpeta) {
-    if (!CopiaCompleta(copia))
+    // The desktop folder is named in the user's own user-dirs.dirs, which a
+    // customer may point elsewhere (at the owner's documents) during the
+    // session: a backup goes back only to the folder it was taken from.
+    if (!CopiaCompleta(copia) || leer(QDir(copia).filePath(NombreOrigen())) != carpeta.toUtf8())
         return;
     const QString nuevo = aparte(carpeta, u"nuevo"_s);
     borrar(nuevo);
@@ -212,35 +230,36 @@ void TGuardarIconos::restaurar(const QString& copia, const QString& carpeta) {
     ponerEnSuSitio(nuevo, carpeta);
 }
 
-void TGuardarIconos::ponerEnSuSitio(const QString& nuevo, const QString& destino) {
+bool TGuardarIconos::ponerEnSuSitio(const QString& nuevo, const QString& destino) {
     const QString listo = aparte(destino, u"listo"_s);
     borrar(listo);
     if (!QDir().rename(nuevo, listo)) {
         borrar(nuevo);
-        return;
+        return false;
     }
     paso(u"listo"_s);
-    cambiar(listo, destino);
+    return cambiar(listo, destino);
 }
 
-void TGuardarIconos::cambiar(const QString& listo, const QString& destino) {
+bool TGuardarIconos::cambiar(const QString& listo, const QString& destino) {
     const QString viejo = aparte(destino, u"viejo"_s);
     borrar(viejo);
     const bool habia = existe(destino);
     if (habia && !QDir().rename(destino, viejo)) {
         borrar(listo);
-        return;
+        return false;
     }
     paso(u"apartado"_s);
     if (!QDir().rename(listo, destino)) {
         if (habia)
             QDir().rename(viejo, destino);
         borrar(listo);
-        return;
+        return false;
     }
     paso(u"cambiado"_s);
     borrar(viejo);
     paso(u"limpio"_s);
+    return true;
 }
 
 }  // namespace qv

@@ -15,9 +15,15 @@
 // restore) is made in a temporary folder beside its target, checked, and
 // swapped in with two renames; the backup's manifest (every file with its
 // size and SHA-1) is written last, and a restore runs only from a backup
-// whose manifest is there and whose files all match it. A crash at any point
-// leaves the old folder or the new one whole, and the next backup or restore
-// first puts a whole folder back in place (Recuperar).
+// whose manifest is there and whose files all match it, and only into the
+// folder the backup names as its origin. A crash at any point leaves the old
+// folder or the new one whole, and the next backup or restore first puts a
+// whole folder back in place (Recuperar).
+//
+// A backup holds every entry of its folder or it is none: whatever cannot be
+// copied (an unreadable file or folder, a socket, a FIFO, a full disk) fails
+// the whole backup, which is then removed together with the earlier one, so
+// that no restore deletes a file the backup never held.
 //
 // A folder that is the home folder, holds it, or holds the backup is never
 // backed up or restored (a desktop set to the home folder).
@@ -38,10 +44,12 @@ public:
     virtual ~TGuardarIconos() = default;
 
     // For each object of the set (Objeto bits), in the order of Pares: the
-    // live folder into its backup subfolder.
-    void CopiarIconos(int conjunto);
-    // For each object of the set whose backup is whole: the backup over the
-    // live folder. An object without a whole backup keeps its folder.
+    // live folder into its backup subfolder. False when a backup failed:
+    // that object then has none, neither this one nor an earlier one.
+    bool CopiarIconos(int conjunto);
+    // For each object of the set whose backup is whole and was taken from
+    // the folder the object names now: the backup over the live folder. An
+    // object without such a backup keeps its folder.
     void RestaurarIconos(int conjunto);
     // Puts a whole folder back wherever a crash left a swap half done.
     void Recuperar(int conjunto);
@@ -63,15 +71,16 @@ public:
 
     static QString NombreManifiesto();  // "manifiesto"
     static QString NombreArchivos();    // "archivos"
+    static QString NombreOrigen();      // "origen": the folder it was taken from
 
 private:
-    void copiar(const QString& carpeta, const QString& copia);
+    bool copiar(const QString& carpeta, const QString& copia);
     void restaurar(const QString& copia, const QString& carpeta);
     // The finished copy beside the target is marked whole ("listo") and then
-    // swapped in.
-    void ponerEnSuSitio(const QString& nuevo, const QString& destino);
+    // swapped in. False when the target kept its old content.
+    bool ponerEnSuSitio(const QString& nuevo, const QString& destino);
     // Renames listo over destino, keeping the old one aside until it is in.
-    void cambiar(const QString& listo, const QString& destino);
+    bool cambiar(const QString& listo, const QString& destino);
     void recuperar(const QString& destino);
     bool tocable(const QString& carpeta) const;
     void paso(const QString& nombre);

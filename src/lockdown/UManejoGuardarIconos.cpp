@@ -18,8 +18,8 @@ void TManejoGuardarIconos::GuardarIconosAlArrancar(TFicheroIni& ini) {
         RestaurarIconos(ini.Protecciones);
         ini.Pegados = true;
     } else {
-        CopiarIconos(ini.Protecciones);
-        ini.Copiados = true;
+        // A failed backup is none: the close then restores nothing.
+        ini.Copiados = CopiarIconos(ini.Protecciones);
         ini.Pegados = false;
     }
     const bool existia = QFileInfo::exists(ini.NombreFichero());

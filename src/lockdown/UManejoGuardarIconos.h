@@ -18,8 +18,10 @@ public:
     static TManejoGuardarIconos DelPrograma(const TAplicacionBase& base);
 
     // Restores when the last run backed up and never restored, else backs
-    // up; then writes Config.ini. A Config.ini that cannot be created is no
-    // failure; one that exists and cannot be written is.
+    // up; then writes Config.ini. "Copiados" says whether every backup was
+    // taken whole: after a failed one nothing is restored at the close. A
+    // Config.ini that cannot be created is no failure; one that exists and
+    // cannot be written is.
     void GuardarIconosAlArrancar(TFicheroIni& ini);
     // Restores when a backup waits to be put back; else nothing.
     void RestaurarIconosAlCerrar(TFicheroIni& ini);

@@ -37,7 +37,7 @@ void TRestriccionEjecutables::Bloquear(const TAppPermitidaList* aplicaciones, in
     permitidas_.clear();
     for (int i = 0; aplicaciones && i < aplicaciones->Count(); ++i) {
         const TAppPermitida& a = aplicaciones->Item(i);
-        if (a.PermitidaPara(edad) && !a.Aux().Ejecutable.Nombre().isEmpty())
+        if (a.EjecutablePara(edad) && !a.Aux().Ejecutable.Nombre().isEmpty())
             permitidas_ << TEntradaExe::De(a.Aux().Ejecutable.Ruta());
     }
     const QString bin = UnirRuta(base_.CarpetaPrograma(), u"Bin"_s);

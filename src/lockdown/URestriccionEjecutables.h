@@ -7,8 +7,8 @@
 //   - this program, or runs this program's own executable;
 //   - on the spared list of Config.ini;
 //   - one of this program's helpers in its Bin folder (explorer, popup);
-//   - an allowed application for the customer's age (by the catalogue's
-//     executable, see TEntradaExe);
+//   - an allowed application for the customer's age, shown in the menus or
+//     not (by the catalogue's executable, see TEntradaExe);
 //   - a document opener (xdg-open and its kind), which the explorer and the
 //     shell use to open files;
 //   - named like a process that ran at the first session start;
@@ -48,8 +48,8 @@ public:
     // forced end; it must outlive this object.
     TRestriccionEjecutables(TAplicacionBase& base, TRestriccionCerrarExes& cerrarExes);
 
-    // Builds the whitelist for the age (entries as the menus offer them,
-    // TAppPermitida::PermitidaPara; no catalogue allows no application).
+    // Builds the whitelist for the age (TAppPermitida::EjecutablePara; no
+    // catalogue allows no application).
     // During a session the watch starts over: what runs now is not judged.
     void Bloquear(const TAppPermitidaList* aplicaciones, int edad);
     // Removes the whitelist; the watch stops.

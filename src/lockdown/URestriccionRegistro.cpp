@@ -479,9 +479,9 @@ void TRestriccionRegistro::BloquearEjecutables(const QString& programa, const TA
     anadir(u"dozazazezu.exe"_s);
     anadir(u"Setup_QVTerminales.exe"_s);
     for (int i = 0; aplicaciones && i < aplicaciones->Count(); ++i) {
-        const TAppPermitidaAux& aux = aplicaciones->Item(i).Aux();
-        if (aux.Edad + 3 <= edad)
-            anadir(aux.Ejecutable.Nombre());
+        const TAppPermitida& a = aplicaciones->Item(i);
+        if (a.EjecutablePara(edad))
+            anadir(a.Aux().Ejecutable.Nombre());
     }
     lote.terminar();
 }

@@ -104,6 +104,9 @@ void TRestricciones::BloquearEquipo(Espera& espera, const TBDRestriccion& restri
     espera.CambiarTexto(t.arg(u"Refrescando las unidades"_s));
     ocultar_->RefrescarUnidades();
     espera.CambiarTexto(t.arg(u"Bloqueando los ficheros"_s));
+    // Only the 95 family has boot files to change; the step still names what
+    // it guards, so the lock shows the same steps on every system.
+    espera.AnadirTexto(u" Modo Seguro"_s);
     espera.CambiarTexto(t.arg(u"Reiniciando el registro"_s));
     registro_->Reiniciar();
     espera.CambiarTexto(t.arg(u"Bloqueando el registro"_s));
@@ -204,9 +207,12 @@ void TRestricciones::ActivarAltTab() { base_.plataforma().entrada().activarAltTa
 void TRestricciones::DesactivarAltTab() { base_.plataforma().entrada().activarAltTab(false); }
 
 void TRestricciones::BloquearEntrada(bool bloquear) {
-    const bool hecho = base_.plataforma().entrada().bloquear(bloquear);
+    // A grab that fails now (another program holds it a moment) is retried
+    // until it holds: input counts as blocked from the request on, so a
+    // dialog releases it before it asks.
+    base_.plataforma().entrada().bloquear(bloquear);
     if (alCambiarEntrada)
-        alCambiarEntrada(bloquear ? hecho : false);
+        alCambiarEntrada(bloquear);
 }
 
 void TRestricciones::EjecutarAlInicio(const QString& valor, const QString& programa, bool activo) {

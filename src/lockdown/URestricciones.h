@@ -56,7 +56,8 @@ public:
     TRestricciones& operator=(const TRestricciones&) = delete;
 
     // Told whenever input is blocked or released, so the application object
-    // can keep EntradaBloqueada.
+    // can keep EntradaBloqueada: the request, whether or not the grab took
+    // at once.
     std::function<void(bool)> alCambiarEntrada;
 
     void RestriccionesBasicas(Espera& espera);

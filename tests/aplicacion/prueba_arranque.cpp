@@ -16,6 +16,7 @@
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 #include "platform/Registro.h"
+#include "platform/simulada/PlataformaSimulada.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,7 @@ private slots:
     void avisoPendiente_data();
     void avisoPendiente();
     void inicios();
+    void modoInteractivo_data();
     void modoInteractivo();
     void arranqueCompleto();
     void arranqueSinBaseDatos();
@@ -109,7 +111,16 @@ void PruebaArranque::inicios() {
     QVERIFY(t.c->aplicacion->ComprobarInicios());
 }
 
+void PruebaArranque::modoInteractivo_data() {
+    QTest::addColumn<bool>("primerAgarreFalla");
+    QTest::newRow("el agarre toma a la primera") << false;
+    // The grab is retried until it holds: input counts as blocked all the
+    // same, and the dialog must release it.
+    QTest::newRow("el primer agarre falla") << true;
+}
+
 void PruebaArranque::modoInteractivo() {
+    QFETCH(bool, primerAgarreFalla);
     Terminal t;
     t.c->aplicacion = std::make_unique<TAplicacion>(*t.c);
     TAplicacion& app = *t.c->aplicacion;
@@ -121,6 +132,8 @@ void PruebaArranque::modoInteractivo() {
     QCOMPARE(linea(t.diario(), u"entrada\tbloquear"_s), -1);
 
     // Blocked input is released for the dialog and blocked again after it.
+    if (primerAgarreFalla)
+        static_cast<PlataformaSimulada&>(*t.plataforma).entradaSimulada().fallarBloqueos(1);
     app.BloquearEntrada(true);
     QVERIFY(app.EntradaBloqueada);
     bool bloqueadaDurante = true;

@@ -45,6 +45,9 @@ QStringList textosBloqueo(const QStringList& detallesVentanas, const QString& un
         if (t.size() == 2)
             for (QChar letra : unidades)
                 t << u" \""_s + letra + u'"';
+        // The boot-file step names what it protects: Safe Mode.
+        if (QString::fromUtf16(paso) == u"Bloqueando los ficheros"_s)
+            t << u" Modo Seguro"_s;
     }
     t << detallesVentanas;
     t << kB.arg(u"Ocultando el escritorio"_s) << kB.arg(u"Refrescando el registro"_s);
@@ -395,7 +398,10 @@ void PruebaRestricciones::listaBlanca() {
     ProcesosSimulados& p = m.procesos();
     m.anadirAplicacion(u"/usr/bin/firefox-esr"_s, 3);
     m.anadirAplicacion(u"/usr/games/matanza"_s, 18);
+    // Not shown in the menus, yet allowed to run at its age: a program that
+    // another one starts, kept out of the list.
     m.anadirAplicacion(u"/usr/bin/oculto"_s, 3, false);
+    m.anadirAplicacion(u"/usr/games/oculto-adultos"_s, 18, false);
     m.anadirAplicacion(u"/opt/oficina/program/soffice"_s, 3);
     const QString bin = UnirRuta(m.base.CarpetaPrograma(), u"Bin"_s);
     const qint64 editorAntes = p.anadir(u"/usr/bin/gedit"_s);
@@ -412,6 +418,7 @@ void PruebaRestricciones::listaBlanca() {
     const qint64 oficina = p.anadir(proceso(u"/opt/oficina/program/soffice.bin"_s, guion));
     const qint64 adultos = p.anadir(u"/usr/games/matanza"_s);
     const qint64 oculto = p.anadir(u"/usr/bin/oculto"_s);
+    const qint64 ocultoAdultos = p.anadir(u"/usr/games/oculto-adultos"_s);
     const qint64 popup = p.anadir(UnirRuta(bin, u"dozazazezu"_s));
     const qint64 explorador = p.anadir(UnirRuta(bin, u"qvexplorador"_s));
     const qint64 desdeExplorador = p.anadir(proceso(u"/usr/bin/mpv"_s, explorador));
@@ -424,16 +431,18 @@ void PruebaRestricciones::listaBlanca() {
     QCOMPARE(terminados(m), QList<qint64>());  // first sight: nothing yet
     p.terminar(breve);                         // a helper that ended on its own
     m.r.Ejecutables().Revisar();
-    QCOMPARE(terminados(m), QList<qint64>({breve, abierto, adultos, oculto, desdeExplorador}));
-    for (qint64 vivo :
-         {editorAntes, navegador, ayudante, nieto, abridor, guion, oficina, popup, explorador, editor, daemon, ajeno})
+    QCOMPARE(terminados(m), QList<qint64>({breve, abierto, adultos, ocultoAdultos, desdeExplorador}));
+    for (qint64 vivo : {editorAntes, navegador, ayudante, nieto, abridor, guion, oficina, oculto, popup, explorador,
+                        editor, daemon, ajeno})
         QVERIFY(p.info(vivo));
     QFile f(log);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(f.readAll());
-    for (const char16_t* nombre : {u"/usr/bin/vlc", u"/usr/games/matanza", u"/usr/bin/oculto", u"/usr/bin/mpv"})
+    for (const char16_t* nombre :
+         {u"/usr/bin/vlc", u"/usr/games/matanza", u"/usr/games/oculto-adultos", u"/usr/bin/mpv"})
         QVERIFY2(texto.contains(QString::fromUtf16(nombre)), qPrintable(texto));
     QVERIFY(!texto.contains(u"grep"_s));
+    QVERIFY(!texto.contains(u"/usr/bin/oculto"_s));
     fijarArchivoErrores(QString());
 }
 

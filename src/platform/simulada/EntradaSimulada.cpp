@@ -12,6 +12,10 @@ QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 bool EntradaSimulada::bloquear(bool bloquear) {
     diario_.anotar(QStringLiteral("entrada"), QStringLiteral("bloquear"), {bit(bloquear)});
+    if (bloquear && fallos_ > 0) {
+        --fallos_;
+        return false;
+    }
     return true;
 }
 

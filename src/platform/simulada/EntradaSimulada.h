@@ -17,8 +17,14 @@ public:
     void sostenerBloqueo(IdVentana ventana) override;
     void soltarBloqueo() override;
 
+    // The next n blocks find the grab held by another program, as a
+    // desktop's menu holds it: bloquear says it did not take at once, as the
+    // real platform does while it keeps trying (tests).
+    void fallarBloqueos(int n) { fallos_ = n; }
+
 private:
     Diario& diario_;
+    int fallos_ = 0;
     IdVentana sostenida_ = 0;  // the lock screen held now; one line per change
 };
 

@@ -53,6 +53,7 @@ public:
     ArchivosSimulados& archivosSimulados() { return archivos_; }
     PantallaSimulada& pantallaSimulada() { return pantalla_; }
     AudioSimulado& audioSimulado() { return audio_; }
+    EntradaSimulada& entradaSimulada() { return entrada_; }
     // Another clock in place of the simulated one (tests drive time by hand);
     // nullptr gives the simulated one back.
     void usarReloj(Reloj* reloj) { relojPropio_ = reloj; }
