@@ -124,7 +124,11 @@ bool PuertaEjecucion::Iniciar(QString* error) {
 }
 
 void PuertaEjecucion::Detener() {
-    fin_ = true;
+    {
+        // Under the lock: the watch cannot miss the change between its test and its wait.
+        std::lock_guard l(mutexPendientes_);
+        fin_ = true;
+    }
     if (parar_ >= 0) {
         const uint64_t uno = 1;
         [[maybe_unused]] const ssize_t n = write(parar_, &uno, sizeof uno);
@@ -239,10 +243,13 @@ void PuertaEjecucion::bucle() {
             cuentas.emplace_back(m->fd, m->pid);
         }
         if (!cuentas.empty()) {
-            std::lock_guard l(mutexPendientes_);
-            const qint64 ahora = AhoraMs();
-            for (const auto& [fd, pid] : cuentas)
-                pendientes_.push_back({fd, ahora, false});
+            {
+                std::lock_guard l(mutexPendientes_);
+                const qint64 ahora = AhoraMs();
+                for (const auto& [fd, pid] : cuentas)
+                    pendientes_.push_back({fd, ahora, false});
+            }
+            avisoPendientes_.notify_all();
         }
         for (const auto& [fd, pid] : cuentas)
             atender(fd, pid);
@@ -300,7 +307,11 @@ void PuertaEjecucion::responder(int fd, bool permitir) {
 void PuertaEjecucion::vigilar() {
     std::unique_lock l(mutexPendientes_);
     while (!fin_) {
-        avisoPendientes_.wait_for(l, std::chrono::milliseconds(std::max<qint64>(10, opciones_.limiteMs / 4)));
+        // Asleep while nothing waits: an idle gate costs nothing.
+        if (pendientes_.empty())
+            avisoPendientes_.wait(l, [this] { return fin_ || !pendientes_.empty(); });
+        else
+            avisoPendientes_.wait_for(l, std::chrono::milliseconds(std::max<qint64>(10, opciones_.limiteMs / 4)));
         const qint64 ahora = AhoraMs();
         for (Pendiente& p : pendientes_)
             if (!p.respondida && ahora - p.desde > opciones_.limiteMs) {

@@ -115,6 +115,17 @@ bool TCerrarExe::EsAyudanteNavegador(const InfoProceso& proceso) {
 
 bool TCerrarExe::Respetado(const InfoProceso& proceso) {
     Procesos& p = procesos();
+    // Run as root on a real machine, "this user's processes" are the
+    // system's own: nothing is ended, and the error log says why once.
+    if (p.usuarioPropio() == 0 && base_.plataforma().nombre() == u"linux"_s) {
+        static bool avisado = false;
+        if (!avisado) {
+            avisado = true;
+            RegistrarEnLog(u"Este programa corre como root: no cierra ningún proceso, pues serían los del sistema. "
+                           u"Debe correr con la cuenta de escritorio de los clientes."_s);
+        }
+        return true;
+    }
     return proceso.usuario != p.usuarioPropio() || proceso.pid == p.pidPropio() ||
            CoincidePatron(ProcesosRespetados(), proceso.nombre) || EsAyudanteNavegador(proceso);
 }

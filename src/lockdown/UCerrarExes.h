@@ -64,7 +64,8 @@ public:
     std::optional<InfoProceso> ProcesoDeVentana(const InfoVentana& ventana);
 
     // Never ended: another user's process (or one whose owner is unknown),
-    // this program, or one on the spared list.
+    // this program, or one on the spared list; on the real machine, nothing
+    // while this program runs as root.
     bool Respetado(const InfoProceso& proceso);
     // The helper processes of the client's own browser engine (the screen
     // saver's page): Qt's QtWebEngineProcess, which the lockdown spares as

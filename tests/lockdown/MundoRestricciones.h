@@ -40,19 +40,24 @@ private:
 // test keeps to the processes it started itself.
 class PlataformaProcesosReales : public PlataformaSimulada {
 public:
-    PlataformaProcesosReales(const QString& diario, EnviarSenal enviar, int esperaMs, qint64 usuario)
-        : PlataformaSimulada(diario), procesosReales_(std::move(enviar), esperaMs, usuario) {}
+    PlataformaProcesosReales(const QString& diario, EnviarSenal enviar, int esperaMs, qint64 usuario,
+                             bool comoLinux = false)
+        : PlataformaSimulada(diario), procesosReales_(std::move(enviar), esperaMs, usuario), comoLinux_(comoLinux) {}
     Procesos& procesos() override { return procesosReales_; }
+    // Passes for the real machine where the lockdown asks which it is.
+    QString nombre() const override { return comoLinux_ ? QStringLiteral("linux") : PlataformaSimulada::nombre(); }
 
 private:
     ProcesosDeUsuario procesosReales_;
+    bool comoLinux_;
 };
 
 struct MundoRestricciones {
     // enviar: when given, the processes are the machine's own (see above).
-    explicit MundoRestricciones(EnviarSenal enviar = {}, int esperaMs = 1000, qint64 usuario = -1)
+    explicit MundoRestricciones(EnviarSenal enviar = {}, int esperaMs = 1000, qint64 usuario = -1,
+                                bool comoLinux = false)
         : simulada(enviar ? std::make_unique<PlataformaProcesosReales>(carpeta.diario(), std::move(enviar), esperaMs,
-                                                                       usuario)
+                                                                       usuario, comoLinux)
                           : std::make_unique<PlataformaSimulada>(carpeta.diario())),
           base(plataforma(), carpeta.archivo(QStringLiteral("qvterminales"))),
           bd(carpeta.archivo(QStringLiteral("QVTerminales")), QStringLiteral("x")),

@@ -84,6 +84,7 @@ private slots:
     void cleanup() { m_.reset(); }
 
     void terminanLosDeLaSesion();
+    void comoRootNoTerminaNada();
     void laListaBlancaTerminaLoNoPermitido();
     void ayudanteDelNavegador_data();
     void ayudanteDelNavegador();
@@ -133,6 +134,34 @@ void PruebaProcesosSesion::terminanLosDeLaSesion() {
     }
     if (!raiz)
         QSKIP("Not root: no process of another user could be started; the rest was checked");
+}
+
+// Run as root on the real machine, the user's processes are the system's: the
+// end of a session asks none of them to end, and the error log says why once.
+void PruebaProcesosSesion::comoRootNoTerminaNada() {
+    m_ = std::make_unique<MundoRestricciones>(puerta_.funcion(), 1000, 0, true);
+    const QString log = m_->carpeta.archivo(u"errores.log"_s);
+    fijarArchivoErrores(log);
+    const QString programa = copia(u"qvp-raiz"_s);
+    QVERIFY(!programa.isEmpty());
+    m_->r.GuardarProcesosIniciales();
+    auto hijo = iniciar(programa, {u"60"_s});
+    QVERIFY(hijo->waitForStarted(30000));
+    puerta_.propios.insert(hijo->processId());
+    InfoProceso propio;
+    propio.pid = hijo->processId();
+    propio.usuario = 0;
+    propio.nombre = QFileInfo(programa).fileName();
+    QVERIFY(m_->r.CerrarExes().Respetado(propio));
+    m_->r.CerrarProcesosSesion();
+    m_->r.CerrarProcesosSesion();
+    QCOMPARE(hijo->state(), QProcess::Running);
+    QVERIFY(puerta_.pedidas.isEmpty());
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()).count(u"corre como root"_s), 1);
+    hijo->kill();
+    hijo->waitForFinished(30000);
 }
 
 // A program that is not allowed ends within a deadline and the error log
