@@ -120,33 +120,47 @@ int main(int argc, char* argv[]) {
     chmod("/mnt/bin/permitido", 0755);
     chmod("/mnt/bin/prohibido", 0755);
 
-    // Warm caches, then the baseline without the gate.
+    // Rounds of n/5 execs without the gate, with it but no rules for the
+    // account (the answer alone), and with its rules, interleaved so that a
+    // machine whose load changes meanwhile weighs on all three alike.
     Ejecuciones("/mnt/bin/permitido", n / 10);
-    const double sin = Ejecuciones("/mnt/bin/permitido", n);
-
-    PuertaEjecucion::Opciones o;
-    o.montajes = true;
-    PuertaEjecucion puerta(o);
-    QString error;
-    if (!puerta.Iniciar(&error)) {
-        std::fprintf(stderr, "bench_puerta: %s\n", qPrintable(error));
-        return 1;
-    }
     ReglasCuenta r;
     r.modo = ModoCuenta::Sesion;
     r.alcance = {Cuenta, Cuenta, {}};
     r.programas = {QStringLiteral("/mnt/bin/permitido")};
     r.inicialesConocidos = true;
+    PuertaEjecucion::Opciones o;
+    o.montajes = true;
+    std::vector<double> sinPuerta, soloRespuesta, conPuerta;
+    QString error;
+    for (int ronda = 0; ronda < 5; ++ronda) {
+        sinPuerta.push_back(Ejecuciones("/mnt/bin/permitido", n / 5));
+        PuertaEjecucion puerta(o);
+        if (!puerta.Iniciar(&error)) {
+            std::fprintf(stderr, "bench_puerta: %s\n", qPrintable(error));
+            return 1;
+        }
+        soloRespuesta.push_back(Ejecuciones("/mnt/bin/permitido", n / 5));
+        puerta.Fijar(r);
+        conPuerta.push_back(Ejecuciones("/mnt/bin/permitido", n / 5));
+    }
+    const double sin = qv::bench::Mediana(sinPuerta) * 5, con = qv::bench::Mediana(conPuerta) * 5;
+    const double solo = qv::bench::Mediana(soloRespuesta) * 5;
+
+    PuertaEjecucion puerta(o);
+    if (!puerta.Iniciar(&error))
+        return 1;
+    r.programas.clear();
     puerta.Fijar(r);
-    const double con = Ejecuciones("/mnt/bin/permitido", n);
     const std::vector<double> rechazos = Rechazos("/mnt/bin/prohibido", 200);
 
     const double cpu0 = CpuProceso();
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const double ocioso = (CpuProceso() - cpu0) / 10 * 100;
 
-    std::printf("%d ejecuciones permitidas: sin puerta %.3f s, con puerta %.3f s (%.1f µs cada una)\n", n, sin, con,
-                con / n * 1e6);
+    std::printf("%d ejecuciones permitidas: sin puerta %.3f s, con puerta sin reglas para la cuenta %.3f s, con "
+                "puerta %.3f s (%.1f µs más cada una)\n",
+                n, sin, solo, con, (con - sin) / n * 1e6);
     std::printf("ejecución rechazada: mediana %.0f µs, peor %.0f µs (%zu intentos)\n", qv::bench::Mediana(rechazos),
                 rechazos.empty() ? 0.0 : *std::max_element(rechazos.begin(), rechazos.end()), rechazos.size());
     std::printf("puerta ociosa: %.3f %% de un núcleo\n", ocioso);

@@ -124,16 +124,13 @@ bool PuertaEjecucion::Iniciar(QString* error) {
 }
 
 void PuertaEjecucion::Detener() {
-    {
-        // Under the lock: the watch cannot miss the change between its test and its wait.
-        std::lock_guard l(mutexPendientes_);
-        fin_ = true;
-    }
+    fin_ = true;
     if (parar_ >= 0) {
         const uint64_t uno = 1;
         [[maybe_unused]] const ssize_t n = write(parar_, &uno, sizeof uno);
     }
-    avisoPendientes_.notify_all();
+    activas_.store(-1);
+    activas_.notify_all();
     if (hilo_.joinable())
         hilo_.join();
     if (perro_.joinable())
@@ -242,21 +239,34 @@ void PuertaEjecucion::bucle() {
             }
             cuentas.emplace_back(m->fd, m->pid);
         }
-        if (!cuentas.empty()) {
-            {
-                std::lock_guard l(mutexPendientes_);
-                const qint64 ahora = AhoraMs();
-                for (const auto& [fd, pid] : cuentas)
-                    pendientes_.push_back({fd, ahora, false});
+        // The accounts' execs in slots the watch can see, then decided one
+        // by one.
+        for (size_t inicio = 0; inicio < cuentas.size(); inicio += MaxRanuras) {
+            const size_t fin = std::min(cuentas.size(), inicio + MaxRanuras);
+            const qint64 ahora = AhoraMs();
+            for (size_t i = inicio; i < fin; ++i) {
+                Ranura& r = ranuras_[i - inicio];
+                const quint64 uso = (r.estado.load() >> 2) + 1;
+                r.fd.store(cuentas[i].first);
+                r.desde.store(ahora);
+                r.estado.store((uso << 2) | Esperando);
             }
-            avisoPendientes_.notify_all();
+            if (activas_.exchange(static_cast<int>(fin - inicio)) == 0)
+                activas_.notify_one();
+            for (size_t i = inicio; i < fin; ++i)
+                atender(ranuras_[i - inicio], cuentas[i].second);
+            activas_.store(0);
+            for (size_t i = inicio; i < fin; ++i) {
+                Ranura& r = ranuras_[i - inicio];
+                r.estado.store((r.estado.load() & ~quint64(3)) | Libre);
+                close(r.fd.exchange(-1));
+            }
         }
-        for (const auto& [fd, pid] : cuentas)
-            atender(fd, pid);
     }
 }
 
-void PuertaEjecucion::atender(int fd, pid_t pid) {
+void PuertaEjecucion::atender(Ranura& ranura, pid_t pid) {
+    const int fd = ranura.fd.load();
     Decision d;
     ArchivoEjecutado archivo;
     uid_t uid = 0;
@@ -279,21 +289,13 @@ void PuertaEjecucion::atender(int fd, pid_t pid) {
     }
     if (d.permitir && d.contener)
         contener(uid, pid, d.abridor);
-    bool tarde = false;
-    {
-        std::lock_guard l(mutexPendientes_);
-        for (auto it = pendientes_.begin(); it != pendientes_.end(); ++it)
-            if (it->fd == fd) {
-                tarde = it->respondida;
-                if (!tarde)
-                    responder(fd, d.permitir);
-                pendientes_.erase(it);
-                break;
-            }
-    }
+    quint64 esperando = ranura.estado.load();
+    const bool tarde = (esperando & 3) != Esperando ||
+                       !ranura.estado.compare_exchange_strong(esperando, (esperando & ~quint64(3)) | Respondida);
+    if (!tarde)
+        responder(fd, d.permitir);
     if (!d.permitir && !tarde && p)
         anotarDenegada(uid, pid, archivo, d.motivo);
-    close(fd);
 }
 
 void PuertaEjecucion::responder(int fd, bool permitir) {
@@ -305,23 +307,26 @@ void PuertaEjecucion::responder(int fd, bool permitir) {
 }
 
 void PuertaEjecucion::vigilar() {
-    std::unique_lock l(mutexPendientes_);
+    // Every half bound while execs wait: one left undecided is refused by
+    // 1.5 times the bound at the latest. Asleep while none waits.
+    const auto periodo = std::chrono::milliseconds(std::max<qint64>(10, opciones_.limiteMs / 2));
     while (!fin_) {
-        // Asleep while nothing waits: an idle gate costs nothing.
-        if (pendientes_.empty())
-            avisoPendientes_.wait(l, [this] { return fin_ || !pendientes_.empty(); });
-        else
-            avisoPendientes_.wait_for(l, std::chrono::milliseconds(std::max<qint64>(10, opciones_.limiteMs / 4)));
+        activas_.wait(0);
+        if (fin_)
+            break;
+        std::this_thread::sleep_for(periodo);
         const qint64 ahora = AhoraMs();
-        for (Pendiente& p : pendientes_)
-            if (!p.respondida && ahora - p.desde > opciones_.limiteMs) {
-                // The account's exec waited too long: it does not run. The
-                // descriptor stays open until the gate's thread is done with
-                // it, so its number cannot name another exec meanwhile.
-                responder(p.fd, false);
-                p.respondida = true;
+        for (Ranura& r : ranuras_) {
+            quint64 visto = r.estado.load();
+            if ((visto & 3) != Esperando || ahora - r.desde.load() <= opciones_.limiteMs)
+                continue;
+            // The descriptor stays open until the gate's thread is done with
+            // it, so its number cannot name another exec meanwhile.
+            if (r.estado.compare_exchange_strong(visto, (visto & ~quint64(3)) | Respondida)) {
+                responder(r.fd.load(), false);
                 Anotar(u"puerta de ejecución: sin decisión en %1 ms; ejecución denegada"_s.arg(opciones_.limiteMs));
             }
+        }
     }
 }
 

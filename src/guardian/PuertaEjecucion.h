@@ -13,8 +13,8 @@
 
 #include <QString>
 
+#include <array>
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -58,16 +58,24 @@ public:
     quint64 Denegadas() const { return denegadas_; }
 
 private:
-    struct Pendiente {
-        int fd = -1;
-        qint64 desde = 0;
-        bool respondida = false;
+    // One exec of an account waiting for its answer. Whoever moves it from
+    // waiting to answered (the gate, or the watch when it is late) writes
+    // the answer: no lock on the way of an exec.
+    // The state's low bits, under a count of the slot's uses: a watch that
+    // read a slot before it was used again cannot answer the new exec.
+    enum EstadoRanura : quint64 { Libre = 0, Esperando = 1, Respondida = 2 };
+    struct Ranura {
+        std::atomic<int> fd{-1};
+        std::atomic<qint64> desde{0};
+        std::atomic<quint64> estado{Libre};
     };
+    // More than one read of the gate can hold (16 KiB of events).
+    static constexpr size_t MaxRanuras = 1024;
 
     void bucle();
     void vigilar();
     void marcar();
-    void atender(int fd, pid_t pid);
+    void atender(Ranura& ranura, pid_t pid);
     void responder(int fd, bool permitir);
     void anotarDenegada(uid_t uid, pid_t pid, const ArchivoEjecutado& a, const QString& motivo);
     void contener(uid_t uid, pid_t pid, bool abridor);
@@ -86,9 +94,9 @@ private:
     std::unordered_map<uid_t, std::string> contenedores_;
     std::unordered_map<uid_t, Alcance> alcances_;
 
-    std::mutex mutexPendientes_;
-    std::condition_variable avisoPendientes_;
-    std::vector<Pendiente> pendientes_;
+    std::array<Ranura, MaxRanuras> ranuras_;
+    // Execs of accounts in the slots; the watch sleeps while it is 0.
+    std::atomic<int> activas_{0};
 
     // Denials are logged one a line, at most this many in each window.
     qint64 ventanaDiario_ = 0;
