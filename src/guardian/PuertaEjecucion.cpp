@@ -119,6 +119,7 @@ bool PuertaEjecucion::Iniciar(QString* error) {
         return false;
     }
     hilo_ = std::thread([this] { bucle(); });
+    decisor_ = std::thread([this] { decidir(); });
     perro_ = std::thread([this] { vigilar(); });
     return true;
 }
@@ -129,10 +130,16 @@ void PuertaEjecucion::Detener() {
         const uint64_t uno = 1;
         [[maybe_unused]] const ssize_t n = write(parar_, &uno, sizeof uno);
     }
+    {
+        std::lock_guard l(mutexCola_);
+    }
+    avisoCola_.notify_all();
     activas_.store(-1);
     activas_.notify_all();
     if (hilo_.joinable())
         hilo_.join();
+    if (decisor_.joinable())
+        decisor_.join();
     if (perro_.joinable())
         perro_.join();
     // Closing the descriptor lets every exec still waiting go on.
@@ -164,6 +171,10 @@ void PuertaEjecucion::marcar() {
 }
 
 void PuertaEjecucion::Fijar(const ReglasCuenta& reglas) {
+    {
+        std::lock_guard l(mutexVigiladas_);
+        vigiladas_.insert(reglas.alcance.uid);
+    }
     // The rules' paths are resolved under the lock: a few stat calls, which
     // an exec waiting meanwhile can afford.
     std::lock_guard l(mutex_);
@@ -177,6 +188,10 @@ void PuertaEjecucion::FijarModo(uid_t uid, ModoCuenta modo) {
 }
 
 void PuertaEjecucion::Quitar(uid_t uid) {
+    {
+        std::lock_guard l(mutexVigiladas_);
+        vigiladas_.erase(uid);
+    }
     std::lock_guard l(mutex_);
     reglas_.Quitar(uid);
     alcances_.erase(uid);
@@ -213,9 +228,9 @@ void PuertaEjecucion::bucle() {
         const ssize_t leidos = read(fan_, buf, sizeof buf);
         if (leidos <= 0)
             continue;
-        // First every exec of another user, answered at once; then the
-        // accounts', one by one.
-        std::vector<std::pair<int, pid_t>> cuentas;
+        // Root's and other users' execs are answered here at once; the
+        // accounts' go to the deciding thread, so that a slow decision never
+        // holds anyone else's exec.
         auto* m = reinterpret_cast<fanotify_event_metadata*>(buf);
         ssize_t resto = leidos;
         for (; FAN_EVENT_OK(m, resto); m = FAN_EVENT_NEXT(m, resto)) {
@@ -228,8 +243,8 @@ void PuertaEjecucion::bucle() {
             const std::optional<uid_t> uid = UidDe(m->pid);
             bool vigilada = false;
             if (uid) {
-                std::lock_guard l(mutex_);
-                vigilada = reglas_.Vigila(*uid);
+                std::lock_guard l(mutexVigiladas_);
+                vigilada = vigiladas_.count(*uid) > 0;
             }
             if (!vigilada) {
                 // Root's, another user's, or a process already gone.
@@ -237,36 +252,54 @@ void PuertaEjecucion::bucle() {
                 close(m->fd);
                 continue;
             }
-            cuentas.emplace_back(m->fd, m->pid);
-        }
-        // The accounts' execs in slots the watch can see, then decided one
-        // by one.
-        for (size_t inicio = 0; inicio < cuentas.size(); inicio += MaxRanuras) {
-            const size_t fin = std::min(cuentas.size(), inicio + MaxRanuras);
-            const qint64 ahora = AhoraMs();
-            for (size_t i = inicio; i < fin; ++i) {
-                Ranura& r = ranuras_[i - inicio];
-                const quint64 uso = (r.estado.load() >> 2) + 1;
-                r.fd.store(cuentas[i].first);
-                r.desde.store(ahora);
-                r.estado.store((uso << 2) | Esperando);
+            Ranura& r = ranuras_[siguienteRanura_];
+            if ((r.estado.load() & 3) != Libre) {
+                // More of the account's execs waiting than slots: refused.
+                responder(m->fd, false);
+                close(m->fd);
+                Anotar(u"puerta de ejecución: demasiadas ejecuciones esperando; ejecución denegada"_s);
+                continue;
             }
-            if (activas_.exchange(static_cast<int>(fin - inicio)) == 0)
+            const size_t indice = siguienteRanura_;
+            siguienteRanura_ = (siguienteRanura_ + 1) % MaxRanuras;
+            r.fd.store(m->fd);
+            r.desde.store(AhoraMs());
+            r.estado.store((((r.estado.load() >> 2) + 1) << 2) | Esperando);
+            if (activas_.fetch_add(1) == 0)
                 activas_.notify_one();
-            for (size_t i = inicio; i < fin; ++i)
-                atender(ranuras_[i - inicio], cuentas[i].second);
-            activas_.store(0);
-            for (size_t i = inicio; i < fin; ++i) {
-                Ranura& r = ranuras_[i - inicio];
-                r.estado.store((r.estado.load() & ~quint64(3)) | Libre);
-                close(r.fd.exchange(-1));
+            {
+                std::lock_guard l(mutexCola_);
+                cola_.emplace_back(indice, m->pid);
             }
+            avisoCola_.notify_one();
         }
+    }
+}
+
+void PuertaEjecucion::decidir() {
+    while (true) {
+        std::pair<size_t, pid_t> siguiente;
+        {
+            std::unique_lock l(mutexCola_);
+            avisoCola_.wait(l, [this] { return fin_ || !cola_.empty(); });
+            if (fin_)
+                return;
+            siguiente = cola_.front();
+            cola_.pop_front();
+        }
+        Ranura& r = ranuras_[siguiente.first];
+        atender(r, siguiente.second);
+        const int fd = r.fd.exchange(-1);
+        r.estado.store((r.estado.load() & ~quint64(3)) | Libre);
+        close(fd);
+        activas_.fetch_sub(1);
     }
 }
 
 void PuertaEjecucion::atender(Ranura& ranura, pid_t pid) {
     const int fd = ranura.fd.load();
+    if (opciones_.antesDeDecidir)
+        opciones_.antesDeDecidir();
     Decision d;
     ArchivoEjecutado archivo;
     uid_t uid = 0;

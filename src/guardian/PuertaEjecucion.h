@@ -14,6 +14,10 @@
 #include <QString>
 
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <unordered_set>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -32,6 +36,9 @@ public:
         // nothing outside it is ever held.
         bool montajes = false;
         qint64 limiteMs = 250;
+        // Called on the gate's thread before each decision for an account
+        // (tests: a decision that takes too long).
+        std::function<void()> antesDeDecidir;
     };
 
     explicit PuertaEjecucion(Opciones opciones);
@@ -73,6 +80,7 @@ private:
     static constexpr size_t MaxRanuras = 1024;
 
     void bucle();
+    void decidir();
     void vigilar();
     void marcar();
     void atender(Ranura& ranura, pid_t pid);
@@ -86,6 +94,7 @@ private:
     int montajesFd_ = -1;
     std::set<std::string> marcados_;
     std::thread hilo_;
+    std::thread decisor_;
     std::thread perro_;
     std::atomic<bool> fin_{false};
 
@@ -94,7 +103,17 @@ private:
     std::unordered_map<uid_t, std::string> contenedores_;
     std::unordered_map<uid_t, Alcance> alcances_;
 
+    // Which users are watched: all the reading thread asks, under a lock of
+    // its own that nothing slow ever holds.
+    std::mutex mutexVigiladas_;
+    std::unordered_set<uid_t> vigiladas_;
+
     std::array<Ranura, MaxRanuras> ranuras_;
+    size_t siguienteRanura_ = 0;  // the reading thread's
+    // Slots handed from the reading thread to the deciding one.
+    std::mutex mutexCola_;
+    std::condition_variable avisoCola_;
+    std::deque<std::pair<size_t, pid_t>> cola_;
     // Execs of accounts in the slots; the watch sleeps while it is 0.
     std::atomic<int> activas_{0};
 

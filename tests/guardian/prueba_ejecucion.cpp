@@ -185,6 +185,7 @@ private slots:
     void cambioDeModoOlvidaConfianza();
     void puertaReal();
     void guardianMuertoNoBloquea();
+    void decisionTardiaSeDeniega();
 
 private:
     bool aislado_ = false;
@@ -454,6 +455,33 @@ void PruebaEjecucion::guardianMuertoNoBloquea() {
     QCOMPARE(waitpid(ejecutor, &st, 0), ejecutor);
     QVERIFY(WIFEXITED(st));
     QCOMPARE(WEXITSTATUS(st), 0);
+}
+
+// A decision that does not come within the bound: the account's exec is
+// refused, and root's, answered at once, never waits for it.
+void PruebaEjecucion::decisionTardiaSeDeniega() {
+    if (!aislado_)
+        QSKIP(qPrintable(motivo_));
+    const uid_t uid = 64126;
+    QVERIFY(QDir().mkpath(u"/mnt/sistema/bin"_s));
+    QVERIFY(Copiar(u"/bin/true"_s, u"/mnt/sistema/bin/lento"_s, 0, 0, 0755));
+    DiarioCapturado diario;
+    PuertaEjecucion::Opciones o;
+    o.montajes = true;
+    o.limiteMs = 100;
+    o.antesDeDecidir = [] { QThread::msleep(600); };
+    PuertaEjecucion puerta(o);
+    QString error;
+    QVERIFY2(puerta.Iniciar(&error), qPrintable(error));
+    ReglasCuenta r;
+    r.modo = ModoCuenta::SesionLibre;  // it would be allowed, were it decided in time
+    r.alcance = {uid, uid, {}};
+    puerta.Fijar(r);
+    QCOMPARE(EjecutarComo(uid, uid, "/mnt/sistema/bin/lento"), 126);
+    QCOMPARE(EjecutarComo(0, 0, "/mnt/sistema/bin/lento"), 0);
+    puerta.Detener();
+    diario.restaurar();
+    QVERIFY(diario.texto().contains("sin decisión en 100 ms"));
 }
 
 QTEST_GUILESS_MAIN(PruebaEjecucion)
