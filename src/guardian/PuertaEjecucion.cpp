@@ -155,6 +155,8 @@ void PuertaEjecucion::marcar() {
     for (const Montaje& m : LeerMontajes()) {
         if (m.sinEjecucion || SinProgramas(m.tipo))
             continue;
+        if (!opciones_.soloEn.isEmpty() && !opciones_.soloEn.contains(QString::fromStdString(m.punto)))
+            continue;
         const std::string clave = opciones_.montajes ? m.id : m.dispositivo;
         if (marcados_.count(clave))
             continue;

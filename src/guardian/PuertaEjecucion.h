@@ -12,6 +12,7 @@
 #include "guardian/ReglasEjecucion.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <condition_variable>
@@ -35,6 +36,9 @@ public:
         // each filesystem: what a test in a private namespace uses, so that
         // nothing outside it is ever held.
         bool montajes = false;
+        // Only the mounts at these points (tests: a scratch filesystem of
+        // their own); empty: every one.
+        QStringList soloEn;
         qint64 limiteMs = 250;
         // Called on the gate's thread before each decision for an account
         // (tests: a decision that takes too long).

@@ -186,6 +186,7 @@ private slots:
     void puertaReal();
     void guardianMuertoNoBloquea();
     void decisionTardiaSeDeniega();
+    void marcaDeSistemaDeArchivos();
 
 private:
     bool aislado_ = false;
@@ -482,6 +483,33 @@ void PruebaEjecucion::decisionTardiaSeDeniega() {
     puerta.Detener();
     diario.restaurar();
     QVERIFY(diario.texto().contains("sin decisión en 100 ms"));
+}
+
+// The service's own way of marking (the whole filesystem, through any of
+// its mounts), on the test's scratch tmpfs alone.
+void PruebaEjecucion::marcaDeSistemaDeArchivos() {
+    if (!aislado_)
+        QSKIP(qPrintable(motivo_));
+    const uid_t uid = 64127;
+    QVERIFY(QDir().mkpath(u"/mnt/sistema/bin"_s) && QDir().mkpath(u"/mnt/otra"_s));
+    QVERIFY(Copiar(u"/bin/true"_s, u"/mnt/sistema/bin/fs"_s, 0, 0, 0755));
+    // The same filesystem through a second mount, which is not named.
+    QCOMPARE(mount("/mnt/sistema", "/mnt/otra", nullptr, MS_BIND, nullptr), 0);
+    auto desmontar = qScopeGuard([] { umount("/mnt/otra"); });
+    PuertaEjecucion::Opciones o;
+    o.soloEn = {u"/mnt"_s};
+    PuertaEjecucion puerta(o);
+    QString error;
+    QVERIFY2(puerta.Iniciar(&error), qPrintable(error));
+    ReglasCuenta r;
+    r.modo = ModoCuenta::Bloqueado;
+    r.alcance = {uid, uid, {}};
+    r.inicialesConocidos = true;
+    DiarioCapturado diario;
+    puerta.Fijar(r);
+    QCOMPARE(EjecutarComo(uid, uid, "/mnt/sistema/bin/fs"), 126);
+    QCOMPARE(EjecutarComo(uid, uid, "/mnt/otra/bin/fs"), 126);
+    QCOMPARE(EjecutarComo(0, 0, "/mnt/otra/bin/fs"), 0);
 }
 
 QTEST_GUILESS_MAIN(PruebaEjecucion)
