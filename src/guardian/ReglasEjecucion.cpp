@@ -43,6 +43,15 @@ bool CoincideNombre(const QList<QRegularExpression>& patrones, const QString& ru
     return false;
 }
 
+ModoCuenta ModoDeEstadoCliente(const QByteArray& estado, bool lista, ModoCuenta actual) {
+    if (estado == "sesion")
+        return lista ? ModoCuenta::Sesion : ModoCuenta::SesionLibre;
+    const bool enSesion = actual == ModoCuenta::Sesion || actual == ModoCuenta::SesionLibre;
+    if (enSesion && (estado == "arrancando" || estado == "cerrando" || estado == "configurando"))
+        return actual;
+    return ModoCuenta::Bloqueado;
+}
+
 const QStringList& ReglasEjecucion::Lanzadores() {
     static const QStringList lista = {u"xdg-open"_s, u"gio"_s,        u"gvfs-open"_s,  u"exo-open"_s,
                                       u"kde-open"_s, u"kde-open5"_s,  u"kioclient"_s,  u"kioclient5"_s,

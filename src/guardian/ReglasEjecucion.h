@@ -174,6 +174,13 @@ private:
     QHash<uid_t, EstadoCuenta> cuentas_;
 };
 
+// What the client's state (its ESTADO line) means for the gate. A client that
+// starts again in the middle of a session keeps the session's mode until it
+// says where it is: its customer's programs must not end because it
+// restarted. One closing by choice, or reconfigured by the staff in the
+// middle of a session, leaves them be as well. Anything else is locked.
+ModoCuenta ModoDeEstadoCliente(const QByteArray& estado, bool lista, ModoCuenta actual);
+
 // The file name matches one of the patterns ("gvfsd*", "python3"), case ignored.
 bool CoincideNombre(const QList<QRegularExpression>& patrones, const QString& ruta);
 QList<QRegularExpression> CompilarPatrones(const QStringList& patrones);

@@ -46,18 +46,6 @@ const char* NombreModo(ModoCuenta m) {
     }
 }
 
-// What the client's state means for the gate. A client that starts again
-// in the middle of a session keeps the session's mode until it says where
-// it is: its customer's programs must not end because it restarted. One
-// that is closing by choice leaves them be as well.
-ModoCuenta ModoDeEstado(const QByteArray& estado, bool lista, ModoCuenta actual) {
-    if (estado == "sesion")
-        return lista ? ModoCuenta::Sesion : ModoCuenta::SesionLibre;
-    if ((estado == "arrancando" || estado == "cerrando") && EsSesion(actual))
-        return actual;
-    return ModoCuenta::Bloqueado;
-}
-
 }  // namespace
 
 ServidorGuardian::ServidorGuardian(OpcionesGuardian opciones, Anfitrion& anfitrion, QObject* parent)
@@ -382,7 +370,8 @@ bool ServidorGuardian::atender(QLocalSocket* s, Conexion& c, const Mensaje& m) {
                        .arg(c.identidad.credenciales.pid)
                        .arg(QString::fromUtf8(m.valor("estado"))));
             if (cuenta)
-                cambiarModo(*cuenta, ModoDeEstado(m.valor("estado"), m.valor("lista") == "1", ModoDe(cuenta->usuario)));
+                cambiarModo(*cuenta,
+                            ModoDeEstadoCliente(m.valor("estado"), m.valor("lista") == "1", ModoDe(cuenta->usuario)));
         }
     }
     responder(s);

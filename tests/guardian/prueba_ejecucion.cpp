@@ -177,6 +177,8 @@ class PruebaEjecucion : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void modoDelEstado_data();
+    void modoDelEstado();
     void decisiones_data();
     void decisiones();
     void loQueArrancaUnPermitido();
@@ -206,6 +208,31 @@ void PruebaEjecucion::initTestCase() {
         return;
     }
     aislado_ = true;
+}
+
+void PruebaEjecucion::modoDelEstado_data() {
+    QTest::addColumn<QByteArray>("estado");
+    QTest::addColumn<bool>("lista");
+    QTest::addColumn<int>("actual");
+    QTest::addColumn<int>("modo");
+    const int D = int(ModoCuenta::Desconocido), B = int(ModoCuenta::Bloqueado), S = int(ModoCuenta::Sesion),
+              L = int(ModoCuenta::SesionLibre);
+    QTest::newRow("sesión con lista") << QByteArray("sesion") << true << B << S;
+    QTest::newRow("sesión sin lista") << QByteArray("sesion") << false << B << L;
+    QTest::newRow("bloqueado tras la sesión") << QByteArray("bloqueado") << true << S << B;
+    QTest::newRow("arranca por primera vez") << QByteArray("arrancando") << false << D << B;
+    QTest::newRow("arranca de nuevo en la sesión") << QByteArray("arrancando") << false << S << S;
+    QTest::newRow("configurado en la sesión") << QByteArray("configurando") << false << L << L;
+    QTest::newRow("se cierra en la sesión") << QByteArray("cerrando") << false << S << S;
+    QTest::newRow("estado desconocido") << QByteArray("raro") << true << S << B;
+}
+
+void PruebaEjecucion::modoDelEstado() {
+    QFETCH(QByteArray, estado);
+    QFETCH(bool, lista);
+    QFETCH(int, actual);
+    QFETCH(int, modo);
+    QCOMPARE(int(ModoDeEstadoCliente(estado, lista, ModoCuenta(actual))), modo);
 }
 
 void PruebaEjecucion::decisiones_data() {
