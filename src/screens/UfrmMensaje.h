@@ -83,6 +83,7 @@ public:
 private:
     int mostrar();
     void conectar(TfrmMensaje& ventana);
+    void colocarSobreModal(TfrmMensaje& ventana);
 
     EntornoVentanas entorno_;
     TMensajeOpciones opciones_;

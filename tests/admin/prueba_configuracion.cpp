@@ -7,6 +7,7 @@
 #include "aplicacion/UComunicacion.h"
 #include "base/Utilidades.h"
 #include "comm/USocket.h"
+#include "comun/AvisoModal.h"
 #include "comun/RespuestaModal.h"
 #include "comun/TerminalPrueba.h"
 #include "db/Consulta.h"
@@ -16,6 +17,7 @@
 #include "db/UBaseDatos.h"
 #include "entorno/UAplicacionBase.h"
 #include "entorno/UFicheroIni.h"
+#include "screens/UfrmMensaje.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,6 +159,8 @@ private slots:
     void guardadoFallido_data();
     void guardadoFallido();
     void capturas();
+    void avisoDesdeVentanaModal_data();
+    void avisoDesdeVentanaModal();
 };
 
 void PruebaConfiguracion::carga() {
@@ -450,7 +454,10 @@ void PruebaConfiguracion::cancelarDeshaceCatalogo() {
     const QString programa = t.carpeta.archivo(u"programa"_s);
     crearArchivo(programa);
     ResponderModal<TfrmConfiguracion>([&](TfrmConfiguracion& v) {
+        // Both above the wizard or the wait window that stay on top.
+        QVERIFY(v.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         ResponderModal<TfrmAplicacionesAux>([&](TfrmAplicacionesAux& e) {
+            QVERIFY(e.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             e.edtNombre->setText(u"Tres"_s);
             e.edtRuta->setText(programa);
             QVERIFY(e.Aceptar());
@@ -505,6 +512,44 @@ void PruebaConfiguracion::catalogoOrden() {
     v->BorrarAplicacion();
     QCOMPARE(v->dbgApps->rowCount(), 1);
     QCOMPARE(v->dbgApps->item(0, 1)->text(), u"Zeta"_s);
+}
+
+void PruebaConfiguracion::avisoDesdeVentanaModal_data() {
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<int>("respuesta");
+    QTest::newRow("configuración, clic") << false << int(Respuesta::Clic);
+    QTest::newRow("configuración, Enter") << false << int(Respuesta::Enter);
+    QTest::newRow("editor, clic") << true << int(Respuesta::Clic);
+    QTest::newRow("editor, Enter") << true << int(Respuesta::Enter);
+}
+
+// The client's own notice window, raised while the window waits modally.
+void PruebaConfiguracion::avisoDesdeVentanaModal() {
+    QFETCH(bool, editor);
+    QFETCH(int, respuesta);
+    TerminalPrueba& t = terminal();
+    TMensaje mensaje{EntornoVentanas{}};
+    MensajesVentanas reales(mensaje);
+    t.c->mensajes = &reales;
+    QString motivo;
+    if (editor) {
+        auto v = crearEditor();
+        MostrarModal(*v);
+        v->edtDescripcion->setText(u"sin nombre todavía"_s);
+        QVERIFY(!v->Aceptar());
+        QVERIFY2(ContestarAviso(*v, Respuesta(respuesta), &motivo), qPrintable(motivo));
+        QCOMPARE(v->edtDescripcion->text(), u"sin nombre todavía"_s);
+    } else {
+        auto v = dialogo();
+        v->hide();
+        MostrarModal(*v);
+        v->edtDirectorio->setText(u"/algo/a/medias"_s);
+        v->lbxCarpetas->setCurrentRow(0);
+        v->QuitarCarpeta();
+        QVERIFY2(ContestarAviso(*v, Respuesta(respuesta), &motivo), qPrintable(motivo));
+        QCOMPARE(v->edtDirectorio->text(), u"/algo/a/medias"_s);
+    }
+    t.c->mensajes = &t.mensajes;
 }
 
 void PruebaConfiguracion::carpetas() {

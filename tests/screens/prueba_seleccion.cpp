@@ -1,9 +1,15 @@
 // Texts of the session screen and the administrator's options window.
+#include "admin/UfrmCambiarPassword.h"
 #include "admin/UfrmOpcionesAdmin.h"
 #include "aplicacion/USesion.h"
+#include "comun/AvisoModal.h"
 #include "comun/Falsos.h"
 #include "comun/RespuestaModal.h"
+#include "screens/UfrmMensaje.h"
 #include "screens/UfrmSeleccionBase.h"
+
+#include <QLineEdit>
+#include <memory>
 
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +26,8 @@ private slots:
     void avisoVisual();
     void opcionesConfirmadas_data();
     void opcionesConfirmadas();
+    void avisoDelCambioDePassword_data();
+    void avisoDelCambioDePassword();
 };
 
 void PruebaSeleccion::textoTiempo_data() {
@@ -73,6 +81,30 @@ void PruebaSeleccion::opcionesConfirmadas() {
     QVERIFY(!verLog);
     QCOMPARE(abierta, resultado == 0);
     QCOMPARE(mensajes.confirmaciones.value(0), TfrmOpcionesAdmin::TextoConfirmacion(boton + 1));
+}
+
+void PruebaSeleccion::avisoDelCambioDePassword_data() {
+    QTest::addColumn<int>("respuesta");
+    QTest::newRow("clic") << int(Respuesta::Clic);
+    QTest::newRow("Enter") << int(Respuesta::Enter);
+}
+
+// The client's own notice window, raised while the window waits modally.
+void PruebaSeleccion::avisoDelCambioDePassword() {
+    QFETCH(int, respuesta);
+    TMensaje mensaje{EntornoVentanas{}};
+    MensajesVentanas reales(mensaje);
+    std::unique_ptr<TfrmCambiarPassword> v(
+        TfrmBase::Crear<TfrmCambiarPassword>(EntornoVentanas{}, nullptr, &reales));
+    v->SetLiberarAlCerrar(false);
+    MostrarModal(*v);
+    v->edtPasswordAntiguo->setText(u"vieja"_s);
+    v->edtPasswordNuevo->setText(u"nueva1"_s);
+    v->edtPasswordRepetir->setText(u"nueva2"_s);
+    v->Aceptar();
+    QString motivo;
+    QVERIFY2(ContestarAviso(*v, Respuesta(respuesta), &motivo), qPrintable(motivo));
+    QCOMPARE(v->edtPasswordAntiguo->text(), u"vieja"_s);
 }
 
 QTEST_MAIN(PruebaSeleccion)
