@@ -283,7 +283,7 @@ bool TfrmAplicacionesAux::Editar(const EntornoVentanas& entorno, TAplicacion& ap
     v->SetLiberarAlCerrar(false);
     if (!nueva)
         v->CargarEntrada(entrada, 0);
-    v->move(v->CentrarEnPantalla(v->size()));
+    v->PrepararEncima();
     if (v->exec() != mrAceptar)
         return false;
     v->RecogerEntrada(entrada);

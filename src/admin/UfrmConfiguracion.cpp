@@ -1165,7 +1165,9 @@ bool TfrmConfiguracion::MostrarConfiguracion(const EntornoVentanas& entorno, TAp
     };
     std::unique_ptr<TfrmConfiguracion> v(TfrmBase::Crear<TfrmConfiguracion>(entorno, app));
     v->SetLiberarAlCerrar(false);
-    v->move(v->CentrarEnPantalla(v->size()));
+    // Opened from the wizard ("Avanzado ...") or over the start-up's wait
+    // window, both on top.
+    v->PrepararEncima();
     // Input is free here: the reconfigure close lifted the lock, and the
     // first-run wizard holds the interactive mode for its own pages.
     const int resultado = v->exec();

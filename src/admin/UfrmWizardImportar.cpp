@@ -468,8 +468,7 @@ bool TfrmWizardImportar::EjecutarAsistente(const EntornoVentanas& entorno, TApli
     v->SetLiberarAlCerrar(false);
     // The start-up's wait window stays on top while the wizard runs; the
     // wizard must not open behind it.
-    v->setWindowFlag(Qt::WindowStaysOnTopHint);
-    v->move(v->CentrarEnPantalla(v->size()));
+    v->PrepararEncima();
     return v->exec() == mrAceptar;
 }
 
