@@ -1,5 +1,6 @@
 // The configuration dialog and the application editor on a started terminal
 // with its real database: load, checks, save, undo, and the re-open after.
+#include "admin/FiltroProgramas.h"
 #include "admin/UfrmAplicacionesAux.h"
 #include "admin/UfrmConfiguracion.h"
 #include "aplicacion/UAplicacion.h"
@@ -33,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -159,6 +161,9 @@ private slots:
     void guardadoFallido_data();
     void guardadoFallido();
     void capturas();
+    void elegiblesEnElSelector_data();
+    void elegiblesEnElSelector();
+    void programaDeEntradaDeEscritorio();
     void avisoDesdeVentanaModal_data();
     void avisoDesdeVentanaModal();
 };
@@ -512,6 +517,62 @@ void PruebaConfiguracion::catalogoOrden() {
     v->BorrarAplicacion();
     QCOMPARE(v->dbgApps->rowCount(), 1);
     QCOMPARE(v->dbgApps->item(0, 1)->text(), u"Zeta"_s);
+}
+
+void PruebaConfiguracion::elegiblesEnElSelector_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<bool>("ejecutable");
+    QTest::addColumn<bool>("listado");
+    QTest::newRow("programa sin extensión") << u"juego"_s << true << true;
+    QTest::newRow("entrada de escritorio") << u"juego.desktop"_s << false << true;
+    QTest::newRow("texto") << u"leeme.txt"_s << false << false;
+    QTest::newRow("exe de Windows sin permiso") << u"viejo.exe"_s << false << false;
+}
+
+// On Linux the program chooser lists what can be started, not "*.exe".
+void PruebaConfiguracion::elegiblesEnElSelector() {
+    QFETCH(QString, nombre);
+    QFETCH(bool, ejecutable);
+    QFETCH(bool, listado);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(nombre);
+    crearArchivo(ruta);
+    if (ejecutable)
+        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::ExeOwner);
+    QCOMPARE(TFiltroProgramas::EsPrograma(ruta), listado);
+    QVERIFY(TFiltroProgramas::EsPrograma(dir.path()));  // folders to walk through
+}
+
+void PruebaConfiguracion::programaDeEntradaDeEscritorio() {
+    terminal();
+    QTemporaryDir dir;
+    const QString programa = dir.filePath(u"juego"_s);
+    crearArchivo(programa);
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    const QString icono = dir.filePath(u"juego.png"_s);
+    QImage dibujo(32, 32, QImage::Format_RGB32);
+    dibujo.fill(Qt::red);
+    QVERIFY(dibujo.save(icono));
+    const QString entrada = dir.filePath(u"juego.desktop"_s);
+    QFile f(entrada);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(u"[Desktop Entry]\nType=Application\nName=Space Game\nName[es]=Juego espacial\n"
+            "Exec=\"%1\" --pantalla-completa %U\nIcon=%2\n\n[Desktop Action Nueva]\nName=Otra\n"_s
+                .arg(programa, icono)
+                .toUtf8());
+    f.close();
+    auto e = crearEditor();
+    e->TomarPrograma(entrada);
+    QCOMPARE(e->edtRuta->text(), programa);
+    QCOMPARE(e->edtParams->text(), u"--pantalla-completa"_s);
+    QCOMPARE(e->edtNombre->text(), u"Juego espacial"_s);
+    QCOMPARE(e->edtImagen->text(), icono);
+    QVERIFY(e->imgExe->isVisibleTo(e.get()));
+    QCOMPARE(e->imgExe->pixmap().toImage().pixelColor(8, 8), QColor(Qt::red));
+    // A name the owner typed stays.
+    e->edtNombre->setText(u"Mío"_s);
+    e->TomarPrograma(entrada);
+    QCOMPARE(e->edtNombre->text(), u"Mío"_s);
 }
 
 void PruebaConfiguracion::avisoDesdeVentanaModal_data() {
