@@ -164,6 +164,7 @@ TfrmConfiguracion::TfrmConfiguracion(const EntornoVentanas& entorno, TAplicacion
     crearConfiguracion();
     crearRestricciones();
     crearProgramas();
+    AnchoSegunTexto(*this);
 
     SetModo(mCargando);
     try {

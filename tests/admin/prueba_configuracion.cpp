@@ -11,6 +11,7 @@
 #include "comun/AvisoModal.h"
 #include "comun/RespuestaModal.h"
 #include "comun/TerminalPrueba.h"
+#include "comun/TextosCortados.h"
 #include "db/Consulta.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
@@ -161,6 +162,7 @@ private slots:
     void guardadoFallido_data();
     void guardadoFallido();
     void capturas();
+    void textosEnteros();
     void elegiblesEnElSelector_data();
     void elegiblesEnElSelector();
     void programaDeEntradaDeEscritorio();
@@ -517,6 +519,17 @@ void PruebaConfiguracion::catalogoOrden() {
     v->BorrarAplicacion();
     QCOMPARE(v->dbgApps->rowCount(), 1);
     QCOMPARE(v->dbgApps->item(0, 1)->text(), u"Zeta"_s);
+}
+
+// Every caption of every page, and the status bar's date, shows whole.
+void PruebaConfiguracion::textosEnteros() {
+    terminal();
+    auto v = dialogo();
+    QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+    const QStringList cortados = TextosCortados(*v);
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(u'\n')));
+    QLabel* fecha = v->Panel(0);
+    QVERIFY(fecha->fontMetrics().horizontalAdvance(fecha->text()) <= fecha->contentsRect().width());
 }
 
 void PruebaConfiguracion::elegiblesEnElSelector_data() {

@@ -1,9 +1,11 @@
 // Texts of the session screen and the administrator's options window.
+#include "admin/UfrmAyuda.h"
 #include "admin/UfrmCambiarPassword.h"
 #include "admin/UfrmOpcionesAdmin.h"
 #include "aplicacion/USesion.h"
 #include "comun/AvisoModal.h"
 #include "comun/Falsos.h"
+#include "comun/TextosCortados.h"
 #include "comun/RespuestaModal.h"
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmSeleccionBase.h"
@@ -28,6 +30,8 @@ private slots:
     void opcionesConfirmadas();
     void avisoDelCambioDePassword_data();
     void avisoDelCambioDePassword();
+    void ayudaLegible_data();
+    void ayudaLegible();
 };
 
 void PruebaSeleccion::textoTiempo_data() {
@@ -105,6 +109,28 @@ void PruebaSeleccion::avisoDelCambioDePassword() {
     QString motivo;
     QVERIFY2(ContestarAviso(*v, Respuesta(respuesta), &motivo), qPrintable(motivo));
     QCOMPARE(v->edtPasswordAntiguo->text(), u"vieja"_s);
+}
+
+void PruebaSeleccion::ayudaLegible_data() {
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("bloqueo") << 0;
+    QTest::newRow("menú") << 1;
+    QTest::newRow("escritorio") << 2;
+    QTest::newRow("administrador") << 3;
+}
+
+// Every name and explanation of the help lists shows whole, and the address
+// is one the server can reach, with the port.
+void PruebaSeleccion::ayudaLegible() {
+    QFETCH(int, tipo);
+    std::unique_ptr<TfrmAyuda> v(TfrmBase::Crear<TfrmAyuda>(EntornoVentanas{}, nullptr, tipo));
+    v->SetLiberarAlCerrar(false);
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+    const QStringList cortados = TextosCortados(*v);
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(u'\n')));
+    QVERIFY(v->lblIP->text().startsWith(u"Dirección IP: "_s));
+    QVERIFY(!v->lblIP->text().contains(u"0.0.0.0"_s));
 }
 
 QTEST_MAIN(PruebaSeleccion)
