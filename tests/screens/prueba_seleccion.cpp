@@ -7,6 +7,7 @@
 #include "comun/Falsos.h"
 #include "comun/TextosCortados.h"
 #include "comun/RespuestaModal.h"
+#include "screens/UdmIconos.h"
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmSeleccionBase.h"
 
@@ -30,6 +31,7 @@ private slots:
     void opcionesConfirmadas();
     void avisoDelCambioDePassword_data();
     void avisoDelCambioDePassword();
+    void iconosDeLasOpciones();
     void ayudaLegible_data();
     void ayudaLegible();
 };
@@ -109,6 +111,24 @@ void PruebaSeleccion::avisoDelCambioDePassword() {
     QString motivo;
     QVERIFY2(ContestarAviso(*v, Respuesta(respuesta), &motivo), qPrintable(motivo));
     QCOMPARE(v->edtPasswordAntiguo->text(), u"vieja"_s);
+}
+
+// Every option has a picture of its own: none is missing, none repeats.
+void PruebaSeleccion::iconosDeLasOpciones() {
+    TdmIconos iconos;
+    std::unique_ptr<TfrmOpcionesAdmin> v(
+        TfrmBase::Crear<TfrmOpcionesAdmin>(EntornoVentanas{nullptr, &iconos}, nullptr));
+    QList<QImage> vistas;
+    for (QPushButton* b : v->Opciones()) {
+        QVERIFY2(!b->icon().isNull(), qPrintable(b->text()));
+        const QImage img = b->icon().pixmap(32, 32).toImage();
+        QVERIFY2(!vistas.contains(img), qPrintable(b->text()));
+        vistas << img;
+    }
+    // The information sign is no action's picture.
+    QPixmap info;
+    QVERIFY(iconos.GetBitmap(216, info));
+    QVERIFY(!vistas.contains(info.toImage()));
 }
 
 void PruebaSeleccion::ayudaLegible_data() {
