@@ -938,7 +938,7 @@ bool TfrmConfiguracion::Aceptar() {
     if (edtIEPaginaInicio->text().trimmed().isEmpty())
         edtIEPaginaInicio->setText(PaginaInicioPorDefecto());
     if (edtIERutaDescargas->text().trimmed().isEmpty() && AppBase())
-        edtIERutaDescargas->setText(AppBase()->CarpetaDescargas());
+        edtIERutaDescargas->setText(AppBase()->CarpetaDescargasPropuesta());
     for (int i = 1; i < lbxCarpetas->count(); ++i) {
         if (!comprobarCarpeta(lbxCarpetas->item(i)->text(), true)) {
             irAPagina(tsCarpetas);

@@ -10,6 +10,7 @@
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
 #include "entorno/UAplicacionBase.h"
+#include "screens/UdmIconos.h"
 #include "screens/UfrmMensaje.h"
 
 #include <QCheckBox>
@@ -406,6 +407,19 @@ private slots:
         QString motivo;
         QVERIFY2(ContestarAviso(*w, Respuesta(respuesta), &motivo), qPrintable(motivo));
         QCOMPARE(w->edtIERutaDescargas->text(), u"/tmp"_s);
+    }
+
+    // A desktop user can create the proposed downloads folder: the
+    // account's own, not one at the root of the disk; and the logo shows.
+    void descargasPropuestasYLogo() {
+        TerminalPrueba t{sinConfigurar()};
+        TdmIconos iconos;
+        std::unique_ptr<TfrmWizardImportar> w(TfrmBase::Crear<TfrmWizardImportar>(
+            EntornoVentanas{t.base.get(), &iconos}, t.app(), &t.mensajes, [] { return false; }));
+        const QString propuesta = w->edtIERutaDescargas->text();
+        QCOMPARE(propuesta, t.base->CarpetaDescargasPropuesta());
+        QVERIFY2(propuesta.startsWith(QDir::homePath() + u'/'), qPrintable(propuesta));
+        QVERIFY(!w->imgLogo->pixmap().isNull());
     }
 };
 
