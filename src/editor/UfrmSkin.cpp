@@ -2,6 +2,7 @@
 
 #include "base/Utilidades.h"
 #include "editor/UfrmPropEditor.h"
+#include "entorno/ServiciosVentanas.h"
 #include "screens/UMsj.h"
 #include "skins/AplicarSkin.h"
 #include "skins/ESkin.h"

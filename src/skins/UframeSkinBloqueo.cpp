@@ -16,7 +16,7 @@ namespace {
 
 class TEstiloAsterisco : public QProxyStyle {
 public:
-    explicit TEstiloAsterisco(QObject* dueno) : QProxyStyle(nullptr) { setParent(dueno); }
+    explicit TEstiloAsterisco(QObject* dueno) { setParent(dueno); }
     int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
         if (h == SH_LineEdit_PasswordCharacter)
             return u'*';
