@@ -74,7 +74,11 @@ private slots:
         QTest::newRow("guardar archivo") << Fabrica([] { return archivo(QFileDialog::AcceptSave); })
                                          << QStringList{u"Guardar"_s, u"Cancelar"_s}
                                          << QStringList{u"Save"_s, u"Cancel"_s, u"Look in:"_s, u"File name:"_s};
-        QTest::newRow("entrada") << Fabrica([] { return new QInputDialog; })
+        QTest::newRow("entrada") << Fabrica([] {
+            auto* d = new QInputDialog;
+            d->setLabelText(u"Nombre"_s);  // it builds its controls on first use
+            return d;
+        })
                                  << QStringList{u"Aceptar"_s, u"Cancelar"_s} << QStringList{u"OK"_s, u"Cancel"_s};
         QTest::newRow("color") << Fabrica([] { return new QColorDialog; }) << QStringList{u"Aceptar"_s, u"Cancelar"_s}
                                << QStringList{u"OK"_s, u"Cancel"_s};
@@ -86,6 +90,7 @@ private slots:
         QFETCH(QStringList, esperados);
         QFETCH(QStringList, ingleses);
         std::unique_ptr<QWidget> w(fabrica());
+        w->show();  // some build their buttons only when shown
         const QStringList vistos = textos(*w);
         for (const QString& e : esperados)
             QVERIFY2(vistos.contains(e), qPrintable(e + u" no está en: "_s + vistos.join(u", "_s)));

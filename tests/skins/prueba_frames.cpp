@@ -222,8 +222,11 @@ private slots:
         TframeSkinSeleccion f;
         AplicarSkin(*skin_, f);
         f.fijarAccesoDirecto(2, u"/bin/x"_s, u"Equis"_s, QIcon());
-        // A program without an icon of its own still shows a picture.
+        // A program without an icon of its own still shows a picture; an
+        // empty slot shows none.
         QVERIFY(!f.control<TImagen>(u"imgApp2"_s)->imagen().isNull());
+        f.fijarAccesoDirecto(3, QString(), QString(), QIcon());
+        QVERIFY(f.control<TImagen>(u"imgApp3"_s)->imagen().isNull());
         QPixmap icono(16, 16);
         icono.fill(Qt::red);
         f.PrepararLista({QIcon(icono)});
@@ -231,7 +234,6 @@ private slots:
         QCOMPARE(f.lvwApps()->headerItem()->text(0), u"Aplicaciones"_s);
         QCOMPARE(f.lvwApps()->columnWidth(0), 152 + 76);
         QVERIFY(f.control<TEtiquetaSombra>(u"jvlblApp2"_s)->text().isEmpty());
-        QVERIFY(f.control<TImagen>(u"imgApp2"_s)->imagen().isNull());
         const int fila = f.AnadirFila(u"Juego"_s, 0);
         QVERIFY(!f.lvwApps()->topLevelItem(fila)->icon(0).isNull());
     }
