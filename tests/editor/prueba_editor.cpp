@@ -543,6 +543,10 @@ private slots:
             QVERIFY(nombres.contains(v.imagenFondo()->objectName()));
             QVERIFY(!nombres.contains(u"marcaSeleccion"_s));
 
+            // A click on the background answered "No": no dialog.
+            responderCaja(nullptr, QMessageBox::No);
+            QTest::mouseClick(v.imagenFondo(), Qt::LeftButton, {}, QPoint(5, 5));
+            QCOMPARE(v.seleccionado(), v.imagenFondo());
             // The picture dialog, from a click on the background and from Ctrl+F12.
             int ofrecido = 0;
             for (int vez = 0; vez < 2; ++vez) {
@@ -550,8 +554,11 @@ private slots:
                     ++ofrecido;
                     d.reject();
                 });
-                if (vez == 0)
+                if (vez == 0) {
+                    // A click asks first; "Sí" offers the dialog.
+                    responderCaja(nullptr, QMessageBox::Yes);
                     QTest::mouseClick(v.imagenFondo(), Qt::LeftButton, {}, QPoint(5, 5));
+                }
                 else
                     QTest::keyRelease(&v, Qt::Key_F12, Qt::ControlModifier);
             }
