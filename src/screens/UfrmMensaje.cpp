@@ -4,6 +4,7 @@
 #include "screens/UdmIconos.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -151,6 +152,20 @@ int TfrmMensaje::Mostrar(const TMensajeOpciones& o) {
     return resultado;
 }
 
+bool TfrmMensaje::eventFilter(QObject* objeto, QEvent* evento) {
+    // Only a notice placed over a modal window (window-modal) moves out.
+    if (objeto == parent() && evento->type() == QEvent::Hide && isVisible() && !enModal_ &&
+        windowModality() == Qt::WindowModal) {
+        const QPoint donde = pos();
+        setParent(nullptr, windowFlags() | Qt::Window);
+        setWindowModality(Qt::NonModal);
+        move(donde);
+        show();
+        raise();
+    }
+    return TfrmFlotante::eventFilter(objeto, evento);
+}
+
 void TfrmMensaje::done(int resultado) {
     const bool visible = isVisible();
     if (visible && antesDeCerrar)
@@ -188,8 +203,13 @@ void TMensaje::colocarSobreModal(TfrmMensaje& v) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == &v)
         modal = nullptr;
-    if (v.parentWidget() != modal)
+    if (v.parentWidget() != modal) {
+        if (v.parentWidget())
+            v.parentWidget()->removeEventFilter(&v);
         v.setParent(modal, v.windowFlags() | Qt::Window);
+        if (modal)
+            modal->installEventFilter(&v);
+    }
     const Qt::WindowModality modalidad = modal ? Qt::WindowModal : Qt::NonModal;
     if (v.windowModality() != modalidad) {
         v.hide();

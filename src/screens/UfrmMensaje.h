@@ -53,6 +53,9 @@ public:
 
 protected:
     void CargarImagenes() override {}
+    // A notice left open when the window it belongs to closes stays on the
+    // screen on its own (the wizard reports what it imported and ends).
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     QList<QPushButton*> botones_;

@@ -31,6 +31,7 @@ private slots:
     void opcionesConfirmadas();
     void avisoDelCambioDePassword_data();
     void avisoDelCambioDePassword();
+    void avisoSobreviveASuVentana();
     void iconosDeLasOpciones();
     void ayudaLegible_data();
     void ayudaLegible();
@@ -111,6 +112,26 @@ void PruebaSeleccion::avisoDelCambioDePassword() {
     QString motivo;
     QVERIFY2(ContestarAviso(*v, Respuesta(respuesta), &motivo), qPrintable(motivo));
     QCOMPARE(v->edtPasswordAntiguo->text(), u"vieja"_s);
+}
+
+// A notice still unanswered when its window closes stays on the screen.
+void PruebaSeleccion::avisoSobreviveASuVentana() {
+    TMensaje mensaje{EntornoVentanas{}};
+    MensajesVentanas reales(mensaje);
+    std::unique_ptr<TfrmCambiarPassword> v(
+        TfrmBase::Crear<TfrmCambiarPassword>(EntornoVentanas{}, nullptr, &reales));
+    v->SetLiberarAlCerrar(false);
+    MostrarModal(*v);
+    v->Aceptar();  // empty new password: a notice
+    QPointer<TfrmMensaje> aviso = mensaje.Ventana();
+    QVERIFY(aviso && aviso->isVisible());
+    QCOMPARE(aviso->parentWidget(), v.get());
+    v->hide();
+    v.reset();
+    QVERIFY(aviso);
+    QVERIFY(aviso->isVisible());
+    QCOMPARE(aviso->parentWidget(), nullptr);
+    QCOMPARE(aviso->windowModality(), Qt::NonModal);
 }
 
 // Every option has a picture of its own: none is missing, none repeats.
