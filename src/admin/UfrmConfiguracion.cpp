@@ -425,6 +425,21 @@ void TfrmConfiguracion::crearRestricciones() {
         for (int i = 0; i < lista.size(); ++i)
             crear(PaginaRestriccion(fila), lista[i], 10 + (i / porColumna) * (anchoColumna + 10),
                   40 + (i % porColumna) * 22, anchoColumna);
+        // The halves are equal by design; with the desktop's font a long
+        // caption of the first column is cut while the second has room to
+        // spare: the first column takes what its captions need and the
+        // second moves right, as far as its own captions still fit.
+        int necesario[2] = {0, 0};
+        for (int i = 0; i < lista.size(); ++i)
+            necesario[i / porColumna] = qMax(necesario[i / porColumna], Casilla(lista[i])->sizeHint().width());
+        const int primera = qBound(anchoColumna, necesario[0], kAnchoPagina - 30 - necesario[1]);
+        for (int i = 0; i < lista.size(); ++i) {
+            QCheckBox* c = Casilla(lista[i]);
+            if (i / porColumna == 0)
+                c->resize(primera, c->height());
+            else
+                c->setGeometry(10 + primera + 10, c->y(), kAnchoPagina - 30 - primera, c->height());
+        }
     }
     QWidget* ie = PaginaRestriccion(5);
     auto* gBotones = new QGroupBox(u"Ocultar botones de la barra de herramientas"_s, ie);
