@@ -16,4 +16,11 @@ bool existeCarpeta(const QString& ruta);
 QLabel* etiqueta(QWidget* padre, const QString& texto, int x, int y, int ancho = 120);
 QLineEdit* edicion(QWidget* padre, int x, int y, int ancho);
 
+// The hand-placed widths fit the original 8-point font; with the desktop's
+// font a caption can run past them. Every check box, radio button and
+// one-line label inside `ventana` grows to its text as far as the next
+// control on its row (or its parent's edge) leaves room; what still does
+// not fit keeps its full text as a tooltip.
+void AnchoSegunTexto(QWidget& ventana);
+
 }  // namespace qv

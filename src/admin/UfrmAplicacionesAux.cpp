@@ -1,10 +1,12 @@
 #include "admin/UfrmAplicacionesAux.h"
 
 #include "admin/Controles.h"
+#include "admin/FiltroProgramas.h"
 #include "aplicacion/Contexto.h"
 #include "aplicacion/UAplicacion.h"
 #include "base/Excepciones.h"
 #include "db/UAplicacionPermitida.h"
+#include "entorno/EntradaEscritorio.h"
 #include "entorno/ServiciosVentanas.h"
 #include "entorno/UAplicacionBase.h"
 
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <memory>
 
@@ -211,7 +214,12 @@ void TfrmAplicacionesAux::actualizarAcceso() {
 void TfrmAplicacionesAux::actualizarIcono() {
     TFileDatos archivo;
     archivo.SetRuta(edtRuta->text().trimmed());
-    const QIcon icono = existeArchivo(archivo.Ruta()) ? archivo.Icono() : QIcon();
+    QIcon icono;
+    if (existeArchivo(archivo.Ruta()))
+        icono = !iconoEntrada_.isNull() && archivo.Ruta() == rutaEntrada_ ? iconoEntrada_ : archivo.Icono();
+    // A program without an icon of its own still shows that it was found.
+    if (icono.isNull() && existeArchivo(archivo.Ruta()))
+        icono = style()->standardIcon(QStyle::SP_FileIcon);
     // The edit narrows to make room for the icon beside it.
     if (!icono.isNull()) {
         imgExe->setPixmap(icono.pixmap(16, 16));
@@ -245,9 +253,37 @@ void TfrmAplicacionesAux::buscarPrograma() {
     QString inicio;
     if (!ruta.isEmpty() && QFileInfo::exists(ruta))
         inicio = QFileInfo(ruta).isDir() ? ruta : QFileInfo(ruta).absolutePath();
-    const QString elegido = QFileDialog::getOpenFileName(this, QString(), inicio, u"Ejecutables (*.exe);;*"_s);
-    if (!elegido.isEmpty())
+    // Qt's own dialog: only it takes a filter of its own, which lists what
+    // can be started whatever its name.
+    QFileDialog dialogo(this, u"Seleccionar programa"_s, inicio, u"Programas (*)"_s);
+    dialogo.setObjectName(u"dlgPrograma"_s);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setProxyModel(new TFiltroProgramas(&dialogo));
+    if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
+        TomarPrograma(dialogo.selectedFiles().constFirst());
+}
+
+void TfrmAplicacionesAux::TomarPrograma(const QString& elegido) {
+    if (!TEntradaEscritorio::EsEntrada(elegido)) {
         edtRuta->setText(elegido);
+        return;
+    }
+    const TEntradaEscritorio e = TEntradaEscritorio::Leer(elegido);
+    if (e.programa.isEmpty()) {
+        if (Mensajes* m = mensajes())
+            m->MostrarAviso(QString(), formato(u"El archivo \"%s\" no es válido."_s, {elegido}));
+        return;
+    }
+    rutaEntrada_ = e.programa;
+    iconoEntrada_ = !e.archivoIcono.isEmpty() ? QIcon(e.archivoIcono) : QIcon::fromTheme(e.icono);
+    edtRuta->setText(e.programa);
+    actualizarIcono();
+    edtParams->setText(e.parametros);
+    if (edtNombre->text().isEmpty())
+        edtNombre->setText(e.nombre);
+    if (edtImagen->text().isEmpty() && !e.archivoIcono.isEmpty())
+        edtImagen->setText(e.archivoIcono);
 }
 
 void TfrmAplicacionesAux::buscarImagen() {
@@ -283,7 +319,7 @@ bool TfrmAplicacionesAux::Editar(const EntornoVentanas& entorno, TAplicacion& ap
     v->SetLiberarAlCerrar(false);
     if (!nueva)
         v->CargarEntrada(entrada, 0);
-    v->move(v->CentrarEnPantalla(v->size()));
+    v->PrepararEncima();
     if (v->exec() != mrAceptar)
         return false;
     v->RecogerEntrada(entrada);

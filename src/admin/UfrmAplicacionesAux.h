@@ -4,6 +4,8 @@
 // screens. The caller writes the entry to the database.
 #include "screens/UfrmMaestro.h"
 
+#include <QIcon>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -62,6 +64,11 @@ public:
     // "Aceptar" the entry receives the controls. True when accepted.
     static bool Editar(const EntornoVentanas& entorno, TAplicacion& aplicacion, TAppPermitida& entrada, bool nueva);
 
+    // What the program chooser gives: a program file goes into the path; a
+    // desktop entry gives the path, the parameters, the icon and, when still
+    // empty, the name and the picture.
+    void TomarPrograma(const QString& elegido);
+
 protected:
     void CargarImagenes() override {}
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -76,6 +83,9 @@ private:
 
     TAplicacion& aplicacion_;
     int id_ = 0;
+    // The icon of the desktop entry picked for the path now shown.
+    QString rutaEntrada_;
+    QIcon iconoEntrada_;
 };
 
 }  // namespace qv

@@ -5,6 +5,8 @@
 #include "aplicacion/UComunicacion.h"
 #include "base/Excepciones.h"
 #include "base/UAppVersion.h"
+#include "comm/DireccionVisible.h"
+#include "comm/USocket.h"
 #include "entorno/UAplicacionBase.h"
 #include "screens/UdmIconos.h"
 
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
@@ -120,12 +123,25 @@ TfrmAyuda::TfrmAyuda(const EntornoVentanas& entorno, TAplicacion* aplicacion, in
     }
     auto* f1 = new QTreeWidgetItem(lvwOtras, {u"F1"_s, u"Muestra esta ayuda."_s});
     f1->setForeground(0, QColor(83, 83, 255));
+    for (QTreeWidget* l : {lvwBotones, lvwOtras})
+        AjustarFilas(*l);
 
+    // The address the server reaches and the port it calls: those of the
+    // connection when there is one, else the default route's and the
+    // listening port (a listening socket only knows "0.0.0.0").
     QString ip;
-    if (aplicacion_ && aplicacion_->contexto().comunicacion)
-        ip = aplicacion_->contexto().comunicacion->GetDireccionLocal();
-    lblIP = new QLabel(formato(u"Dirección IP: %s"_s, {ip}), this);
-    lblIP->setGeometry(16, 368, 220, 18);
+    int puerto = 0;
+    if (aplicacion_ && aplicacion_->contexto().comunicacion) {
+        TComunicacion& com = *aplicacion_->contexto().comunicacion;
+        if (com.Conectado())
+            ip = com.GetDireccionLocal();
+        puerto = com.Socket().Escuchando() ? com.Socket().PuertoEscucha() : com.Socket().Puerto;
+    }
+    if (ip.isEmpty())
+        ip = DireccionVisible();
+    lblIP = new QLabel(formato(u"Dirección IP: %s"_s, {ip}) + (puerto > 0 ? u"    Puerto: %1"_s.arg(puerto) : QString()),
+                       this);
+    lblIP->setGeometry(16, 368, 310, 18);
     shpConexion = new QLabel(this);
     shpConexion->setGeometry(16, 394, 14, 14);
     shpConexion->setFrameShape(QFrame::Box);
@@ -148,6 +164,22 @@ TfrmAyuda::TfrmAyuda(const EntornoVentanas& entorno, TAplicacion* aplicacion, in
     SetTimerCerrarActive(true);
     for (QWidget* w : {static_cast<QWidget*>(lblProducto), static_cast<QWidget*>(imgLogo)})
         ConectarArrastre(w);
+}
+
+// The names column as wide as its longest name ("Entrar como
+// administrador"), the explanations wrapped in the rest, each row as high as
+// its wrapped text: a tree view keeps rows one line high by itself.
+void TfrmAyuda::AjustarFilas(QTreeWidget& l) {
+    l.resizeColumnToContents(0);
+    l.header()->resizeSection(0, l.header()->sectionSize(0) + 12);
+    const int barra = l.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int ancho = l.width() - 2 * l.frameWidth() - l.header()->sectionSize(0) - barra - 12;
+    const QFontMetrics fm(l.font());
+    for (int i = 0; i < l.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* f = l.topLevelItem(i);
+        const int alto = fm.boundingRect(QRect(0, 0, ancho, 10000), Qt::TextWordWrap, f->text(1)).height() + 6;
+        f->setSizeHint(1, QSize(ancho, alto));
+    }
 }
 
 void TfrmAyuda::CargarImagenes() {

@@ -47,6 +47,8 @@ protected:
     void CargarImagenes() override;
     void keyPressEvent(QKeyEvent* evento) override;
 
+    static void AjustarFilas(QTreeWidget& lista);
+
 private:
     void refrescarConexion();
 

@@ -164,6 +164,7 @@ TfrmConfiguracion::TfrmConfiguracion(const EntornoVentanas& entorno, TAplicacion
     crearConfiguracion();
     crearRestricciones();
     crearProgramas();
+    AnchoSegunTexto(*this);
 
     SetModo(mCargando);
     try {
@@ -424,6 +425,21 @@ void TfrmConfiguracion::crearRestricciones() {
         for (int i = 0; i < lista.size(); ++i)
             crear(PaginaRestriccion(fila), lista[i], 10 + (i / porColumna) * (anchoColumna + 10),
                   40 + (i % porColumna) * 22, anchoColumna);
+        // The halves are equal by design; with the desktop's font a long
+        // caption of the first column is cut while the second has room to
+        // spare: the first column takes what its captions need and the
+        // second moves right, as far as its own captions still fit.
+        int necesario[2] = {0, 0};
+        for (int i = 0; i < lista.size(); ++i)
+            necesario[i / porColumna] = qMax(necesario[i / porColumna], Casilla(lista[i])->sizeHint().width());
+        const int primera = qBound(anchoColumna, necesario[0], kAnchoPagina - 30 - necesario[1]);
+        for (int i = 0; i < lista.size(); ++i) {
+            QCheckBox* c = Casilla(lista[i]);
+            if (i / porColumna == 0)
+                c->resize(primera, c->height());
+            else
+                c->setGeometry(10 + primera + 10, c->y(), kAnchoPagina - 30 - primera, c->height());
+        }
     }
     QWidget* ie = PaginaRestriccion(5);
     auto* gBotones = new QGroupBox(u"Ocultar botones de la barra de herramientas"_s, ie);
@@ -937,7 +953,7 @@ bool TfrmConfiguracion::Aceptar() {
     if (edtIEPaginaInicio->text().trimmed().isEmpty())
         edtIEPaginaInicio->setText(PaginaInicioPorDefecto());
     if (edtIERutaDescargas->text().trimmed().isEmpty() && AppBase())
-        edtIERutaDescargas->setText(AppBase()->CarpetaDescargas());
+        edtIERutaDescargas->setText(AppBase()->CarpetaDescargasPropuesta());
     for (int i = 1; i < lbxCarpetas->count(); ++i) {
         if (!comprobarCarpeta(lbxCarpetas->item(i)->text(), true)) {
             irAPagina(tsCarpetas);
@@ -1165,7 +1181,9 @@ bool TfrmConfiguracion::MostrarConfiguracion(const EntornoVentanas& entorno, TAp
     };
     std::unique_ptr<TfrmConfiguracion> v(TfrmBase::Crear<TfrmConfiguracion>(entorno, app));
     v->SetLiberarAlCerrar(false);
-    v->move(v->CentrarEnPantalla(v->size()));
+    // Opened from the wizard ("Avanzado ...") or over the start-up's wait
+    // window, both on top.
+    v->PrepararEncima();
     // Input is free here: the reconfigure close lifted the lock, and the
     // first-run wizard holds the interactive mode for its own pages.
     const int resultado = v->exec();

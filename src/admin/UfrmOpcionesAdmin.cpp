@@ -17,6 +17,8 @@ struct Opcion {
     QString boton;
     QString descripcion;
     QString confirmacion;
+    // In the icon catalogue's 32-pixel list: each picture says its action
+    // (the gear configures, the arrow restarts, the power symbol powers off).
     int icono;
 };
 
@@ -27,13 +29,13 @@ const QList<Opcion>& opciones() {
          u"Acceder como Administrador al equipo"_s, 212},
         {u"&Configurar equipo"_s,
          u"Configura todos los valores del terminal como aplicaciones, restricciones, avisos..."_s,
-         u"Configurar el equipo"_s, 205},
+         u"Configurar el equipo"_s, 200},
         {u"&Desbloquear equipo"_s, u"Desbloquea el equipo (se cierra el programa) y accede a Windows."_s,
          u"Desbloquear el equipo"_s, 213},
         {u"Cerrar &sesión Windows"_s, u"Cierra el programa y también la sesión de Windows."_s,
          u"Cerrar sesión en el equipo"_s, 218},
-        {u"&Reiniciar equipo"_s, u"Cierra el programa y reinicia el terminal."_s, u"Reiniciar el equipo"_s, 216},
-        {u"&Apagar equipo"_s, u"Cierre el programa y apaga el terminal."_s, u"Apagar el equipo"_s, 215},
+        {u"&Reiniciar equipo"_s, u"Cierra el programa y reinicia el terminal."_s, u"Reiniciar el equipo"_s, 208},
+        {u"&Apagar equipo"_s, u"Cierre el programa y apaga el terminal."_s, u"Apagar el equipo"_s, 207},
     };
     return o;
 }

@@ -13,6 +13,7 @@
 #include "entorno/UAplicacionBase.h"
 #include "platform/Archivos.h"
 #include "platform/Plataforma.h"
+#include "screens/UdmIconos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,7 +196,7 @@ TfrmWizardImportar::TfrmWizardImportar(const EntornoVentanas& entorno, TAplicaci
     // by merely showing the panel.
     TAplicacionBase& base = aplicacion.base();
     edtIERutaDescargas =
-        new QLineEdit(UnirRuta(base.plataforma().archivos().raizUnidad(base.CarpetaPrograma()), u"Descargas"_s), p);
+        new QLineEdit(base.CarpetaDescargasPropuesta(), p);
     edtIERutaDescargas->setGeometry(0, 242, 326, 22);
     btnIERutaDescargas = new QPushButton(u"..."_s, p);
     btnIERutaDescargas->setGeometry(332, 242, 28, 22);
@@ -238,6 +239,13 @@ TfrmWizardImportar::TfrmWizardImportar(const EntornoVentanas& entorno, TAplicaci
 TfrmWizardImportar::~TfrmWizardImportar() = default;
 
 void TfrmWizardImportar::CargarImagenes() {
+    // The product's logo of the icon catalogue; the program's icon when the
+    // window was given no catalogue.
+    QPixmap logo;
+    if (Iconos() && Iconos()->GetBitmap(3000, logo) && !logo.isNull()) {
+        imgLogo->setPixmap(logo.scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return;
+    }
     const QIcon icono = QApplication::windowIcon();
     if (!icono.isNull())
         imgLogo->setPixmap(icono.pixmap(64, 64));
@@ -468,8 +476,7 @@ bool TfrmWizardImportar::EjecutarAsistente(const EntornoVentanas& entorno, TApli
     v->SetLiberarAlCerrar(false);
     // The start-up's wait window stays on top while the wizard runs; the
     // wizard must not open behind it.
-    v->setWindowFlag(Qt::WindowStaysOnTopHint);
-    v->move(v->CentrarEnPantalla(v->size()));
+    v->PrepararEncima();
     return v->exec() == mrAceptar;
 }
 

@@ -25,6 +25,7 @@
 #include "screens/UfrmEspera.h"
 #include "screens/UfrmMensaje.h"
 #include "screens/UfrmPassword.h"
+#include "screens/TraduccionesQt.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -80,6 +81,7 @@ int main(int argc, char* argv[]) {
     // The engine shares its drawing contexts with the program's windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qv::AplicacionQt app(argc, argv);
+    qv::CargarTraduccionesQt(app);
     if (comprobar) {
         std::printf("qvterminales %s\n", qPrintable(qv::TAppVersion().Texto(3, true)));
         return 0;

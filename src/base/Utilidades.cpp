@@ -70,8 +70,16 @@ QString TextoDuracion(int minutos) {
     return textoDuracion(minutos);
 }
 
+QLocale LocalePrograma(const QLocale& sistema) {
+    if (sistema.language() == QLocale::C || sistema.currencySymbol().isEmpty())
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    return sistema;
+}
+
+QLocale LocalePrograma() { return LocalePrograma(QLocale::system()); }
+
 QString TextoBono(int minutos, double importe) {
-    return u'(' + TextoDuracion(minutos) + u" + "_s + QLocale::system().toCurrencyString(importe) + u')';
+    return u'(' + TextoDuracion(minutos) + u" + "_s + LocalePrograma().toCurrencyString(importe) + u')';
 }
 
 void fijarArchivoErrores(const QString& ruta) { archivoErrores() = ruta; }

@@ -1,6 +1,7 @@
 #pragma once
 // Small text and path services used across the programs.
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <initializer_list>
 
@@ -17,6 +18,11 @@ inline QString UnirRuta(const QString& a, const QString& b) { return UnirRuta({a
 QString TextoDuracion(int minutos);
 // "(" duration " + " amount in the locale's currency ")".
 QString TextoBono(int minutos, double importe);
+// The system's formats, or Spain's when the system names none (the "C"
+// locale of a session started without a language): a customer reads
+// "3,50 €", never a bare "3.50".
+QLocale LocalePrograma();
+QLocale LocalePrograma(const QLocale& sistema);
 
 // Appends "date-time : message" to the error log beside the executable
 // ("<executable>.error.log").

@@ -3,6 +3,7 @@
 #include "base/Utilidades.h"
 #include "db/Consulta.h"
 #include "db/UBaseDatos.h"
+#include "entorno/EntradaEscritorio.h"
 #include "entorno/UAplicacionBase.h"
 
 #include <QAbstractFileIconProvider>
@@ -56,6 +57,11 @@ QIcon TFileDatos::Icono() const {
     const QFileInfo f(Ruta());
     if (nombre_.isEmpty() || !f.exists() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
+    // A Linux program file carries no icon: the desktop's icon of the same
+    // name (firefox, gimp) stands for it, before the generic one.
+    const QString propio = TEntradaEscritorio::BuscarIcono(f.completeBaseName());
+    if (!propio.isEmpty())
+        return QIcon(propio);
     return QAbstractFileIconProvider().icon(f);
 }
 

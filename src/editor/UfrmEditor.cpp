@@ -89,6 +89,12 @@ TfrmEditor::TfrmEditor(const EntornoVentanas& entorno, TEntornoSkin& entornoSkin
     frameSkinPreview->setObjectName(u"frameSkinPreview"_s);
     frameSkinPreview->setFixedSize(217, 258);
     capa->addWidget(frameSkinPreview, 0, Qt::AlignHCenter);
+    // With no skin open the window says what to do instead of staying blank.
+    lblSinSkin = new QLabel(TextoSinSkin(), this);
+    lblSinSkin->setObjectName(u"lblSinSkin"_s);
+    lblSinSkin->setAlignment(Qt::AlignCenter);
+    lblSinSkin->setWordWrap(true);
+    capa->addWidget(lblSinSkin, 1);
     capa->addStretch(1);
     sbEstado = new QStatusBar(this);
     sbEstado->setObjectName(u"sbEstado"_s);
@@ -122,6 +128,11 @@ TfrmEditor::TfrmEditor(const EntornoVentanas& entorno, TEntornoSkin& entornoSkin
 
 TfrmEditor::~TfrmEditor() = default;
 
+QString TfrmEditor::TextoSinSkin() {
+    return u"No hay ninguna skin abierta.\n\nAbra una con \"Archivo\" > \"Abrir ...\": las skins del programa "
+           "están en su carpeta \"Skins\"."_s;
+}
+
 void TfrmEditor::habilitarAcciones(bool si) {
     for (QAction* a :
          {actPreviewBloqueo, actPreviewSelec, actSkinGuardar, actSkinGuardarComo, actSkinCerrar, actPreviewCarga})
@@ -133,6 +144,7 @@ void TfrmEditor::CerrarSkin() {
     lblEstado->clear();
     frameSkinPreview->hide();
     pnlGeneral->hide();
+    lblSinSkin->show();
     habilitarAcciones(false);
     bloqueoEditado_ = cargaEditado_ = seleccionEditado_ = false;
     modificada_ = false;
@@ -153,6 +165,7 @@ void TfrmEditor::CargarSkin(const QString& archivo) {
         TMsj::Mostrar(e.mensaje(), 0);
         return;
     }
+    lblSinSkin->hide();
     frameSkinPreview->show();
     redibujarPreview();
     pnlGeneral->show();

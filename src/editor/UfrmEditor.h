@@ -29,6 +29,7 @@ class TSkinRecursos;
 class TfrmEditor : public TfrmBase {
     Q_OBJECT
 public:
+    static QString TextoSinSkin();
     // archivo: the command line's skin package; a missing one is ignored.
     TfrmEditor(const EntornoVentanas& entorno, TEntornoSkin& entornoSkin, const QString& archivo,
                QWidget* parent = nullptr);
@@ -83,6 +84,8 @@ public:
     TframeSkinPreview* frameSkinPreview;
     QStatusBar* sbEstado;
     QLabel* lblEstado;
+    // Shown while no skin is open.
+    QLabel* lblSinSkin;
     QFileDialog* dlgOpenSkin;
     QFileDialog* dlgSaveSkin;
 

@@ -250,7 +250,7 @@ QVariant TfrmPropEditor::Valor(const QString& p) const {
     const QWidget* w = control_;
     if (!w || !propiedadesDe(w).contains(p))
         return {};
-    const QRect g = escalar(w->geometry(), 1024, ancho_);
+    const QRect g = escalar(w->geometry(), d_, m_);
     if (p == u"Height"_s)
         return g.height();
     if (p == u"Left"_s)
@@ -265,7 +265,7 @@ QVariant TfrmPropEditor::Valor(const QString& p) const {
         return w->font().family();
     if (p == u"Font.Size"_s) {
         const QFont f = w->font();
-        return f.pixelSize() > 0 ? PixelesAPuntos(mulDiv(f.pixelSize(), 1024, ancho_)) : qRound(f.pointSizeF());
+        return f.pixelSize() > 0 ? PixelesAPuntos(mulDiv(f.pixelSize(), d_, m_)) : qRound(f.pointSizeF());
     }
     if (p == u"Font.Bold"_s)
         return w->font().bold();
@@ -289,7 +289,7 @@ bool TfrmPropEditor::FijarPropiedad(const QString& p, const QVariant& valor) {
         const Rango r = rangoDe(p);
         if (!ok || v < r.min || v > r.max)
             return false;
-        QRect g = escalar(w->geometry(), 1024, ancho_);
+        QRect g = escalar(w->geometry(), d_, m_);
         if (p == u"Height"_s)
             g.setHeight(v);
         else if (p == u"Left"_s)
@@ -300,12 +300,12 @@ bool TfrmPropEditor::FijarPropiedad(const QString& p, const QVariant& valor) {
             g.setWidth(v);
         if (p == u"Font.Size"_s) {
             QFont f = w->font();
-            f.setPixelSize(std::max(1, mulDiv(PuntosAPixeles(v), ancho_, 1024)));
+            f.setPixelSize(std::max(1, mulDiv(PuntosAPixeles(v), m_, d_)));
             w->setFont(f);
         } else if (p == u"ShadowSize"_s) {
             static_cast<TEtiquetaSombra*>(w)->fijarTamanoSombra(v);
         } else {
-            w->setGeometry(escalar(g, ancho_, 1024));
+            w->setGeometry(escalar(g, m_, d_));
         }
     } else if (esColor(p)) {
         const QColor c = valor.value<QColor>();

@@ -36,9 +36,12 @@ public:
     // "Font.Italic".
     QStringList Propiedades() const;
     // Positions, sizes and font sizes are shown and set in the skin's own
-    // units (a 1024-pixel-wide screen), whatever the screen the frame was
-    // scaled to: what the inspector shows is what is saved.
-    void fijarAnchoPantalla(int ancho) { ancho_ = ancho > 0 ? ancho : 1024; }
+    // units (a 1024x768 screen), whatever the screen the frame was scaled
+    // to by m / d: what the inspector shows is what is saved.
+    void fijarEscala(int m, int d) {
+        m_ = m > 0 ? m : 1;
+        d_ = d > 0 ? d : 1;
+    }
     QVariant Valor(const QString& propiedad) const;
     // What the inspector's editors call: false when the control has no
     // such property or the value is out of its range (nothing changes then).
@@ -65,7 +68,8 @@ private:
     QPointer<QWidget> control_;
     QStringList nombres_;
     bool ajustando_ = false;
-    int ancho_ = 1024;
+    int m_ = 1;
+    int d_ = 1;
 };
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 #include "editor/UfrmSkin.h"
 
+#include "base/Utilidades.h"
 #include "editor/UfrmPropEditor.h"
+#include "entorno/ServiciosVentanas.h"
 #include "screens/UMsj.h"
 #include "skins/AplicarSkin.h"
 #include "skins/ESkin.h"
@@ -53,7 +55,8 @@ TfrmSkin::~TfrmSkin() = default;
 
 void TfrmSkin::Preparar(TSkinBase& skin, const QImage& muestra) {
     skin_ = &skin;
-    propiedades_->fijarAnchoPantalla(skin.entorno().AnchoPantalla());
+    const Escala escala = EscalaPantalla(skin.entorno().AnchoPantalla(), skin.entorno().AltoPantalla());
+    propiedades_->fijarEscala(escala.m, escala.d);
     AsignarFrame();
     AsignarImagenes();
     AplicarSkin(skin, *frame_);
@@ -100,10 +103,17 @@ bool TfrmSkin::eventFilter(QObject* objeto, QEvent* evento) {
 void TfrmSkin::ComponenteClick(QWidget* control) {
     if (!control)
         return;
-    if (control == fondo_ || (segunda_ && control == segunda_))
-        CambiarImagen(static_cast<TImagen*>(control));
     propiedades_->SeleccionarControl(control);
     marcar(control);
+    // A click on the background is mostly meant to select it or to miss a
+    // control: the picture dialog opens only when the owner says so.
+    if ((control == fondo_ || (segunda_ && control == segunda_)) &&
+        TMsj::Mostrar(TextoCambiarImagen(control->objectName()), 4) == mrSi)
+        CambiarImagen(static_cast<TImagen*>(control));
+}
+
+QString TfrmSkin::TextoCambiarImagen(const QString& nombre) {
+    return formato(u"¿Desea cambiar la imagen \"%s\" por otra?"_s, {nombre});
 }
 
 void TfrmSkin::CambiarImagen(TImagen* imagen) {

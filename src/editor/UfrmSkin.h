@@ -35,6 +35,8 @@ public:
     void Preparar(TSkinBase& skin, const QImage& muestra);
 
     void ComponenteClick(QWidget* control);
+    // The question a click on a picture asks before the picture dialog.
+    static QString TextoCambiarImagen(const QString& nombre);
     // Offers dlgOpenPicFondo and replaces the picture with the file chosen.
     void CambiarImagen(TImagen* imagen);
     // Replaces the picture with the file: false (a message shown, the old

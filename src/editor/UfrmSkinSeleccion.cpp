@@ -15,9 +15,13 @@ TfrmSkinSeleccion::TfrmSkinSeleccion(const EntornoVentanas& entorno, QWidget* pa
     frameSkinSeleccion = new TframeSkinSeleccion(this);
     frameSkinSeleccion->setObjectName(u"frameSkinSeleccion"_s);
     frameSkinSeleccion->lower();
-    // No news reader runs beside the editor: the news line shows what the
-    // skin gives it and nothing else.
-    frameSkinSeleccion->MostrarNoticias({}, QString());
+    // No news reader runs beside the editor: sample lines show where and
+    // in which letter the customers will read the cafe's news.
+    frameSkinSeleccion->MostrarNoticias(NoticiasDeMuestra(), QString());
+}
+
+QStringList TfrmSkinSeleccion::NoticiasDeMuestra() {
+    return {u"Aquí se leen las noticias del local."_s, u"Cada noticia ocupa una línea."_s};
 }
 
 void TfrmSkinSeleccion::AsignarFrame() { frame_ = frameSkinSeleccion; }

@@ -17,6 +17,8 @@ public:
     bool cuadroVisible() const { return cuadroVisible_; }
     // F3.
     void AlternarCuadro();
+    // What the news area shows while the skin is edited.
+    static QStringList NoticiasDeMuestra();
 
 protected:
     void AsignarFrame() override;

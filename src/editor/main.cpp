@@ -6,6 +6,7 @@
 #include "screens/UdmIconos.h"
 #include "screens/UfrmMensaje.h"
 #include "skins/EntornoSkinAplicacion.h"
+#include "screens/TraduccionesQt.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"qveditor"_s);
+    qv::CargarTraduccionesQt(app);
     auto plataforma = qv::crearPlataforma(QCoreApplication::applicationDirPath());
     qv::TAplicacionBase base(*plataforma, QCoreApplication::applicationFilePath());
     qv::TdmIconos iconos;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +85,17 @@ QString TAplicacionBase::CarpetaDescargas() const {
     // At the root of the file system that holds the program, shared by every
     // installation on that disk, as customers expect one downloads folder.
     return carpeta(UnirRuta(plataforma_.archivos().raizUnidad(CarpetaPrograma()), u"Descargas"_s));
+}
+
+QString TAplicacionBase::CarpetaDescargasPropuesta() const {
+#ifdef Q_OS_WIN
+    return CarpetaDescargas();
+#else
+    const QString xdg = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!xdg.isEmpty() && xdg != QDir::homePath())
+        return xdg;
+    return UnirRuta(QDir::homePath(), u"Descargas"_s);
+#endif
 }
 
 void TAplicacionBase::Esperar(int milisegundos) {

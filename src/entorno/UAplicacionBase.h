@@ -40,6 +40,11 @@ public:
     QString CarpetaBin() const;
     QString CarpetaCopiaIconos() const;
     QString CarpetaDescargas() const;  // at the root of the program's drive
+    // The downloads folder a new configuration proposes (not created): on
+    // Windows CarpetaDescargas; on Linux the account's own (its XDG download
+    // folder, ~/Descargas when it has none), as a desktop user cannot
+    // create a folder at the root of the disk.
+    QString CarpetaDescargasPropuesta() const;
     QString CarpetaImagenes() const;
     QString CarpetaSkins() const;
 

@@ -6,6 +6,7 @@
 #include "platform/Plataforma.h"
 #include "screens/UMsj.h"
 #include "screens/UdmIconos.h"
+#include "screens/TraduccionesQt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     const qv::ModoMostrar modo = qv::TomarModoMostrar();
     QApplication app(argc, argv);
     QApplication::setApplicationName(qv::explorador::TfrmPrincipal::Titulo());
+    qv::CargarTraduccionesQt(app);
 
     // Its own lock and socket, apart from the client's.
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

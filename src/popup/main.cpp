@@ -2,6 +2,7 @@
 #include "platform/Plataforma.h"
 #include "popup/Mensaje.h"
 #include "platform/Ventanas.h"
+#include "screens/TraduccionesQt.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     const qv::ModoMostrar modo = qv::TomarModoMostrar();
     int argcQt = argc > 0 ? 1 : 0;
     QApplication app(argcQt, argv);
+    qv::CargarTraduccionesQt(app);
 
     std::unique_ptr<qv::Plataforma> plataforma =
         qv::crearPlataforma(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());

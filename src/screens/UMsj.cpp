@@ -2,6 +2,7 @@
 
 #include "entorno/ServiciosVentanas.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -65,7 +66,8 @@ int TMsj::Mostrar(const QString& texto, int tipo) {
     if (tipo < 0 || tipo > 7)
         return mrNinguno;
     const Tipo& t = kTipos[tipo];
-    QMessageBox caja(t.icono, Titulo(tipo), texto, t.botones);
+    // Above the modal window that asks, if any, and modal to it.
+    QMessageBox caja(t.icono, Titulo(tipo), texto, t.botones, QApplication::activeModalWidget());
     caja.setDefaultButton(t.porDefecto);
     return codigo(caja.exec());
 }

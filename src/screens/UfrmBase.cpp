@@ -116,6 +116,11 @@ QRect TfrmBase::RectTrabajo() const {
     return RectPantalla();
 }
 
+void TfrmBase::PrepararEncima() {
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    move(CentrarEnPantalla(size()));
+}
+
 QPoint TfrmBase::CentrarEnPantalla(QSize tamano) const {
     if (entorno_.base)
         return entorno_.base->CentrarVentana(tamano);

@@ -105,6 +105,10 @@ public:
     QRect RectPantalla() const;
     QRect RectTrabajo() const;
     QPoint CentrarEnPantalla(QSize tamano) const;
+    // Before exec() of a window the owner is asked to use: centred, and above
+    // whatever opened it and above the wait window (both stay on top), which
+    // would otherwise hide its fields.
+    void PrepararEncima();
     QDateTime Ahora() const;
     // Sets or clears the application-wide hourglass cursor.
     static void CursorEspera(bool espera);

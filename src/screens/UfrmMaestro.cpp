@@ -21,6 +21,16 @@ TfrmMaestro::TfrmMaestro(const EntornoVentanas& entorno, QWidget* parent)
     }
     SetModo(mNormal);
     paneles_[0]->setText(Ahora().date().toString(u"dd/MM/yyyy"_s));
+    // The design's widths fit its 8-point font; a panel is never narrower
+    // than its longest text in the font it has here ("13/12/2026",
+    // "Insertando").
+    const QFontMetrics fm(paneles_[0]->font());
+    const int margen = 2 * paneles_[0]->frameWidth() + 2 * paneles_[0]->margin() + 8;
+    int modos = 0;
+    for (int m = mEditando; m <= mNormal; ++m)
+        modos = qMax(modos, fm.horizontalAdvance(TextoModo(m)));
+    paneles_[0]->setFixedWidth(qMax(anchos[0], fm.horizontalAdvance(paneles_[0]->text()) + margen));
+    paneles_[1]->setFixedWidth(qMax(anchos[1], modos + margen));
 }
 
 QLabel* TfrmMaestro::Panel(int indice) const { return indice >= 0 && indice < 3 ? paneles_[indice] : nullptr; }

@@ -3,6 +3,8 @@
 #include "screens/UMsj.h"
 #include "screens/UdmIconos.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -123,8 +125,11 @@ int TfrmMensaje::Mostrar(const TMensajeOpciones& o) {
 
     if (antesDeMostrar)
         antesDeMostrar();
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != o.encima)
-        setWindowFlag(Qt::WindowStaysOnTopHint, o.encima);
+    // Modal to a window, it stays above that window only: above every
+    // other one it would hide the fields the person goes back to.
+    const bool encima = o.encima && windowModality() != Qt::WindowModal;
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != encima)
+        setWindowFlag(Qt::WindowStaysOnTopHint, encima);
     move(CentrarEnPantalla(size()));
     if (!botones_.isEmpty())
         botones_.first()->setFocus();
@@ -139,10 +144,26 @@ int TfrmMensaje::Mostrar(const TMensajeOpciones& o) {
     } else {
         show();
         raise();
+        if (windowModality() == Qt::WindowModal)
+            activateWindow();
     }
     if (despuesDeMostrar)
         despuesDeMostrar();
     return resultado;
+}
+
+bool TfrmMensaje::eventFilter(QObject* objeto, QEvent* evento) {
+    // Only a notice placed over a modal window (window-modal) moves out.
+    if (objeto == parent() && evento->type() == QEvent::Hide && isVisible() && !enModal_ &&
+        windowModality() == Qt::WindowModal) {
+        const QPoint donde = pos();
+        setParent(nullptr, windowFlags() | Qt::Window);
+        setWindowModality(Qt::NonModal);
+        move(donde);
+        show();
+        raise();
+    }
+    return TfrmFlotante::eventFilter(objeto, evento);
 }
 
 void TfrmMensaje::done(int resultado) {
@@ -173,14 +194,39 @@ void TMensaje::conectar(TfrmMensaje& v) {
     };
 }
 
+// A message raised while a modal window waits (the configuration, a
+// wizard) belongs to that window: a window of its own would be blocked by it,
+// its buttons deaf to clicks and its keys going to the window below. It is
+// made modal to that window, above it, and takes the keyboard; a notice
+// still returns at once.
+void TMensaje::colocarSobreModal(TfrmMensaje& v) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == &v)
+        modal = nullptr;
+    if (v.parentWidget() != modal) {
+        if (v.parentWidget())
+            v.parentWidget()->removeEventFilter(&v);
+        v.setParent(modal, v.windowFlags() | Qt::Window);
+        if (modal)
+            modal->installEventFilter(&v);
+    }
+    const Qt::WindowModality modalidad = modal ? Qt::WindowModal : Qt::NonModal;
+    if (v.windowModality() != modalidad) {
+        v.hide();
+        v.setWindowModality(modalidad);
+    }
+}
+
 int TMensaje::mostrar() {
     if (!ventana_) {
         ventana_ = TfrmBase::Crear<TfrmMensaje>(entorno_);
         ventana_->SetLiberarAlCerrar(false);
         conectar(*ventana_);
     }
-    if (!ventana_->EnModal())
+    if (!ventana_->EnModal()) {
+        colocarSobreModal(*ventana_);
         return ventana_->Mostrar(opciones_);
+    }
     // The window is waiting for an answer (a message arrived while another
     // was open): a second window carries this one, so neither the waiting
     // question nor its answer is replaced. It stays above the first and is

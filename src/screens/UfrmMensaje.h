@@ -53,6 +53,9 @@ public:
 
 protected:
     void CargarImagenes() override {}
+    // A notice left open when the window it belongs to closes stays on the
+    // screen on its own (the wizard reports what it imported and ends).
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     QList<QPushButton*> botones_;
@@ -83,6 +86,7 @@ public:
 private:
     int mostrar();
     void conectar(TfrmMensaje& ventana);
+    void colocarSobreModal(TfrmMensaje& ventana);
 
     EntornoVentanas entorno_;
     TMensajeOpciones opciones_;

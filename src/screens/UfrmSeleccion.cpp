@@ -204,7 +204,15 @@ void TfrmSeleccion::resizeEvent(QResizeEvent* evento) {
         frameSkinSeleccion->setGeometry(rect());
 }
 
-void TfrmSeleccion::Maximizar() { setGeometry(Aplicacion().base().AjustarSeleccion()); }
+void TfrmSeleccion::Maximizar() {
+    // The window reaches 17 pixels past the work area's right edge and one
+    // past its bottom; the skin is centred on what the screen shows.
+    const TAplicacionBase& base = Aplicacion().base();
+    const QRect ventana = base.AjustarSeleccion();
+    frameSkinSeleccion->fijarFueraDePantalla(QMargins(0, 0, ventana.width() - base.areaTrabajo().width(),
+                                                      ventana.height() - base.areaTrabajo().height()));
+    setGeometry(ventana);
+}
 
 void TfrmSeleccion::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_F && evento->modifiers() == Qt::ControlModifier) {

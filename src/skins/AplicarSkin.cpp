@@ -124,11 +124,22 @@ void AplicarSkin(const TSkinIni& ini, TframeSkinBase& frame) {
     frame.Ordenar();
 }
 
+Escala EscalaPantalla(int ancho, int alto) {
+    if (ancho <= 0 || alto <= 0)
+        return {1, 1};
+    // A 16:9 screen scaled by its width alone would push the bottom of a
+    // 4:3 skin off the screen; the smaller ratio keeps all of it visible.
+    if (qint64(ancho) * 768 <= qint64(alto) * 1024)
+        return {ancho, 1024};
+    return {alto, 768};
+}
+
 void AplicarSkin(const TSkinBase& skin, TframeSkinBase& frame) {
     AplicarSkin(skin.descripcion(), frame);
-    const int ancho = skin.entorno().AnchoPantalla();
-    if (ancho > 0 && ancho != 1024)
-        EscalarFrame(frame, ancho, 1024);
+    const Escala e = EscalaPantalla(skin.entorno().AnchoPantalla(), skin.entorno().AltoPantalla());
+    EscalarFrame(frame, e.m, e.d);
+    const QSize diseno = frame.diseno();
+    frame.fijarContenido(QSize(mulDiv(diseno.width(), e.m, e.d), mulDiv(diseno.height(), e.m, e.d)));
 }
 
 void CapturarSkin(TSkinIni& ini, const QWidget& frame) {
@@ -144,13 +155,10 @@ void CapturarSkin(TSkinIni& ini, const QWidget& frame) {
 void CapturarSkin(TSkinBase& skin, QWidget& frame) {
     // The skin keeps 1024-pixel-wide positions; a frame scaled to another
     // screen is captured in those units, or the client would scale twice.
-    const int ancho = skin.entorno().AnchoPantalla();
-    const bool escalado = ancho > 0 && ancho != 1024;
-    if (escalado)
-        EscalarFrame(frame, 1024, ancho);
+    const Escala e = EscalaPantalla(skin.entorno().AnchoPantalla(), skin.entorno().AltoPantalla());
+    EscalarFrame(frame, e.d, e.m);
     CapturarSkin(skin.descripcion(), frame);
-    if (escalado)
-        EscalarFrame(frame, ancho, 1024);
+    EscalarFrame(frame, e.m, e.d);
 }
 
 void EscalarFrame(QWidget& frame, int m, int d) {

@@ -14,8 +14,17 @@ class TSkinIni;
 // The description, then the frame's Ordenar. Controls without an object
 // keep their design values, also when a skin is applied again.
 void AplicarSkin(const TSkinIni& ini, TframeSkinBase& frame);
-// The skin's description, then, when the screen is not 1024 pixels wide,
-// the whole frame scaled by screen width / 1024 (bounds and fonts).
+// A scale factor m / d.
+struct Escala {
+    int m;
+    int d;
+};
+// The skins are drawn for 1024x768: a screen of another size scales them
+// uniformly by the smaller of its two ratios to that size.
+Escala EscalaPantalla(int ancho, int alto);
+
+// The skin's description, then the whole frame scaled to the screen (bounds
+// and fonts, EscalaPantalla) and centred in its window.
 void AplicarSkin(const TSkinBase& skin, TframeSkinBase& frame);
 
 // Every direct child updates the object of its name, or appends a new one.

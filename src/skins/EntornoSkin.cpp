@@ -19,8 +19,8 @@ QString CarpetaCreada(const QString& padre, const QString& nombre) {
     return ruta;
 }
 
-TEntornoSkinFijo::TEntornoSkinFijo(QString carpetaPrograma, int anchoPantalla)
-    : carpeta_(std::move(carpetaPrograma)), ancho_(anchoPantalla) {}
+TEntornoSkinFijo::TEntornoSkinFijo(QString carpetaPrograma, int anchoPantalla, int altoPantalla)
+    : carpeta_(std::move(carpetaPrograma)), ancho_(anchoPantalla), alto_(altoPantalla) {}
 
 QString TEntornoSkinFijo::CarpetaTemp() const { return CarpetaCreada(carpeta_, u"Temp"_s); }
 QString TEntornoSkinFijo::CarpetaSkins() const { return CarpetaCreada(carpeta_, u"Skins"_s); }

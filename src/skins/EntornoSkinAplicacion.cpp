@@ -12,6 +12,7 @@ QString TEntornoSkinAplicacion::CarpetaPrograma() const { return base_.CarpetaPr
 QString TEntornoSkinAplicacion::CarpetaTemp() const { return base_.CarpetaTemp(); }
 QString TEntornoSkinAplicacion::CarpetaSkins() const { return base_.CarpetaSkins(); }
 int TEntornoSkinAplicacion::AnchoPantalla() const { return base_.anchoPantalla(); }
+int TEntornoSkinAplicacion::AltoPantalla() const { return base_.altoPantalla(); }
 QString TEntornoSkinAplicacion::RutaPrograma() const { return base_.GetRutaPrograma(); }
 
 void TEntornoSkinAplicacion::Avisar(const QString& texto) {

@@ -1,5 +1,5 @@
 #pragma once
-// The client's skin environment: folders and screen width of the application
+// The client's skin environment: folders and screen size of the application
 // base, messages through the standard message box.
 #include "skins/EntornoSkin.h"
 
@@ -16,6 +16,7 @@ public:
     QString CarpetaTemp() const override;
     QString CarpetaSkins() const override;
     int AnchoPantalla() const override;
+    int AltoPantalla() const override;
     void Avisar(const QString& texto) override;
     QString RutaPrograma() const override;
 

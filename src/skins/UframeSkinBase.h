@@ -4,6 +4,7 @@
 // applied, Ordenar arranges the stacking order, fills the contact line and
 // links each skin button to what it animates.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 namespace qv {
@@ -17,11 +18,22 @@ class TframeSkinBase : public QWidget {
 public:
     // The frame's design size; the skin places every child on it.
     explicit TframeSkinBase(QWidget* padre = nullptr, QSize diseno = QSize(1024, 768));
+    ~TframeSkinBase() override;
 
     // Demonstration contents for the skin editor.
     virtual void CargarDemo(const QImage& imagen = QImage()) = 0;
     // The fix-up that applying a skin runs last.
     virtual void Ordenar() = 0;
+
+    QSize diseno() const { return diseno_; }
+    // The size of the skin scaled to the screen: from now on the frame keeps
+    // that size, centred in its window, and the window's margins show the
+    // edges of the skin's background drawn outwards.
+    void fijarContenido(QSize contenido);
+    QSize contenido() const { return contenido_; }
+    // The part of the window that lies beyond the screen's edges (a menu
+    // window is made wider than the screen); the skin is centred in the rest.
+    void fijarFueraDePantalla(QMargins fuera);
 
     // The direct child with that object name, or null.
     QWidget* control(const QString& nombre) const;
@@ -45,6 +57,16 @@ protected:
     // Sends the named children to the back one after the other, so the last
     // one ends up behind all the others.
     void alFondo(std::initializer_list<QString> nombres);
+
+private:
+    friend class TMargenesSkin;
+    void colocar();
+    void pintarMargenes(QWidget& margenes);
+
+    QSize diseno_;
+    QSize contenido_;
+    QMargins fuera_;
+    QPointer<QWidget> margenes_;
 };
 
 }  // namespace qv

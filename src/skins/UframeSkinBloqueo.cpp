@@ -6,12 +6,23 @@
 #include "skins/UQVBevel.h"
 
 #include <QLineEdit>
+#include <QProxyStyle>
 
 using namespace Qt::StringLiterals;
 
 namespace qv {
 
 namespace {
+
+class TEstiloAsterisco : public QProxyStyle {
+public:
+    explicit TEstiloAsterisco(QObject* dueno) { setParent(dueno); }
+    int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
+        if (h == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(h, o, w, r);
+    }
+};
 
 QLineEdit* crearEntrada(QWidget* padre, const QString& nombre, QRect r) {
     auto* e = new QLineEdit(padre);
@@ -36,8 +47,10 @@ TframeSkinBloqueo::TframeSkinBloqueo(QWidget* padre) : TframeSkinBase(padre) {
     usuario_ = crearEntrada(this, u"edtIntroducirUsuario"_s, QRect(332, 273, 233, 29));
     password_ = crearEntrada(this, u"edtIntroducirPassword"_s, QRect(332, 348, 233, 29));
     password_->setEchoMode(QLineEdit::Password);
-    // The mask is "*", as customers of these terminals know it.
-    password_->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
+    // The mask is "*", as customers of these terminals know it. A style
+    // rather than a style sheet: a style sheet repaints the field from its own
+    // rules and the silver of an assigned customer never showed.
+    password_->setStyle(new TEstiloAsterisco(password_));
     Ordenar();
 }
 
@@ -60,6 +73,9 @@ void TframeSkinBloqueo::HabilitarEntradas(bool si) {
         p.setColor(QPalette::Active, QPalette::Base, fondo);
         p.setColor(QPalette::Inactive, QPalette::Base, fondo);
         p.setColor(QPalette::Disabled, QPalette::Base, fondo);
+        // The assigned customer reads their name: in the skin's ink, not in
+        // the pale grey of a disabled field.
+        p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
         e->setPalette(p);
     }
 }

@@ -253,7 +253,14 @@ void TframeSkinSeleccion::fijarAccesoDirecto(int slot, const QString& ejecutable
         return;
     accesos_[slot - 1] = ejecutable;
     etiqueta(u"jvlblApp%1"_s.arg(slot))->setText(texto);
-    control<TImagen>(u"imgApp%1"_s.arg(slot))->fijarPixmap(icono.isNull() ? QPixmap() : icono.pixmap(32, 32));
+    // A tile that starts something always shows a picture: the program's
+    // own, else the desktop's or Qt's picture of a program; drawn as large
+    // as the tile's picture area, not at list size.
+    QIcon mostrado = icono;
+    if (mostrado.isNull() && !ejecutable.isEmpty())
+        mostrado = QIcon::fromTheme(u"application-x-executable"_s, style()->standardIcon(QStyle::SP_FileIcon));
+    TImagen* imagen = control<TImagen>(u"imgApp%1"_s.arg(slot));
+    imagen->fijarPixmap(mostrado.isNull() ? QPixmap() : mostrado.pixmap(64, 64));
 }
 
 void TframeSkinSeleccion::VaciarAccesosDirectos() {

@@ -3,15 +3,19 @@
 // only when the wizard is finished.
 #include "admin/UfrmWizardImportar.h"
 #include "aplicacion/UAplicacion.h"
+#include "comun/AvisoModal.h"
 #include "comun/BDAnteriorPrueba.h"
 #include "comun/RespuestaModal.h"
 #include "comun/TerminalPrueba.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
 #include "entorno/UAplicacionBase.h"
+#include "screens/UdmIconos.h"
+#include "screens/UfrmMensaje.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -378,6 +382,45 @@ private slots:
             capturar();
         }
         QCOMPARE(a.w->panel(), 6);
+    }
+
+    // The client's own notice window, raised while the wizard waits modally.
+    void avisoContestable_data() {
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("clic") << int(Respuesta::Clic);
+        QTest::newRow("Enter") << int(Respuesta::Enter);
+    }
+    void avisoContestable() {
+        QFETCH(int, respuesta);
+        TerminalPrueba t{sinConfigurar()};
+        TMensaje mensaje{EntornoVentanas{}};
+        MensajesVentanas reales(mensaje);
+        std::unique_ptr<TfrmWizardImportar> w(
+            TfrmBase::Crear<TfrmWizardImportar>(EntornoVentanas{}, t.app(), &reales, [] { return false; }));
+        w->SetLiberarAlCerrar(false);
+        MostrarModal(*w);
+        QTest::mouseClick(w->btnSiguiente, Qt::LeftButton);
+        QTest::mouseClick(w->btnSiguiente, Qt::LeftButton);
+        w->edtPassword->setText(u"ab"_s);
+        w->edtPassword2->setText(u"ab"_s);
+        w->edtIERutaDescargas->setText(u"/tmp"_s);
+        QTest::mouseClick(w->btnSiguiente, Qt::LeftButton);
+        QString motivo;
+        QVERIFY2(ContestarAviso(*w, Respuesta(respuesta), &motivo), qPrintable(motivo));
+        QCOMPARE(w->edtIERutaDescargas->text(), u"/tmp"_s);
+    }
+
+    // A desktop user can create the proposed downloads folder: the
+    // account's own, not one at the root of the disk; and the logo shows.
+    void descargasPropuestasYLogo() {
+        TerminalPrueba t{sinConfigurar()};
+        TdmIconos iconos;
+        std::unique_ptr<TfrmWizardImportar> w(TfrmBase::Crear<TfrmWizardImportar>(
+            EntornoVentanas{t.base.get(), &iconos}, t.app(), &t.mensajes, [] { return false; }));
+        const QString propuesta = w->edtIERutaDescargas->text();
+        QCOMPARE(propuesta, t.base->CarpetaDescargasPropuesta());
+        QVERIFY2(propuesta.startsWith(QDir::homePath() + u'/'), qPrintable(propuesta));
+        QVERIFY(!w->imgLogo->pixmap().isNull());
     }
 };
 

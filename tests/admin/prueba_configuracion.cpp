@@ -1,5 +1,6 @@
 // The configuration dialog and the application editor on a started terminal
 // with its real database: load, checks, save, undo, and the re-open after.
+#include "admin/FiltroProgramas.h"
 #include "admin/UfrmAplicacionesAux.h"
 #include "admin/UfrmConfiguracion.h"
 #include "aplicacion/UAplicacion.h"
@@ -7,8 +8,10 @@
 #include "aplicacion/UComunicacion.h"
 #include "base/Utilidades.h"
 #include "comm/USocket.h"
+#include "comun/AvisoModal.h"
 #include "comun/RespuestaModal.h"
 #include "comun/TerminalPrueba.h"
+#include "comun/TextosCortados.h"
 #include "db/Consulta.h"
 #include "db/UAplicacionPermitida.h"
 #include "db/UBDConfiguracion.h"
@@ -16,6 +19,7 @@
 #include "db/UBaseDatos.h"
 #include "entorno/UAplicacionBase.h"
 #include "entorno/UFicheroIni.h"
+#include "screens/UfrmMensaje.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +35,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -157,6 +162,12 @@ private slots:
     void guardadoFallido_data();
     void guardadoFallido();
     void capturas();
+    void textosEnteros();
+    void elegiblesEnElSelector_data();
+    void elegiblesEnElSelector();
+    void programaDeEntradaDeEscritorio();
+    void avisoDesdeVentanaModal_data();
+    void avisoDesdeVentanaModal();
 };
 
 void PruebaConfiguracion::carga() {
@@ -450,7 +461,10 @@ void PruebaConfiguracion::cancelarDeshaceCatalogo() {
     const QString programa = t.carpeta.archivo(u"programa"_s);
     crearArchivo(programa);
     ResponderModal<TfrmConfiguracion>([&](TfrmConfiguracion& v) {
+        // Both above the wizard or the wait window that stay on top.
+        QVERIFY(v.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         ResponderModal<TfrmAplicacionesAux>([&](TfrmAplicacionesAux& e) {
+            QVERIFY(e.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             e.edtNombre->setText(u"Tres"_s);
             e.edtRuta->setText(programa);
             QVERIFY(e.Aceptar());
@@ -505,6 +519,111 @@ void PruebaConfiguracion::catalogoOrden() {
     v->BorrarAplicacion();
     QCOMPARE(v->dbgApps->rowCount(), 1);
     QCOMPARE(v->dbgApps->item(0, 1)->text(), u"Zeta"_s);
+}
+
+// Every caption of every page, and the status bar's date, shows whole.
+void PruebaConfiguracion::textosEnteros() {
+    terminal();
+    auto v = dialogo();
+    QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+    const QStringList cortados = TextosCortados(*v);
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(u'\n')));
+    QLabel* fecha = v->Panel(0);
+    QVERIFY(fecha->fontMetrics().horizontalAdvance(fecha->text()) <= fecha->contentsRect().width());
+}
+
+void PruebaConfiguracion::elegiblesEnElSelector_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<bool>("ejecutable");
+    QTest::addColumn<bool>("listado");
+    QTest::newRow("programa sin extensión") << u"juego"_s << true << true;
+    QTest::newRow("entrada de escritorio") << u"juego.desktop"_s << false << true;
+    QTest::newRow("texto") << u"leeme.txt"_s << false << false;
+    QTest::newRow("exe de Windows sin permiso") << u"viejo.exe"_s << false << false;
+}
+
+// On Linux the program chooser lists what can be started, not "*.exe".
+void PruebaConfiguracion::elegiblesEnElSelector() {
+    QFETCH(QString, nombre);
+    QFETCH(bool, ejecutable);
+    QFETCH(bool, listado);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(nombre);
+    crearArchivo(ruta);
+    if (ejecutable)
+        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::ExeOwner);
+    QCOMPARE(TFiltroProgramas::EsPrograma(ruta), listado);
+    QVERIFY(TFiltroProgramas::EsPrograma(dir.path()));  // folders to walk through
+}
+
+void PruebaConfiguracion::programaDeEntradaDeEscritorio() {
+    terminal();
+    QTemporaryDir dir;
+    const QString programa = dir.filePath(u"juego"_s);
+    crearArchivo(programa);
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    const QString icono = dir.filePath(u"juego.png"_s);
+    QImage dibujo(32, 32, QImage::Format_RGB32);
+    dibujo.fill(Qt::red);
+    QVERIFY(dibujo.save(icono));
+    const QString entrada = dir.filePath(u"juego.desktop"_s);
+    QFile f(entrada);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(u"[Desktop Entry]\nType=Application\nName=Space Game\nName[es]=Juego espacial\n"
+            "Exec=\"%1\" --pantalla-completa %U\nIcon=%2\n\n[Desktop Action Nueva]\nName=Otra\n"_s
+                .arg(programa, icono)
+                .toUtf8());
+    f.close();
+    auto e = crearEditor();
+    e->TomarPrograma(entrada);
+    QCOMPARE(e->edtRuta->text(), programa);
+    QCOMPARE(e->edtParams->text(), u"--pantalla-completa"_s);
+    QCOMPARE(e->edtNombre->text(), u"Juego espacial"_s);
+    QCOMPARE(e->edtImagen->text(), icono);
+    QVERIFY(e->imgExe->isVisibleTo(e.get()));
+    QCOMPARE(e->imgExe->pixmap().toImage().pixelColor(8, 8), QColor(Qt::red));
+    // A name the owner typed stays.
+    e->edtNombre->setText(u"Mío"_s);
+    e->TomarPrograma(entrada);
+    QCOMPARE(e->edtNombre->text(), u"Mío"_s);
+}
+
+void PruebaConfiguracion::avisoDesdeVentanaModal_data() {
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<int>("respuesta");
+    QTest::newRow("configuración, clic") << false << int(Respuesta::Clic);
+    QTest::newRow("configuración, Enter") << false << int(Respuesta::Enter);
+    QTest::newRow("editor, clic") << true << int(Respuesta::Clic);
+    QTest::newRow("editor, Enter") << true << int(Respuesta::Enter);
+}
+
+// The client's own notice window, raised while the window waits modally.
+void PruebaConfiguracion::avisoDesdeVentanaModal() {
+    QFETCH(bool, editor);
+    QFETCH(int, respuesta);
+    TerminalPrueba& t = terminal();
+    TMensaje mensaje{EntornoVentanas{}};
+    MensajesVentanas reales(mensaje);
+    t.c->mensajes = &reales;
+    QString motivo;
+    if (editor) {
+        auto v = crearEditor();
+        MostrarModal(*v);
+        v->edtDescripcion->setText(u"sin nombre todavía"_s);
+        QVERIFY(!v->Aceptar());
+        QVERIFY2(ContestarAviso(*v, Respuesta(respuesta), &motivo), qPrintable(motivo));
+        QCOMPARE(v->edtDescripcion->text(), u"sin nombre todavía"_s);
+    } else {
+        auto v = dialogo();
+        v->hide();
+        MostrarModal(*v);
+        v->edtDirectorio->setText(u"/algo/a/medias"_s);
+        v->lbxCarpetas->setCurrentRow(0);
+        v->QuitarCarpeta();
+        QVERIFY2(ContestarAviso(*v, Respuesta(respuesta), &motivo), qPrintable(motivo));
+        QCOMPARE(v->edtDirectorio->text(), u"/algo/a/medias"_s);
+    }
+    t.c->mensajes = &t.mensajes;
 }
 
 void PruebaConfiguracion::carpetas() {

@@ -120,9 +120,12 @@ void PruebaUtilidades::textoDuracion() {
 }
 
 void PruebaUtilidades::textoBono() {
-    const QString importe = QLocale::system().toCurrencyString(12.5);
+    const QString importe = qv::LocalePrograma().toCurrencyString(12.5);
     QCOMPARE(qv::TextoBono(125, 12.5), u"(02h05m + "_s + importe + u')');
-    QCOMPARE(qv::TextoBono(1440, 0), u"(1d00h00m + "_s + QLocale::system().toCurrencyString(0.0) + u')');
+    QCOMPARE(qv::TextoBono(1440, 0), u"(1d00h00m + "_s + qv::LocalePrograma().toCurrencyString(0.0) + u')');
+    // A session without a language still shows money as money.
+    QCOMPARE(qv::LocalePrograma(QLocale::c()).toCurrencyString(3.5), u"3,50\u00A0€"_s);
+    QCOMPARE(qv::LocalePrograma(QLocale(QLocale::English, QLocale::UnitedStates)).toCurrencyString(3.5), u"$3.50"_s);
 }
 
 void PruebaUtilidades::registrarEnLog() {

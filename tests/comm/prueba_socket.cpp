@@ -1,5 +1,6 @@
 // The transport over loopback: one server at a time, back to listening,
 // lines split across reads, the peer list, and the reports nobody else sees.
+#include "comm/DireccionVisible.h"
 #include "comm/Protocolo.h"
 #include "comm/USocket.h"
 #include "comun/PuertoLibre.h"
@@ -260,6 +261,40 @@ private slots:
         QVERIFY(!s.Escuchando());
         QCOMPARE(registro.size(), 1);
         QVERIFY(registro.first().contains(QString::number(puerto)));
+    }
+
+    void interfazDeLaRutaPorDefecto_data() {
+        QTest::addColumn<QByteArray>("tabla");
+        QTest::addColumn<QString>("interfaz");
+        const QByteArray cabecera =
+            "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+        QTest::newRow("una") << cabecera + "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+                                           "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n"
+                             << u"eth0"_s;
+        QTest::newRow("la de menor métrica")
+            << cabecera + "wlan0\t00000000\t0101A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
+                          "enp3s0\t00000000\t010AA8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+            << u"enp3s0"_s;
+        QTest::newRow("caída no cuenta")
+            << cabecera + "eth1\t00000000\t0101A8C0\t0002\t0\t0\t10\t00000000\t0\t0\t0\n"
+                          "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+            << u"eth0"_s;
+        QTest::newRow("sin ruta por defecto")
+            << cabecera + "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n" << QString();
+        QTest::newRow("vacía") << QByteArray() << QString();
+    }
+    void interfazDeLaRutaPorDefecto() {
+        QFETCH(QByteArray, tabla);
+        QFETCH(QString, interfaz);
+        QCOMPARE(InterfazRutaPorDefecto(tabla), interfaz);
+    }
+
+    // Whatever this machine's interfaces: never the listening "0.0.0.0"
+    // nor a loopback address.
+    void direccionVisible() {
+        const QString ip = DireccionVisible();
+        QVERIFY(ip != u"0.0.0.0"_s);
+        QVERIFY(!ip.startsWith(u"127."_s));
     }
 };
 

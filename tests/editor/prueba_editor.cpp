@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -149,6 +150,20 @@ class PruebaEditor : public QObject {
     Q_OBJECT
 
 private slots:
+    // With no skin open the window says what to do; the menu shows sample news.
+    void sinSkinYNoticiasDeMuestra() {
+        Editor t;
+        TfrmEditor& e = t.abrir(QString());
+        QVERIFY(e.lblSinSkin->isVisibleTo(&e));
+        QCOMPARE(e.lblSinSkin->text(), TfrmEditor::TextoSinSkin());
+        e.CargarSkin(t.paquete);
+        QVERIFY(!e.lblSinSkin->isVisibleTo(&e));
+        TfrmSkinSeleccion s(EntornoVentanas{});
+        const QString noticia = s.frameSkinSeleccion->control<QLabel>(u"jvlblNoticia"_s)->text();
+        for (const QString& linea : TfrmSkinSeleccion::NoticiasDeMuestra())
+            QVERIFY2(noticia.contains(linea), qPrintable(noticia));
+    }
+
     void arranque_data() {
         QTest::addColumn<QString>("argumento");
         QTest::addColumn<bool>("abierta");
@@ -352,14 +367,16 @@ private slots:
         const QByteArray antes = e.skin().descripcion().Objeto(u"imgFondoBloqueo"_s)->imagen.datos();
         editar<TfrmSkinBloqueo>(e, &TfrmEditor::actPreviewBloqueoExecute, [&](TfrmSkinBloqueo& v) {
             const QImage enPantalla = v.imagenFondo()->imagen();
-            QString visto;
+            QString visto, pregunta;
+            // A click on the background asks first, then offers the picture dialog.
+            responderCaja(&pregunta, QMessageBox::Yes);
             responderCaja(&visto);
-            // Offered through the picture dialog, as a click on the background does.
             ResponderModal<QFileDialog>([&](QFileDialog& d) {
                 d.selectFile(archivo);
                 static_cast<QDialog&>(d).accept();
             });
             v.ComponenteClick(v.imagenFondo());
+            QCOMPARE(pregunta, TfrmSkin::TextoCambiarImagen(u"imgFondoBloqueo"_s));
             QVERIFY2(visto.contains(mensaje), qPrintable(visto));
             QVERIFY2(visto.contains(archivo), qPrintable(visto));
             QCOMPARE(v.imagenFondo()->imagen(), enPantalla);
@@ -526,6 +543,10 @@ private slots:
             QVERIFY(nombres.contains(v.imagenFondo()->objectName()));
             QVERIFY(!nombres.contains(u"marcaSeleccion"_s));
 
+            // A click on the background answered "No": no dialog.
+            responderCaja(nullptr, QMessageBox::No);
+            QTest::mouseClick(v.imagenFondo(), Qt::LeftButton, {}, QPoint(5, 5));
+            QCOMPARE(v.seleccionado(), v.imagenFondo());
             // The picture dialog, from a click on the background and from Ctrl+F12.
             int ofrecido = 0;
             for (int vez = 0; vez < 2; ++vez) {
@@ -533,8 +554,11 @@ private slots:
                     ++ofrecido;
                     d.reject();
                 });
-                if (vez == 0)
+                if (vez == 0) {
+                    // A click asks first; "Sí" offers the dialog.
+                    responderCaja(nullptr, QMessageBox::Yes);
                     QTest::mouseClick(v.imagenFondo(), Qt::LeftButton, {}, QPoint(5, 5));
+                }
                 else
                     QTest::keyRelease(&v, Qt::Key_F12, Qt::ControlModifier);
             }

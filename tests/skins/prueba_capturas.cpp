@@ -22,9 +22,9 @@ namespace {
 
 int mulDiv(int a, int m, int d) { return qRound(double(a) * m / d); }
 
-QRect escalado(const TSkinObjeto& o, int ancho) {
-    const int x = mulDiv(o.left, ancho, 1024), y = mulDiv(o.top, ancho, 1024);
-    return QRect(x, y, mulDiv(o.left + o.width, ancho, 1024) - x, mulDiv(o.top + o.height, ancho, 1024) - y);
+QRect escalado(const TSkinObjeto& o, Escala e) {
+    const int x = mulDiv(o.left, e.m, e.d), y = mulDiv(o.top, e.m, e.d);
+    return QRect(x, y, mulDiv(o.left + o.width, e.m, e.d) - x, mulDiv(o.top + o.height, e.m, e.d) - y);
 }
 
 QString carpetaArtefactos() {
@@ -52,14 +52,14 @@ double tinta(const QImage& img, QRect r) {
 class PruebaCapturas : public QObject {
     Q_OBJECT
 private:
-    void comprobarPosiciones(const TSkinIni& ini, const QWidget& frame, int ancho) {
+    void comprobarPosiciones(const TSkinIni& ini, const QWidget& frame, Escala e) {
         int vistos = 0;
         for (const TSkinObjeto& o : ini.objetos()) {
             const QWidget* w = frame.findChild<QWidget*>(o.nombre, Qt::FindDirectChildrenOnly);
             if (!w)
                 continue;
             ++vistos;
-            QVERIFY2(w->geometry() == escalado(o, ancho), qPrintable(o.nombre));
+            QVERIFY2(w->geometry() == escalado(o, e), qPrintable(o.nombre));
             QVERIFY2(frame.rect().contains(w->geometry()), qPrintable(o.nombre));
         }
         QVERIFY(vistos >= 11);
@@ -76,7 +76,8 @@ private slots:
         QFETCH(int, ancho);
         QFETCH(int, alto);
         QTemporaryDir dir;
-        TEntornoSkinFijo entorno(dir.path(), ancho);
+        TEntornoSkinFijo entorno(dir.path(), ancho, alto);
+        const Escala escala = EscalaPantalla(ancho, alto);
         TSkinRecursos skin(entorno, QString());
         skin.Cargar();
         const QString salida = carpetaArtefactos();
@@ -89,18 +90,19 @@ private slots:
         bloqueo.edtIntroducirUsuario()->setText(u"ana"_s);
         bloqueo.edtIntroducirPassword()->setText(u"secreto"_s);
         ventanaBloqueo.show();
-        QCOMPARE(bloqueo.size(), QSize(ancho, alto));
-        comprobarPosiciones(skin.descripcion(), bloqueo, ancho);
+        QCOMPARE(bloqueo.size(), QSize(mulDiv(1024, escala.m, escala.d), mulDiv(768, escala.m, escala.d)));
+        comprobarPosiciones(skin.descripcion(), bloqueo, escala);
         const QImage imgBloqueo = ventanaBloqueo.grab().toImage();
         QVERIFY(imgBloqueo.save(salida + u"/bloqueo-%1x%2.png"_s.arg(ancho).arg(alto)));
         // The picture shows a light button face under "Aceptar" and the
         // terminal number is drawn in dark ink on the light card.
-        const QRect aceptar = bloqueo.btnAceptar()->geometry();
+        const QPoint o = bloqueo.pos();
+        const QRect aceptar = bloqueo.btnAceptar()->geometry().translated(o);
         QVERIFY(imgBloqueo.pixelColor(aceptar.left() + 4, aceptar.center().y()).lightness() > 180);
-        QVERIFY(tinta(imgBloqueo, bloqueo.jvlblNumTerminal()->geometry()) > 0.03);
-        QVERIFY(tinta(imgBloqueo, bloqueo.control(u"jvlblAceptar"_s)->geometry()) > 0.03);
+        QVERIFY(tinta(imgBloqueo, bloqueo.jvlblNumTerminal()->geometry().translated(o)) > 0.03);
+        QVERIFY(tinta(imgBloqueo, bloqueo.control(u"jvlblAceptar"_s)->geometry().translated(o)) > 0.03);
 
-        const int altoMenu = mulDiv(739, ancho, 1024);
+        const int altoMenu = mulDiv(739, escala.m, escala.d);
         QWidget ventanaMenu;
         ventanaMenu.resize(ancho, altoMenu);
         TframeSkinSeleccion menu(&ventanaMenu);
@@ -113,7 +115,7 @@ private slots:
         menu.MostrarNoticias({u"Nuevo torneo el sábado a las 18:00."_s, u"Impresión en color disponible."_s},
                              u"https://example.org"_s);
         ventanaMenu.show();
-        comprobarPosiciones(skin.descripcion(), menu, ancho);
+        comprobarPosiciones(skin.descripcion(), menu, escala);
         const QImage imgMenu = ventanaMenu.grab().toImage();
         QVERIFY(imgMenu.save(salida + u"/menu-%1x%2.png"_s.arg(ancho).arg(altoMenu)));
         QVERIFY(tinta(imgMenu, menu.control(u"jvlblJuegos"_s)->geometry()) > 0.03);

@@ -222,6 +222,11 @@ private slots:
         TframeSkinSeleccion f;
         AplicarSkin(*skin_, f);
         f.fijarAccesoDirecto(2, u"/bin/x"_s, u"Equis"_s, QIcon());
+        // A program without an icon of its own still shows a picture; an
+        // empty slot shows none.
+        QVERIFY(!f.control<TImagen>(u"imgApp2"_s)->imagen().isNull());
+        f.fijarAccesoDirecto(3, QString(), QString(), QIcon());
+        QVERIFY(f.control<TImagen>(u"imgApp3"_s)->imagen().isNull());
         QPixmap icono(16, 16);
         icono.fill(Qt::red);
         f.PrepararLista({QIcon(icono)});
@@ -236,9 +241,22 @@ private slots:
     void entradasDelBloqueo() {
         TframeSkinBloqueo f;
         AplicarSkin(*skin_, f);
+        f.edtIntroducirUsuario()->setText(u"Ana"_s);
+        f.edtIntroducirPassword()->setText(u"Ana"_s);
         f.HabilitarEntradas(false);
         QVERIFY(!f.edtIntroducirUsuario()->isEnabled());
         QCOMPARE(f.edtIntroducirPassword()->palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
+        // As drawn: both fields silver, the name and the mask in dark ink.
+        for (QLineEdit* e : {f.edtIntroducirUsuario(), f.edtIntroducirPassword()}) {
+            const QImage img = e->grab().toImage();
+            QCOMPARE(img.pixelColor(img.width() - 3, img.height() / 2), QColor(192, 192, 192));
+            int tinta = 255;
+            for (int x = 0; x < img.width() / 2; ++x)
+                for (int y = 0; y < img.height(); ++y)
+                    tinta = qMin(tinta, img.pixelColor(x, y).lightness());
+            QVERIFY2(tinta < 80, qPrintable(e->objectName()));
+        }
+        QCOMPARE(f.edtIntroducirPassword()->displayText(), u"***"_s);
         f.HabilitarEntradas(true);
         QVERIFY(f.edtIntroducirPassword()->isEnabled());
         QCOMPARE(f.edtIntroducirPassword()->echoMode(), QLineEdit::Password);
