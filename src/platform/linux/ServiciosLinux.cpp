@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -232,5 +233,10 @@ bool SistemaLinux::conectadoInternet() {
 }
 
 QString SistemaLinux::nombreEquipo() { return QHostInfo::localHostName(); }
+
+QString SistemaLinux::nombreUsuario() {
+    const passwd* p = ::getpwuid(::getuid());
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString();
+}
 
 }  // namespace qv

@@ -68,6 +68,7 @@ public:
     VersionWindows version() override;
     bool conectadoInternet() override;
     QString nombreEquipo() override;
+    QString nombreUsuario() override;
     static QString nombreDeOsRelease(const QByteArray& texto);
     static bool hayRutaPorDefecto(const QByteArray& route, const QByteArray& ipv6Route);
 };
