@@ -23,6 +23,7 @@
 
 #include <algorithm>
 
+#include <pwd.h>
 #include <unistd.h>
 #include <future>
 #include <thread>
@@ -83,6 +84,7 @@ private slots:
     void rutaPorDefecto();
     void nombreDelSistema_data();
     void nombreDelSistema();
+    void nombreDeUsuarioSinEntorno();
     void lineaExec_data();
     void lineaExec();
     void autoinicioSigueAlValorRun();
@@ -497,6 +499,21 @@ void PruebaLinux::nombreDelSistema() {
     QFETCH(QByteArray, texto);
     QFETCH(QString, nombre);
     QCOMPARE(SistemaLinux::nombreDeOsRelease(texto), nombre);
+}
+
+// The account is the system's, whatever USER says or whether it is set.
+void PruebaLinux::nombreDeUsuarioSinEntorno() {
+    const QString propio = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
+    const QByteArray antes = qgetenv("USER");
+    SistemaLinux sistema;
+    qunsetenv("USER");
+    QCOMPARE(sistema.nombreUsuario(), propio);
+    qputenv("USER", "otra-cuenta");
+    QCOMPARE(sistema.nombreUsuario(), propio);
+    if (antes.isNull())
+        qunsetenv("USER");
+    else
+        qputenv("USER", antes);
 }
 
 void PruebaLinux::lineaExec_data() {
