@@ -54,8 +54,10 @@ public:
             propio_ = true;
     }
     ~SinGrupoCliente() {
-        if (cambiado_)
-            (void)::setresgid(gid_t(-1), grupo_, gid_t(-1));
+        // Going back to a group the process itself held cannot fail; there is
+        // nobody to tell in a destructor anyway.
+        if (cambiado_ && ::setresgid(gid_t(-1), grupo_, gid_t(-1)) != 0)
+            return;
     }
     SinGrupoCliente(const SinGrupoCliente&) = delete;
     SinGrupoCliente& operator=(const SinGrupoCliente&) = delete;
