@@ -85,6 +85,8 @@ private slots:
     void nombreDelSistema_data();
     void nombreDelSistema();
     void nombreDeUsuarioSinEntorno();
+    void horaConTimedated_data();
+    void horaConTimedated();
     void lineaExec_data();
     void lineaExec();
     void autoinicioSigueAlValorRun();
@@ -514,6 +516,52 @@ void PruebaLinux::nombreDeUsuarioSinEntorno() {
         qunsetenv("USER");
     else
         qputenv("USER", antes);
+}
+
+// timedated played by a busctl of the test's own: the machine's clock is
+// never touched. It refuses SetTime while automatic time is on, and
+// everything when polkit would deny.
+void PruebaLinux::horaConTimedated_data() {
+    QTest::addColumn<bool>("automatica");
+    QTest::addColumn<bool>("denegado");
+    QTest::addColumn<bool>("hecho");
+    QTest::addColumn<QStringList>("llamadas");
+    const QString fijar = QStringLiteral("SetTime xbb 1700000000000000 false false");
+    const QString sinNtp = QStringLiteral("SetNTP bb false false");
+    QTest::newRow("hora automática apagada") << false << false << true << QStringList{fijar};
+    QTest::newRow("hora automática encendida: se apaga antes") << true << false << true
+                                                               << QStringList{fijar, sinNtp, fijar};
+    QTest::newRow("polkit lo deniega") << true << true << false << QStringList{fijar, sinNtp};
+}
+
+void PruebaLinux::horaConTimedated() {
+    QFETCH(bool, automatica);
+    QFETCH(bool, denegado);
+    QFETCH(bool, hecho);
+    QFETCH(QStringList, llamadas);
+    prueba::CarpetaPrueba carpeta;
+    const QString busctl = carpeta.archivo(QStringLiteral("busctl"));
+    QFile guion(busctl);
+    QVERIFY(guion.open(QIODevice::WriteOnly));
+    guion.write("#!/bin/sh\n"
+                "d=\"$(dirname \"$0\")\"\n"
+                "echo \"$5 $6 $7 $8 $9\" >> \"$d/llamadas\"\n"
+                "[ ! -f \"$d/denegado\" ] || { echo 'Call failed: Access denied' >&2; exit 1; }\n"
+                "case \"$5\" in\n"
+                "  SetTime) [ ! -f \"$d/ntp\" ] || { echo 'Call failed: Automatic time synchronization is enabled' >&2; exit 1; } ;;\n"
+                "  SetNTP) rm -f \"$d/ntp\" ;;\n"
+                "esac\n");
+    guion.close();
+    guion.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (automatica)
+        QVERIFY(QFile(carpeta.archivo(QStringLiteral("ntp"))).open(QIODevice::WriteOnly));
+    if (denegado)
+        QVERIFY(QFile(carpeta.archivo(QStringLiteral("denegado"))).open(QIODevice::WriteOnly));
+
+    QCOMPARE(RelojLinux::fijarConTimedated(busctl, 1700000000000000), hecho);
+    QFile registro(carpeta.archivo(QStringLiteral("llamadas")));
+    QVERIFY(registro.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts), llamadas);
 }
 
 void PruebaLinux::lineaExec_data() {

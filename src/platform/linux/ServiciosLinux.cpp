@@ -86,9 +86,28 @@ bool RelojLinux::fijarHoraLocal(const QDateTime& hora) {
     const QString busctl = QStandardPaths::findExecutable(QStringLiteral("busctl"));
     if (errno != EPERM || busctl.isEmpty())
         return false;
-    QProcess p;
-    p.start(busctl, argumentos(ms * 1000));
-    return p.waitForFinished(kEsperaBusctlMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return fijarConTimedated(busctl, ms * 1000);
+}
+
+bool RelojLinux::fijarConTimedated(const QString& busctl, qint64 microsegundosUtc) {
+    auto llamar = [&busctl](const QStringList& argumentos) {
+        QProcess p;
+        p.start(busctl, argumentos);
+        return p.waitForFinished(kEsperaBusctlMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (llamar(argumentos(microsegundosUtc)))
+        return true;
+    // The server's clock is the one the cafe wants: it replaces the network's.
+    // Any other refusal (polkit's) refuses SetNTP as well, and stays a failure.
+    const QStringList sinNtp = {QStringLiteral("call"),
+                                QStringLiteral("org.freedesktop.timedate1"),
+                                QStringLiteral("/org/freedesktop/timedate1"),
+                                QStringLiteral("org.freedesktop.timedate1"),
+                                QStringLiteral("SetNTP"),
+                                QStringLiteral("bb"),
+                                QStringLiteral("false"),
+                                QStringLiteral("false")};
+    return llamar(sinNtp) && llamar(argumentos(microsegundosUtc));
 }
 
 QStringList RelojLinux::argumentos(qint64 microsegundosUtc) {
