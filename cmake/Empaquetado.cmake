@@ -26,16 +26,21 @@ install(FILES paquete/50-qvcyber.rules DESTINATION share/polkit-1/rules.d)
 install(FILES README.md paquete/doc/copyright DESTINATION share/doc/qvcyber)
 # Debian keeps the change log and the manual pages compressed, without a
 # time stamp in the gzip header, so that two builds give the same package.
+# Compressed in the build tree and installed from there: only file(INSTALL)
+# writes under the packaging's staging root (DESTDIR).
 install(CODE "
+  set(_g \"${CMAKE_CURRENT_BINARY_DIR}/doc-paquete\")
+  file(MAKE_DIRECTORY \"\${_g}\")
   foreach(_par \"changelog;doc/qvcyber\" \"qvconsola.1;man/man1\" \"qvcyber-preparar.8;man/man8\")
     list(GET _par 0 _f)
     list(GET _par 1 _d)
-    file(MAKE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}/share/\${_d}\")
     execute_process(COMMAND gzip -9n -c \"${CMAKE_SOURCE_DIR}/paquete/doc/\${_f}\"
-      OUTPUT_FILE \"\${CMAKE_INSTALL_PREFIX}/share/\${_d}/\${_f}.gz\" RESULT_VARIABLE _r)
+      OUTPUT_FILE \"\${_g}/\${_f}.gz\" RESULT_VARIABLE _r)
     if(NOT _r EQUAL 0)
       message(FATAL_ERROR \"gzip \${_f}\")
     endif()
+    file(INSTALL \"\${_g}/\${_f}.gz\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/\${_d}\"
+      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   endforeach()")
 # The default skin as qvinstalar writes it into every program folder, for the
 # skin editor and for a cafe that wants it back.
