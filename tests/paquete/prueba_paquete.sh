@@ -280,7 +280,7 @@ antes="$(datos)"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | (cd "$r" && xargs rm -f)
 sh "$d/control/postrm" remove
 [ "$(datos)" = "$antes" ] || fallo "quitar el paquete tocó los datos"
-grep -q '^qvcyber:x:[0-9]*:cafe$' "$r/etc/group" || fallo "quitar sin purgar borró los grupos"
+grep -qE '^qvcyber:x:[0-9]+:(.*,)?cafe(,|$)' "$r/etc/group" || fallo "quitar sin purgar borró los grupos"
 cuentas="$(grep -vE '^qvcyber(-red|-cliente)?:' "$r/etc/group"; cat "$r/etc/passwd")"
 sh "$d/control/postrm" purge
 [ "$(datos)" = "$antes" ] || fallo "purgar el paquete tocó los datos"
