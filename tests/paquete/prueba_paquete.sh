@@ -166,10 +166,16 @@ autologin_deshecho() {
   [ ! -e "$r/etc/lightdm/lightdm.conf.d/50-qvcyber.conf" ] && [ ! -e "$r/etc/sddm.conf.d/50-qvcyber.conf" ] ||
     fallo "el inicio automático de LightDM o SDDM sigue"
 }
+# Openbox on the scratch root, without python3-xdg: it would never run the
+# autostart entry, and the set-up says so.
+mkdir -p "$r/usr/bin" && printf '#!/bin/sh\n' >"$r/usr/bin/openbox-session" && chmod 755 "$r/usr/bin/openbox-session"
 "$r/usr/sbin/qvcyber-preparar" cafe --autologin >"$d/autologin.log" 2>&1 || { cat "$d/autologin.log"; fallo "--autologin"; }
+grep -q 'apt install python3-xdg' "$d/autologin.log" || { cat "$d/autologin.log"; fallo "no avisa de que openbox no ejecutará el autoinicio"; }
 autologin_escrito
-# Twice is once.
-"$r/usr/sbin/qvcyber-preparar" cafe --autologin >/dev/null 2>&1
+mkdir -p "$r/usr/lib/python3/dist-packages/xdg" && touch "$r/usr/lib/python3/dist-packages/xdg/__init__.py"
+# Twice is once; with python3-xdg there is nothing to warn of.
+"$r/usr/sbin/qvcyber-preparar" cafe --autologin >"$d/autologin.log" 2>&1
+! grep -q python3-xdg "$d/autologin.log" || fallo "avisa de python3-xdg, que está"
 autologin_escrito
 [ "$(grep -c '^AutomaticLogin=' "$r/etc/gdm3/daemon.conf")" = 1 ] || fallo "GDM: el bloque se repitió"
 "$r/usr/sbin/qvcyber-preparar" --sin-autologin
