@@ -545,9 +545,10 @@ void PruebaLinux::horaConTimedated() {
     QVERIFY(guion.open(QIODevice::WriteOnly));
     guion.write("#!/bin/sh\n"
                 "d=\"$(dirname \"$0\")\"\n"
-                "echo \"$5 $6 $7 $8 $9\" >> \"$d/llamadas\"\n"
+                "shift 4\n"  // call, service, object, interface
+                "echo \"$*\" >> \"$d/llamadas\"\n"
                 "[ ! -f \"$d/denegado\" ] || { echo 'Call failed: Access denied' >&2; exit 1; }\n"
-                "case \"$5\" in\n"
+                "case \"$1\" in\n"
                 "  SetTime) [ ! -f \"$d/ntp\" ] || { echo 'Call failed: Automatic time synchronization is enabled' >&2; exit 1; } ;;\n"
                 "  SetNTP) rm -f \"$d/ntp\" ;;\n"
                 "esac\n");
