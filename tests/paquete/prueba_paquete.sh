@@ -52,6 +52,10 @@ lintian_ --fail-on error,warning -I --no-tag-display-limit "$deb" >"$d/lintian.l
 
 r="$d/raiz"
 dpkg-deb -x "$deb" "$r"
+# A new version needs its entry in the change log (paquete/doc/changelog).
+version="$(awk '$1 == "Version:" { print $2 }' <<<"$info")"
+[ "$(zcat "$r/usr/share/doc/qvcyber/changelog.gz" | head -1)" = "qvcyber ($version) stable; urgency=medium" ] ||
+  fallo "el registro de cambios no empieza por la versión $version"
 dpkg-deb -e "$deb" "$d/control"
 
 # The rights, read. The polkit rule grants the clock to qvcyber and
