@@ -6,6 +6,14 @@ if(QV_WERROR)
   target_compile_options(qvopciones INTERFACE -Werror)
 endif()
 target_compile_definitions(qvopciones INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+# The hardening Debian builds its own packages with (dpkg-buildflags with
+# hardening=+all; PIE is the compiler's default there): the package's
+# programs run as root (the guardian) or guard a PC. Fortified calls need
+# the optimiser, so a Debug build goes without them rather than warn; the
+# compiler's own default (Ubuntu's is 3) is replaced, not redefined.
+target_compile_options(qvopciones INTERFACE -fstack-protector-strong -Wformat -Werror=format-security
+  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+target_link_options(qvopciones INTERFACE LINKER:-z,relro LINKER:-z,now)
 if(QV_SANITIZE)
   string(REPLACE ";" "," _san "${QV_SANITIZE}")
   # Every finding stops the program: UBSan would otherwise print and go on,

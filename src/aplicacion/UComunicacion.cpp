@@ -33,7 +33,9 @@ TComunicacion::TComunicacion(TContexto& contexto, int puerto)
     // dials unless the package's set-up gave it the right: the log and a
     // notice say how, once.
     socket_->OnSinPermiso = [this](const QString& m) {
-        const QString usuario = qEnvironmentVariable("USER", u"USUARIO"_s);
+        QString usuario = contexto_.plataforma ? contexto_.plataforma->sistema().nombreUsuario() : QString();
+        if (usuario.isEmpty())  // an account the system does not list (a container's made-up uid)
+            usuario = qEnvironmentVariable("USER", u"USUARIO"_s);
         const QString texto = formato(
             u"%s. Este usuario (%s) no tiene permiso para usar los puertos por debajo de 1024: como root, "
             "ejecute \"qvcyber-preparar %s\", o \"setcap cap_net_bind_service=+ep %s\" para este programa."_s,

@@ -11,6 +11,9 @@ public:
     virtual VersionWindows version() = 0;
     virtual bool conectadoInternet() = 0;
     virtual QString nombreEquipo() = 0;
+    // The account this process runs as, from the system's user database:
+    // the environment (USER) may lack it or lie. Empty when unknown.
+    virtual QString nombreUsuario() = 0;
 };
 
 }  // namespace qv

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package made from this built tree: what it holds, its control
-# data, and its maintainer scripts and set-up command run against a scratch
-# root (DPKG_ROOT) with a made-up cafe account, never against this machine's
-# own system. The capability and the polkit rule are checked by reading them,
+# data, what lintian says of it, and its maintainer scripts and set-up
+# command run against a scratch root (DPKG_ROOT) with a made-up cafe
+# account, never against this machine's own system. The capability and the polkit rule are checked by reading them,
 # and by the prepared client listening on its low port as that account.
 #   prueba_paquete.sh BUILD
 # Without root the scripts cannot give capabilities nor change a group file:
@@ -27,7 +27,8 @@ for f in usr/lib/qvcyber/qvterminales usr/lib/qvcyber/qvinstalar usr/lib/qvcyber
   grep -qx -- "-rwxr-xr-x ./$f" <<<"$contenido" || fallo "falta el programa $f"
 done
 for f in usr/lib/systemd/user/qvterminales.service usr/lib/systemd/system/qvguardian.service usr/share/polkit-1/rules.d/50-qvcyber.rules \
-         usr/share/qvcyber/Skins/SkinDefault.res usr/share/doc/qvcyber/README.md; do
+         usr/share/qvcyber/Skins/SkinDefault.res usr/share/doc/qvcyber/README.md usr/share/doc/qvcyber/copyright \
+         usr/share/doc/qvcyber/changelog.gz usr/share/man/man1/qvconsola.1.gz usr/share/man/man8/qvcyber-preparar.8.gz; do
   grep -qx -- "-rw-r--r-- ./$f" <<<"$contenido" || fallo "falta $f"
 done
 # Nothing under the accounts' homes nor in /var: the cafe's data is never the package's.
@@ -36,12 +37,25 @@ done
 info="$(dpkg-deb -I "$deb")"
 grep -q '^ Package: qvcyber$' <<<"$info" || fallo "nombre del paquete"
 grep -q '^ Depends:.*libcap2-bin.*polkitd' <<<"$info" || fallo "dependencias: $(grep Depends <<<"$info")"
+# Essential packages are never named.
+! grep -q '^ Depends:.*util-linux' <<<"$info" || fallo "util-linux es esencial: no va en Depends"
 for s in postinst prerm postrm; do
   grep -qE "^ +[0-9]+ bytes, +[0-9]+ lines +\* +$s " <<<"$info" || fallo "falta el guion $s ejecutable"
 done
 
+# What Debian's own checker says: no error, no warning, and the programs
+# built with the distribution's hardening (reported only as information).
+command -v lintian >/dev/null || fallo "falta lintian (scripts/dependencias.sh lo instala)"
+lintian_() { if [ "$(id -u)" = 0 ]; then runuser -u nobody -- lintian "$@"; else lintian "$@"; fi; }
+lintian_ --fail-on error,warning -I --no-tag-display-limit "$deb" >"$d/lintian.log" 2>&1 &&
+  ! grep -q 'hardening-no-' "$d/lintian.log" || { cat "$d/lintian.log"; fallo "lintian"; }
+
 r="$d/raiz"
 dpkg-deb -x "$deb" "$r"
+# A new version needs its entry in the change log (paquete/doc/changelog).
+version="$(awk '$1 == "Version:" { print $2 }' <<<"$info")"
+[ "$(zcat "$r/usr/share/doc/qvcyber/changelog.gz" | head -1)" = "qvcyber ($version) stable; urgency=medium" ] ||
+  fallo "el registro de cambios no empieza por la versión $version"
 dpkg-deb -e "$deb" "$d/control"
 
 # The rights, read. The polkit rule grants the clock to qvcyber and
@@ -123,6 +137,56 @@ grep -qx 'Exec=/usr/lib/qvcyber/qvterminales-sesion' "$auto" || fallo "entrada d
 [ "$(stat -c '%a %u' "$auto")" = "644 0" ] || fallo "la entrada de autoinicio no es de root"
 grep -qx cafe "$r/var/lib/qvcyber/terminales" || fallo "cuenta no anotada"
 
+# Run again on the prepared folder, the terminal's number and port are
+# refused with an error, and nothing changes.
+bd="$(md5sum <"$q/QVTerminales")"
+for o in "--terminal 5" "--puerto 131" "--terminal 3 --puerto $puerto"; do
+  # shellcheck disable=SC2086
+  if "$r/usr/sbin/qvcyber-preparar" cafe $o >"$d/otra.log" 2>&1; then fallo "preparar de nuevo con $o no dio error"; fi
+  grep -q 'Configurar equipo' "$d/otra.log" || { cat "$d/otra.log"; fallo "el error de $o no dice dónde se cambia"; }
+done
+[ "$(md5sum <"$q/QVTerminales")" = "$bd" ] || fallo "preparar de nuevo tocó la base de datos"
+
+# Automatic login, on a scratch root with the three display managers:
+# GDM's Debian file (its keys commented out, one of them set by hand),
+# LightDM's and SDDM's folders, one X11 session.
+mkdir -p "$r/etc/gdm3" "$r/etc/lightdm" "$r/etc/sddm.conf.d" "$r/usr/share/xsessions"
+printf '# GDM configuration storage\n\n[daemon]\n# AutomaticLoginEnable = true\n# AutomaticLogin = user1\nWaylandEnable=true\n\n[security]\n\n[debug]\n' >"$r/etc/gdm3/daemon.conf"
+chmod 640 "$r/etc/gdm3/daemon.conf"
+gdm_antes="$(md5sum <"$r/etc/gdm3/daemon.conf")"
+touch "$r/usr/share/xsessions/openbox.desktop"
+# A key GDM reads from [daemon], as GLib's key files do: the last one wins.
+gdm() { awk -F= -v k="$1" '/^\[/ { s = $0 } s == "[daemon]" && $1 == k { v = $2 } END { print v }' "$r/etc/gdm3/daemon.conf"; }
+ini() { awk -F= -v k="$2" -v sec="$3" '/^\[/ { s = $0 } s == sec && $1 == k { v = $2 } END { print v }' "$1"; }
+autologin_escrito() {
+  [ "$(gdm AutomaticLoginEnable)/$(gdm AutomaticLogin)/$(gdm WaylandEnable)" = true/cafe/false ] || { cat "$r/etc/gdm3/daemon.conf"; fallo "GDM"; }
+  [ "$(stat -c %a "$r/etc/gdm3/daemon.conf")" = 640 ] || fallo "el archivo de GDM cambió de permisos"
+  [ "$(ini "$r/etc/lightdm/lightdm.conf.d/50-qvcyber.conf" autologin-user '[Seat:*]')" = cafe ] || fallo "LightDM"
+  [ "$(ini "$r/etc/sddm.conf.d/50-qvcyber.conf" User '[Autologin]')/$(ini "$r/etc/sddm.conf.d/50-qvcyber.conf" Session '[Autologin]')" = cafe/openbox.desktop ] ||
+    fallo "SDDM"
+}
+autologin_deshecho() {
+  [ "$(md5sum <"$r/etc/gdm3/daemon.conf")" = "$gdm_antes" ] || { cat "$r/etc/gdm3/daemon.conf"; fallo "GDM no quedó como estaba"; }
+  [ ! -e "$r/etc/lightdm/lightdm.conf.d/50-qvcyber.conf" ] && [ ! -e "$r/etc/sddm.conf.d/50-qvcyber.conf" ] ||
+    fallo "el inicio automático de LightDM o SDDM sigue"
+}
+# Openbox on the scratch root, without python3-xdg: it would never run the
+# autostart entry, and the set-up says so.
+mkdir -p "$r/usr/bin" && printf '#!/bin/sh\n' >"$r/usr/bin/openbox-session" && chmod 755 "$r/usr/bin/openbox-session"
+"$r/usr/sbin/qvcyber-preparar" cafe --autologin >"$d/autologin.log" 2>&1 || { cat "$d/autologin.log"; fallo "--autologin"; }
+grep -q 'apt install python3-xdg' "$d/autologin.log" || { cat "$d/autologin.log"; fallo "no avisa de que openbox no ejecutará el autoinicio"; }
+autologin_escrito
+mkdir -p "$r/usr/lib/python3/dist-packages/xdg" && touch "$r/usr/lib/python3/dist-packages/xdg/__init__.py"
+# Twice is once; with python3-xdg there is nothing to warn of.
+"$r/usr/sbin/qvcyber-preparar" cafe --autologin >"$d/autologin.log" 2>&1
+! grep -q python3-xdg "$d/autologin.log" || fallo "avisa de python3-xdg, que está"
+autologin_escrito
+[ "$(grep -c '^AutomaticLogin=' "$r/etc/gdm3/daemon.conf")" = 1 ] || fallo "GDM: el bloque se repitió"
+"$r/usr/sbin/qvcyber-preparar" --sin-autologin
+autologin_deshecho
+"$r/usr/sbin/qvcyber-preparar" cafe --autologin >/dev/null 2>&1
+autologin_escrito
+
 # The prepared client as the desktop user, on the simulated platform: it
 # listens on its low port and the package's qvconsola drives a session.
 # LeakSanitizer cannot trace a process that gained a capability.
@@ -146,6 +210,15 @@ consola 'AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@' >/dev/null
 [ "$(estado Iniciar_Sesion_Usuario)" = 1 ] || fallo "no abrió la sesión"
 [ "$(estado Finalizar_Sesion_Usuario)" = 2 ] || fallo "no cerró la sesión"
 [ "$(estado Inicializar_Terminal)" = 0 ] || fallo "no quedó libre"
+# A cafe's tool that keeps its pipe open gets the answers, and the console
+# ends after the silence it asked for (the time limit only stops a hang).
+mkfifo "$d/ordenes"
+exec 5<>"$d/ordenes"
+echo "Comunicar_Estado 3" >&5
+timeout 60 "$r/usr/bin/qvconsola" --puerto "$puerto" --espera 300 <"$d/ordenes" >"$d/tuberia.log" ||
+  fallo "qvconsola --espera no terminó con la entrada abierta"
+exec 5>&-
+grep -q '^Estado_Terminal|@' "$d/tuberia.log" || fallo "qvconsola --espera no mostró la respuesta"
 consola Desbloquear_Terminal >/dev/null 2>&1 || true
 wait "$cliente" || fallo "el cliente no terminó bien al desbloquear"
 [ ! -s "$q/qvterminales.error.log" ] || { cat "$q/qvterminales.error.log"; fallo "errores del cliente"; }
@@ -153,7 +226,11 @@ wait "$cliente" || fallo "el cliente no terminó bien al desbloquear"
 # The cafe's data of a running terminal.
 printf '[Configuracion]\nCerrarExes=1\n' >"$q/Config.ini"
 touch "$r/var/lib/QVCyber/registro/maquina.reg"
-datos() { (cd "$q" && md5sum QVTerminales Config.ini Skins/SkinDefault.res; ls "$r/home/cafe/Descargas") }
+# The accounts' data: every file of their folders, and the downloads.
+datos() {
+  (cd "$r/var/lib/qvcyber/cuentas" && find . -type f -print0 | sort -z | xargs -0 md5sum)
+  ls -la --time-style=+ "$r/home/cafe/Descargas"
+}
 antes="$(datos)"
 
 # An upgrade: new programs unpacked, postinst again. The account's copy is
@@ -180,10 +257,24 @@ v="$r/var/lib/qvcyber/cuentas/viejo"
 [ ! -e "$r/home/viejo/QVTerminales" ] || fallo "la carpeta antigua sigue en la casa de la cuenta"
 [ "$(stat -c '%a %u %g' "$v")" = "2770 0 $gc" ] || fallo "permisos de la carpeta trasladada"
 
-# Removal and purge: the capability goes, every piece of the cafe's data stays.
+# The entry a client from before the guardian kept in the home, and one of
+# the account's own for another program.
+mkdir -p "$r/home/cafe/.config/autostart"
+printf '[Desktop Entry]\nType=Application\nName=Quelvo Cyber\nExec=/usr/lib/qvcyber/qvterminales-sesion\n' \
+  >"$r/home/cafe/.config/autostart/qvterminales.desktop"
+printf '[Desktop Entry]\nType=Application\nName=Notas\nExec=/usr/bin/notas\n' >"$r/home/cafe/.config/autostart/notas.desktop"
+notas="$(md5sum <"$r/home/cafe/.config/autostart/notas.desktop")"
+
+# Removal and purge: the capability, the automatic login and the browser
+# links go, the autostart entries are hidden, every piece of the cafe's
+# data stays.
 sh "$d/control/prerm" remove
 [ -z "$(getcap "$q/qvterminales")" ] || fallo "la capacidad sigue tras quitar el paquete"
-[ ! -e "$auto" ] || fallo "la entrada de autoinicio sigue tras quitar el paquete"
+for e in "$auto" "$r/home/cafe/.config/autostart/qvterminales.desktop"; do
+  [ "$(ini "$e" Hidden '[Desktop Entry]')" = true ] || { cat "$e"; fallo "$e no quedó neutralizada"; }
+done
+[ "$(md5sum <"$r/home/cafe/.config/autostart/notas.desktop")" = "$notas" ] || fallo "la retirada tocó otra entrada de la cuenta"
+autologin_deshecho
 [ ! -L "$r/etc/firefox/policies/policies.json" ] || fallo "el enlace de Firefox sigue tras quitar el paquete"
 # Without it the client cannot listen and says so once, naming the fix.
 arrancar_cliente
@@ -198,9 +289,18 @@ kill "$cliente"; wait "$cliente" || true
 antes="$(datos)"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | (cd "$r" && xargs rm -f)
 sh "$d/control/postrm" remove
-sh "$d/control/postrm" purge
 [ "$(datos)" = "$antes" ] || fallo "quitar el paquete tocó los datos"
-hay "$r/var/lib/QVCyber/registro/maquina.reg"
+grep -qE '^qvcyber:x:[0-9]+:(.*,)?cafe(,|$)' "$r/etc/group" || fallo "quitar sin purgar borró los grupos"
+cuentas="$(grep -vE '^qvcyber(-red|-cliente)?:' "$r/etc/group"; cat "$r/etc/passwd")"
+sh "$d/control/postrm" purge
+[ "$(datos)" = "$antes" ] || fallo "purgar el paquete tocó los datos"
 hay "$q/qvterminales"
-[ ! -e "$r/var/lib/qvcyber/terminales" ] || fallo "la purga dejó la lista de cuentas"
+[ -d "$v" ] || fallo "la purga borró la carpeta trasladada"
+! grep -qE '^qvcyber(-red|-cliente)?:' "$r/etc/group" || fallo "la purga dejó los grupos: $(grep qvcyber "$r/etc/group")"
+[ "$(grep -vE '^qvcyber(-red|-cliente)?:' "$r/etc/group"; cat "$r/etc/passwd")" = "$cuentas" ] || fallo "la purga tocó otras cuentas o grupos"
+for f in /var/lib/qvcyber/terminales /var/lib/QVCyber /etc/firefox /etc/chromium /etc/xdg/autostart/qvcyber-terminal.desktop \
+         /home/cafe/.config/autostart/qvterminales.desktop; do
+  [ ! -e "$r$f" ] || fallo "la purga dejó $f"
+done
+[ "$(md5sum <"$r/home/cafe/.config/autostart/notas.desktop")" = "$notas" ] || fallo "la purga tocó otra entrada de la cuenta"
 echo "Paquete $(basename "$deb"): contenido, reglas, preparación, actualización y retirada correctos."

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 
+#include <pwd.h>
 #include <unistd.h>
 #include <future>
 #include <thread>
@@ -83,6 +84,9 @@ private slots:
     void rutaPorDefecto();
     void nombreDelSistema_data();
     void nombreDelSistema();
+    void nombreDeUsuarioSinEntorno();
+    void horaConTimedated_data();
+    void horaConTimedated();
     void lineaExec_data();
     void lineaExec();
     void autoinicioSigueAlValorRun();
@@ -497,6 +501,68 @@ void PruebaLinux::nombreDelSistema() {
     QFETCH(QByteArray, texto);
     QFETCH(QString, nombre);
     QCOMPARE(SistemaLinux::nombreDeOsRelease(texto), nombre);
+}
+
+// The account is the system's, whatever USER says or whether it is set.
+void PruebaLinux::nombreDeUsuarioSinEntorno() {
+    const QString propio = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
+    const QByteArray antes = qgetenv("USER");
+    SistemaLinux sistema;
+    qunsetenv("USER");
+    QCOMPARE(sistema.nombreUsuario(), propio);
+    qputenv("USER", "otra-cuenta");
+    QCOMPARE(sistema.nombreUsuario(), propio);
+    if (antes.isNull())
+        qunsetenv("USER");
+    else
+        qputenv("USER", antes);
+}
+
+// timedated played by a busctl of the test's own: the machine's clock is
+// never touched. It refuses SetTime while automatic time is on, and
+// everything when polkit would deny.
+void PruebaLinux::horaConTimedated_data() {
+    QTest::addColumn<bool>("automatica");
+    QTest::addColumn<bool>("denegado");
+    QTest::addColumn<bool>("hecho");
+    QTest::addColumn<QStringList>("llamadas");
+    const QString fijar = QStringLiteral("SetTime xbb 1700000000000000 false false");
+    const QString sinNtp = QStringLiteral("SetNTP bb false false");
+    QTest::newRow("hora automática apagada") << false << false << true << QStringList{fijar};
+    QTest::newRow("hora automática encendida: se apaga antes") << true << false << true
+                                                               << QStringList{fijar, sinNtp, fijar};
+    QTest::newRow("polkit lo deniega") << true << true << false << QStringList{fijar, sinNtp};
+}
+
+void PruebaLinux::horaConTimedated() {
+    QFETCH(bool, automatica);
+    QFETCH(bool, denegado);
+    QFETCH(bool, hecho);
+    QFETCH(QStringList, llamadas);
+    prueba::CarpetaPrueba carpeta;
+    const QString busctl = carpeta.archivo(QStringLiteral("busctl"));
+    QFile guion(busctl);
+    QVERIFY(guion.open(QIODevice::WriteOnly));
+    guion.write("#!/bin/sh\n"
+                "d=\"$(dirname \"$0\")\"\n"
+                "shift 4\n"  // call, service, object, interface
+                "echo \"$*\" >> \"$d/llamadas\"\n"
+                "[ ! -f \"$d/denegado\" ] || { echo 'Call failed: Access denied' >&2; exit 1; }\n"
+                "case \"$1\" in\n"
+                "  SetTime) [ ! -f \"$d/ntp\" ] || { echo 'Call failed: Automatic time synchronization is enabled' >&2; exit 1; } ;;\n"
+                "  SetNTP) rm -f \"$d/ntp\" ;;\n"
+                "esac\n");
+    guion.close();
+    guion.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (automatica)
+        QVERIFY(QFile(carpeta.archivo(QStringLiteral("ntp"))).open(QIODevice::WriteOnly));
+    if (denegado)
+        QVERIFY(QFile(carpeta.archivo(QStringLiteral("denegado"))).open(QIODevice::WriteOnly));
+
+    QCOMPARE(RelojLinux::fijarConTimedated(busctl, 1700000000000000), hecho);
+    QFile registro(carpeta.archivo(QStringLiteral("llamadas")));
+    QVERIFY(registro.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts), llamadas);
 }
 
 void PruebaLinux::lineaExec_data() {

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,8 +54,10 @@ public:
             propio_ = true;
     }
     ~SinGrupoCliente() {
-        if (cambiado_)
-            (void)::setresgid(gid_t(-1), grupo_, gid_t(-1));
+        // Going back to a group the process itself held cannot fail; there is
+        // nobody to tell in a destructor anyway.
+        if (cambiado_ && ::setresgid(gid_t(-1), grupo_, gid_t(-1)) != 0)
+            return;
     }
     SinGrupoCliente(const SinGrupoCliente&) = delete;
     SinGrupoCliente& operator=(const SinGrupoCliente&) = delete;
@@ -83,9 +86,28 @@ bool RelojLinux::fijarHoraLocal(const QDateTime& hora) {
     const QString busctl = QStandardPaths::findExecutable(QStringLiteral("busctl"));
     if (errno != EPERM || busctl.isEmpty())
         return false;
-    QProcess p;
-    p.start(busctl, argumentos(ms * 1000));
-    return p.waitForFinished(kEsperaBusctlMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return fijarConTimedated(busctl, ms * 1000);
+}
+
+bool RelojLinux::fijarConTimedated(const QString& busctl, qint64 microsegundosUtc) {
+    auto llamar = [&busctl](const QStringList& argumentos) {
+        QProcess p;
+        p.start(busctl, argumentos);
+        return p.waitForFinished(kEsperaBusctlMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (llamar(argumentos(microsegundosUtc)))
+        return true;
+    // The server's clock is the one the cafe wants: it replaces the network's.
+    // Any other refusal (polkit's) refuses SetNTP as well, and stays a failure.
+    const QStringList sinNtp = {QStringLiteral("call"),
+                                QStringLiteral("org.freedesktop.timedate1"),
+                                QStringLiteral("/org/freedesktop/timedate1"),
+                                QStringLiteral("org.freedesktop.timedate1"),
+                                QStringLiteral("SetNTP"),
+                                QStringLiteral("bb"),
+                                QStringLiteral("false"),
+                                QStringLiteral("false")};
+    return llamar(sinNtp) && llamar(argumentos(microsegundosUtc));
 }
 
 QStringList RelojLinux::argumentos(qint64 microsegundosUtc) {
@@ -232,5 +254,10 @@ bool SistemaLinux::conectadoInternet() {
 }
 
 QString SistemaLinux::nombreEquipo() { return QHostInfo::localHostName(); }
+
+QString SistemaLinux::nombreUsuario() {
+    const passwd* p = ::getpwuid(::getuid());
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString();
+}
 
 }  // namespace qv

@@ -19,6 +19,10 @@ public:
     bool fijarHoraLocal(const QDateTime& hora) override;
     // The busctl arguments of SetTime.
     static QStringList argumentos(qint64 microsegundosUtc);
+    // SetTime through this busctl. timedated refuses it while automatic time
+    // is on: then automatic time is turned off (SetNTP false, which
+    // systemd's policy grants with set-time) and SetTime asked again.
+    static bool fijarConTimedated(const QString& busctl, qint64 microsegundosUtc);
 };
 
 // Forced power actions through logind (busctl); log off ends the session
@@ -68,6 +72,7 @@ public:
     VersionWindows version() override;
     bool conectadoInternet() override;
     QString nombreEquipo() override;
+    QString nombreUsuario() override;
     static QString nombreDeOsRelease(const QByteArray& texto);
     static bool hayRutaPorDefecto(const QByteArray& route, const QByteArray& ipv6Route);
 };

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <pwd.h>
 #include <unistd.h>
 #include <algorithm>
 
@@ -356,5 +357,12 @@ VersionWindows SistemaSimulado::version() { return versionDe(qEnvironmentVariabl
 bool SistemaSimulado::conectadoInternet() { return qEnvironmentVariable("QV_SIM_INTERNET") != QLatin1String("0"); }
 
 QString SistemaSimulado::nombreEquipo() { return QHostInfo::localHostName(); }
+
+// The real account: the simulated platform runs as somebody all the same,
+// and the messages that name the account must name that one.
+QString SistemaSimulado::nombreUsuario() {
+    const passwd* p = ::getpwuid(::getuid());
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString();
+}
 
 }  // namespace qv

@@ -206,6 +206,7 @@ public:
     VersionWindows version() override;
     bool conectadoInternet() override;
     QString nombreEquipo() override;
+    QString nombreUsuario() override;
     static VersionWindows versionDe(const QString& nombre);
 };
 

@@ -4,6 +4,7 @@
 //   qvconsola --puerto 130 Comunicar_Estado 7          one command, plain fields
 //   qvconsola 'Comunicar_Estado|@7|@' 'HardwareTerminal|@'   wire lines
 //   printf 'Comunicar_Estado 7\nHardwareTerminal\n' | qvconsola --puerto 130
+//   herramienta | qvconsola --puerto 130 --espera 3000          ends after 3 s of silence, input open or not
 //   qvconsola --puerto 130 --archivo juego.sh                  EnviarArchivoTerminal and the file
 //   qvconsola --puerto 130 --archivo qvterminales ActualizarTerminal
 //
@@ -48,11 +49,15 @@ void imprimir(FILE* f, const QString& texto) {
 
 class Consola : public QObject {
 public:
-    Consola(qv::TClienteTerminal& cliente, int esperaMs) : cliente_(cliente) {
+    // esperaDada: the silence ends the console even while standard input
+    // stays open (a cafe's tool that keeps its pipe); by default a person
+    // typing commands is waited for until the input ends.
+    Consola(qv::TClienteTerminal& cliente, int esperaMs, bool esperaDada)
+        : cliente_(cliente), esperaDada_(esperaDada) {
         silencio_.setSingleShot(true);
         silencio_.setInterval(esperaMs);
         connect(&silencio_, &QTimer::timeout, this, [this] {
-            if (entradaTerminada_)
+            if (entradaTerminada_ || esperaDada_)
                 QCoreApplication::exit(0);
         });
         connect(&cliente_, &qv::TClienteTerminal::lineaRecibida, this, [this](const QString& l) {
@@ -88,6 +93,7 @@ public:
 
     // Standard input, one command per line, until its end.
     void leerEntrada() {
+        silencio_.start();
         notificador_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
         connect(notificador_, &QSocketNotifier::activated, this, [this] {
             char bloque[4096];
@@ -100,6 +106,7 @@ public:
                 return;
             }
             pendiente_.append(bloque, n);
+            silencio_.start();
             qsizetype fin;
             while ((fin = pendiente_.indexOf('\n')) >= 0) {
                 enviar(QString::fromLocal8Bit(pendiente_.left(fin)));
@@ -113,6 +120,7 @@ private:
     QTimer silencio_;
     QSocketNotifier* notificador_ = nullptr;
     QByteArray pendiente_;
+    const bool esperaDada_;
     bool entradaTerminada_ = false;
 };
 
@@ -129,7 +137,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption host(u"host"_s, u"Dirección del terminal (127.0.0.1)."_s, u"dirección"_s, u"127.0.0.1"_s);
     const QCommandLineOption puerto(u"puerto"_s, u"Puerto del terminal (130)."_s, u"puerto"_s, u"130"_s);
     const QCommandLineOption pings(u"pings"_s, u"Muestra también los Ping del terminal."_s);
-    const QCommandLineOption espera(u"espera"_s, u"Milisegundos sin recibir nada antes de terminar (1000)."_s, u"ms"_s,
+    const QCommandLineOption espera(u"espera"_s, u"Milisegundos sin recibir nada antes de terminar (1000). Dada, termina también con la entrada "
+                                    "estándar aún abierta; si no, la espera hasta su fin."_s, u"ms"_s,
                                     u"1000"_s);
     const QCommandLineOption archivo(
         u"archivo"_s,
@@ -182,7 +191,7 @@ int main(int argc, char* argv[]) {
                  u"qvconsola: archivo enviado como \"%1\" (%2 bytes)."_s.arg(llega).arg(QFileInfo(ruta).size()));
         return 0;
     }
-    Consola consola(cliente, qMax(0, p.value(espera).toInt()));
+    Consola consola(cliente, qMax(0, p.value(espera).toInt()), p.isSet(espera));
     const QStringList ordenes = p.positionalArguments();
     if (ordenes.isEmpty()) {
         consola.leerEntrada();
