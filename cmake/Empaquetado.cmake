@@ -76,8 +76,9 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, passwd, systemd, polkitd")
 # xdg-screensaver starts the desktop's own screen saver (screen saver kind
 # 1); openbox runs the autostart entry, and so the client, only with
-# python3-xdg (qvcyber-preparar warns when it is missing).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session, xdg-utils, python3-xdg")
+# python3-xdg (qvcyber-preparar warns when it is missing); Qt's own dialogs
+# (file choosers, buttons) speak Spanish with qt6-translations-l10n.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session, xdg-utils, python3-xdg, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "network-manager")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${CMAKE_SOURCE_DIR}/paquete/postinst ${CMAKE_SOURCE_DIR}/paquete/prerm ${CMAKE_SOURCE_DIR}/paquete/postrm)

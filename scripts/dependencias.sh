@@ -13,6 +13,7 @@ paquetes=(
   xvfb xserver-xorg-core xserver-xorg-video-dummy openbox x11-utils faketime imagemagick fonts-dejavu-core
   tint2 xterm xdotool x11-xkb-utils x11-xserver-utils
   libcap2-bin file procps
+  qt6-translations-l10n  # Qt's own dialogs in Spanish
   lintian  # the package test holds the .deb to Debian's checks
 )
 faltan=()
