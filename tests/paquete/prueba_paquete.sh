@@ -47,8 +47,12 @@ done
 # built with the distribution's hardening (reported only as information).
 command -v lintian >/dev/null || fallo "falta lintian (scripts/dependencias.sh lo instala)"
 lintian_() { if [ "$(id -u)" = 0 ]; then runuser -u nobody -- lintian "$@"; else lintian "$@"; fi; }
+# qvconsola is built fortified too, but in a plain build the compiler proves
+# the size of its every read and copy, so it calls no checked variant and
+# lintian cannot tell it from an unfortified program.
 lintian_ --fail-on error,warning -I --no-tag-display-limit "$deb" >"$d/lintian.log" 2>&1 &&
-  ! grep -q 'hardening-no-' "$d/lintian.log" || { cat "$d/lintian.log"; fallo "lintian"; }
+  ! grep 'hardening-no-' "$d/lintian.log" | grep -vq 'hardening-no-fortify-functions \[usr/bin/qvconsola\]' ||
+  { cat "$d/lintian.log"; fallo "lintian"; }
 
 r="$d/raiz"
 dpkg-deb -x "$deb" "$r"
