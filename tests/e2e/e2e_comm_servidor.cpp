@@ -275,10 +275,7 @@ void E2EServidor::consola() {
     SalidaConsola s = t.consola({u"--puerto"_s, p, u"Comunicar_Estado"_s, u"7"_s});
     QCOMPARE(s.codigo, 0);
     QCOMPARE(s.lineas, QStringList{kLibre});
-    // The session screen's own reports may come a while after the answers:
-    // the console waits for 5 s of silence, not its default second.
-    s = t.consola({u"--puerto"_s, p, u"--espera"_s, u"5000"_s},
-                  "AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@\nIniciar_Sesion_Usuario\n");
+    s = t.consola({u"--puerto"_s, p}, "AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@\nIniciar_Sesion_Usuario\n");
     QCOMPARE(s.codigo, 0);
     // The session screen reports itself too; every report is of the working session.
     const QStringList estados = s.lineas.filter(u"Estado_Terminal"_s);
