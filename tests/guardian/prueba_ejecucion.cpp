@@ -148,6 +148,15 @@ int EjecutarComo(uid_t uid, gid_t gidEfectivo, const QByteArray& programa, const
     return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
 }
 
+// A made-up account, locked, past its first session.
+ReglasCuenta CuentaBloqueada(uid_t uid) {
+    ReglasCuenta r;
+    r.modo = ModoCuenta::Bloqueado;
+    r.alcance = {uid, uid, {}};
+    r.inicialesConocidos = true;
+    return r;
+}
+
 // Standard error into a file while it lives: the gate's log lines.
 struct DiarioCapturado {
     QTemporaryFile archivo;
@@ -368,16 +377,13 @@ void PruebaEjecucion::puertaReal() {
     QString error;
     QVERIFY2(puerta.Iniciar(&error), qPrintable(error));
 
-    ReglasCuenta r;
-    r.modo = ModoCuenta::Bloqueado;
-    r.alcance = {uid, uid, {}};
+    ReglasCuenta r = CuentaBloqueada(uid);
     r.carpeta = u"/mnt/cliente"_s;
     r.grupoCliente = GrupoCliente;
     r.programas = {u"/mnt/sistema/bin/permitido"_s, u"/mnt/sistema/bin/lanzar"_s};
     r.interpretes = {u"sh"_s};
     r.respetados = {u"gvfsd*"_s, u"qvterminales"_s};
     r.iniciales = {u"/mnt/sistema/bin/gvfsd-metadata"_s};
-    r.inicialesConocidos = true;
     puerta.Fijar(r);
 
     // Locked: only the desktop's and the client's.
@@ -456,10 +462,7 @@ void PruebaEjecucion::guardianMuertoNoBloquea() {
         QString error;
         if (!puerta.Iniciar(&error))
             _exit(1);
-        ReglasCuenta r;
-        r.modo = ModoCuenta::Bloqueado;
-        r.alcance = {uid, uid, {}};
-        r.inicialesConocidos = true;
+        const ReglasCuenta r = CuentaBloqueada(uid);
         puerta.Fijar(r);
         [[maybe_unused]] const ssize_t n = write(tubo[1], "x", 1);
         while (true)
@@ -528,10 +531,7 @@ void PruebaEjecucion::marcaDeSistemaDeArchivos() {
     PuertaEjecucion puerta(o);
     QString error;
     QVERIFY2(puerta.Iniciar(&error), qPrintable(error));
-    ReglasCuenta r;
-    r.modo = ModoCuenta::Bloqueado;
-    r.alcance = {uid, uid, {}};
-    r.inicialesConocidos = true;
+    const ReglasCuenta r = CuentaBloqueada(uid);
     DiarioCapturado diario;
     puerta.Fijar(r);
     QCOMPARE(EjecutarComo(uid, uid, "/mnt/sistema/bin/fs"), 126);
