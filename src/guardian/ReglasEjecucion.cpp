@@ -46,8 +46,7 @@ bool CoincideNombre(const QList<QRegularExpression>& patrones, const QString& ru
 ModoCuenta ModoDeEstadoCliente(const QByteArray& estado, bool lista, ModoCuenta actual) {
     if (estado == "sesion")
         return lista ? ModoCuenta::Sesion : ModoCuenta::SesionLibre;
-    const bool enSesion = actual == ModoCuenta::Sesion || actual == ModoCuenta::SesionLibre;
-    if (enSesion && (estado == "arrancando" || estado == "cerrando" || estado == "configurando"))
+    if (EsSesion(actual) && (estado == "arrancando" || estado == "cerrando" || estado == "configurando"))
         return actual;
     return ModoCuenta::Bloqueado;
 }
@@ -194,7 +193,7 @@ Decision ReglasEjecucion::Decidir(const ProcesoEjecutor& p, const ArchivoEjecuta
 
 Decision ReglasEjecucion::juzgar(EstadoCuenta& c, const ProcesoEjecutor& p, const ArchivoEjecutado& a) {
     const ModoCuenta modo = c.reglas.modo;
-    const bool sesion = modo == ModoCuenta::Sesion || modo == ModoCuenta::SesionLibre;
+    const bool sesion = EsSesion(modo);
 
     // The client's folder: the client, its helpers, an update being tried.
     if (a.protegido && EnCarpeta(c.carpeta, a.ruta))

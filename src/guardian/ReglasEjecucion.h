@@ -82,6 +82,7 @@ struct ProcesoEjecutor {
 };
 
 enum class ModoCuenta { Desconocido, Bloqueado, Sesion, SesionLibre };
+inline bool EsSesion(ModoCuenta m) { return m == ModoCuenta::Sesion || m == ModoCuenta::SesionLibre; }
 
 struct ReglasCuenta {
     ModoCuenta modo = ModoCuenta::Desconocido;

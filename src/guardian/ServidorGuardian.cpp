@@ -31,8 +31,6 @@ std::optional<gid_t> GidDe(const QString& grupo) {
 
 QString TextoPar(const Credenciales& c) { return u"pid %1 uid %2 gid %3"_s.arg(c.pid).arg(c.uid).arg(c.gid); }
 
-bool EsSesion(ModoCuenta m) { return m == ModoCuenta::Sesion || m == ModoCuenta::SesionLibre; }
-
 const char* NombreModo(ModoCuenta m) {
     switch (m) {
     case ModoCuenta::Bloqueado:
