@@ -1,5 +1,7 @@
 #include "guardian/HechosEjecucion.h"
 
+#include "base/AmbitoSesion.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,11 +172,7 @@ std::optional<ProcesoEjecutor> ProcesoDe(pid_t pid) {
     if (stat(ruta, &st) == 0)
         p.imagen = IdDe(st);
     std::snprintf(ruta, sizeof ruta, "/proc/%d/cgroup", pid);
-    const std::string grupos = "\n" + Leer(ruta);
-    if (const size_t v2 = grupos.find("\n0::"); v2 != std::string::npos) {
-        const size_t fin = grupos.find('\n', v2 + 4);
-        p.grupoControl = QString::fromStdString(grupos.substr(v2 + 4, fin == std::string::npos ? fin : fin - v2 - 4));
-    }
+    p.grupoControl = GrupoDeControl(QByteArray::fromStdString(Leer(ruta)));
     if (p.padre > 0) {
         if (const std::optional<Estado> ep = EstadoDe(p.padre)) {
             p.gidEfectivoPadre = ep->gidEfectivo;

@@ -1,5 +1,7 @@
 #include "guardian/ReglasEjecucion.h"
 
+#include "base/AmbitoSesion.h"
+
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -51,13 +53,6 @@ ModoCuenta ModoDeEstadoCliente(const QByteArray& estado, bool lista, ModoCuenta 
     return ModoCuenta::Bloqueado;
 }
 
-const QStringList& ReglasEjecucion::Lanzadores() {
-    static const QStringList lista = {u"xdg-open"_s, u"gio"_s,        u"gvfs-open"_s,  u"exo-open"_s,
-                                      u"kde-open"_s, u"kde-open5"_s,  u"kioclient"_s,  u"kioclient5"_s,
-                                      u"mimeopen"_s, u"sensible-browser"_s};
-    return lista;
-}
-
 ReglasEjecucion::ReglasEjecucion(Resolver resolver, Vivo vivo) : resolver_(std::move(resolver)), vivo_(std::move(vivo)) {}
 
 QHash<QString, ReglasEjecucion::Conocido> ReglasEjecucion::resolver(const QStringList& rutas,
@@ -93,7 +88,8 @@ void ReglasEjecucion::Fijar(const ReglasCuenta& reglas) {
     nuevo.iniciales = resolver(reglas.iniciales, reglas.alcance);
     nuevo.interpretes = CompilarPatrones(reglas.interpretes);
     nuevo.respetados = CompilarPatrones(reglas.respetados);
-    nuevo.lanzadores = CompilarPatrones(Lanzadores());
+    nuevo.lanzadores = CompilarPatrones(LanzadoresDocumentos());
+    nuevo.terminales = CompilarPatrones(TerminalesConocidos());
     cuentas_.insert(reglas.alcance.uid, std::move(nuevo));
 }
 
@@ -209,8 +205,14 @@ Decision ReglasEjecucion::juzgar(EstadoCuenta& c, const ProcesoEjecutor& p, cons
         recordar(abridor ? c.abridores : c.confiables, p);
         return {true, true, abridor, {}};
     }
-    // The desktop's own programs, by what they are.
+    // The desktop's own programs, by what they are: a spared name, or a
+    // service of the account's service manager (a portal, gvfs, the
+    // notification daemon) out of the account's reach. A terminal or an
+    // interpreter is the customer's wherever a desktop starts it.
     if (a.protegido && CoincideNombre(c.respetados, a.ruta))
+        return {};
+    if (a.protegido && EsServicioDeUsuario(p.grupoControl) && !CoincideNombre(c.interpretes, a.ruta) &&
+        !CoincideNombre(c.terminales, a.ruta))
         return {};
     // A program of the first start that runs any script it is given is not
     // taken as the desktop's by its file.

@@ -107,9 +107,6 @@ struct Decision {
 
 class ReglasEjecucion {
 public:
-    // Document openers: what they start is judged on its own.
-    static const QStringList& Lanzadores();
-
     using Resolver = std::function<std::optional<ArchivoEjecutado>(const QString& ruta, const Alcance& alcance)>;
     using Vivo = std::function<bool(pid_t pid, quint64 inicio)>;
 
@@ -157,6 +154,7 @@ private:
         QList<QRegularExpression> interpretes;
         QList<QRegularExpression> respetados;
         QList<QRegularExpression> lanzadores;
+        QList<QRegularExpression> terminales;
         // Processes allowed as the customer's programs, and openers, by
         // pid and start time.
         QHash<pid_t, quint64> confiables;

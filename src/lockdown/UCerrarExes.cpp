@@ -15,6 +15,9 @@
 #include <QLibraryInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace qv {
@@ -126,8 +129,54 @@ bool TCerrarExe::Respetado(const InfoProceso& proceso) {
         }
         return true;
     }
-    return proceso.usuario != p.usuarioPropio() || proceso.pid == p.pidPropio() ||
-           CoincidePatron(ProcesosRespetados(), proceso.nombre) || EsAyudanteNavegador(proceso);
+    if (proceso.usuario != p.usuarioPropio() || proceso.pid == p.pidPropio())
+        return true;
+    switch (AmbitoDe(proceso)) {
+        case Ambito::Fuera:
+            return true;
+        case Ambito::Servicio:
+            if (!ServicioDelCliente(proceso))
+                return true;
+            break;
+        case Ambito::Cliente:
+        case Ambito::Desconocido:
+            break;
+    }
+    return CoincidePatron(ProcesosRespetados(), proceso.nombre) || EsAyudanteNavegador(proceso);
+}
+
+Ambito TCerrarExe::AmbitoDe(const InfoProceso& proceso) {
+    if (!ambito_) {
+        // The client's own group and login session do not change while it runs.
+        const auto propio = procesos().info(procesos().pidPropio());
+        ambito_.emplace(propio ? propio->grupo : QString(), qEnvironmentVariable("XDG_SESSION_ID"));
+    }
+    return ambito_->De(proceso.grupo);
+}
+
+bool TCerrarExe::ServicioDelCliente(const InfoProceso& proceso) const {
+    if (CoincidePatron(TerminalesConocidos(), proceso.nombre))
+        return true;
+    const qint64 usuario = procesos().usuarioPropio();
+    if (!proceso.guion.isEmpty())
+        return !ProgramaInstalado(proceso.guion, usuario);
+    return CoincidePatron(Interpretes(), proceso.nombre) || !ProgramaInstalado(proceso.ruta, usuario);
+}
+
+bool TCerrarExe::ProgramaInstalado(const QString& ruta, qint64 usuario) {
+    static const QStringList raices = {u"/usr/"_s, u"/opt/"_s, u"/bin/"_s, u"/sbin/"_s, u"/lib/"_s, u"/lib64/"_s};
+    if (ruta.contains(u"/../"_s) ||
+        std::none_of(raices.begin(), raices.end(), [&ruta](const QString& r) { return ruta.startsWith(r); }))
+        return false;
+    for (QString p = ruta; p.size() > 1; p = QFileInfo(p).path()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(p).constData(), &st) != 0)
+            return false;
+        if ((qint64(st.st_uid) == usuario && (st.st_mode & S_IWUSR)) || (st.st_mode & S_IWOTH) ||
+            ((st.st_mode & S_IWGRP) && st.st_gid != 0))
+            return false;
+    }
+    return true;
 }
 
 void TCerrarExe::CerrarVentana(IdVentana ventana) { ventanas().cerrar(ventana); }
@@ -260,6 +309,13 @@ bool TRestriccionCerrarExes::leerGuardados() {
     return true;
 }
 
+bool TRestriccionCerrarExes::EsInicial(const InfoProceso& proceso) const {
+    // A set kept by an older version has names only.
+    if (!proceso.guion.isEmpty() && proceso.guion.startsWith(u'/') && !rutasIniciales_.isEmpty())
+        return rutasIniciales_.contains(proceso.guion);
+    return iniciales_.contains(proceso.nombre.toUpper());
+}
+
 QStringList TRestriccionCerrarExes::RutasIniciales() {
     if (!guardados_ && rutasIniciales_.isEmpty())
         leerGuardados();
@@ -312,7 +368,7 @@ void TRestriccionCerrarExes::CerrarProcesosSesion() {
     fin.clear();
     for (const InfoProceso& p : procesos().listar()) {
         base_.Esperar(0);
-        if (!Respetado(p) && !iniciales_.contains(p.nombre.toUpper()))
+        if (!Respetado(p) && !EsInicial(p))
             fin << p;
     }
     TerminarProcesos(fin);

@@ -6,7 +6,10 @@
 // A Linux desktop is not a Windows desktop: the X server, the window
 // manager, the panels and the session's daemons are processes of the same
 // user as the customer's programs. So a process is never ended when it is
-// another user's, this program itself, or on the spared list of Config.ini.
+// another user's, this program itself, outside the customer's login
+// session (see TAmbitoSesion), a service of the desktop, or on the spared
+// list of Config.ini.
+#include "base/AmbitoSesion.h"
 #include "platform/Procesos.h"
 #include "platform/Tipos.h"
 #include "platform/Ventanas.h"
@@ -64,9 +67,22 @@ public:
     std::optional<InfoProceso> ProcesoDeVentana(const InfoVentana& ventana);
 
     // Never ended: another user's process (or one whose owner is unknown),
-    // this program, or one on the spared list; on the real machine, nothing
+    // this program, one outside the customer's login session, a service of
+    // the desktop, or one on the spared list; on the real machine, nothing
     // while this program runs as root.
     bool Respetado(const InfoProceso& proceso);
+    // Where the process stands towards the customer's login session, by its
+    // control group (Desconocido where groups tell nothing).
+    Ambito AmbitoDe(const InfoProceso& proceso);
+    // A service of the desktop that is the customer's program all the same:
+    // a terminal, a shell or interpreter without an installed script, or a
+    // program the account could have put where it lies.
+    bool ServicioDelCliente(const InfoProceso& proceso) const;
+    // The file lies where packages install programs and neither it nor a
+    // folder on its path is writable by the user: by its owner's, the
+    // world's or a group's write bit (any group but root's may be the
+    // user's).
+    static bool ProgramaInstalado(const QString& ruta, qint64 usuario);
     // The helper processes of the client's own browser engine (the screen
     // saver's page): Qt's QtWebEngineProcess, which the lockdown spares as
     // it spares the client itself.
@@ -86,6 +102,9 @@ protected:
 
     TAplicacionBase& base_;
     const TFicheroIni* ini_;
+
+private:
+    std::optional<TAmbitoSesion> ambito_;
 };
 
 class TRestriccionCerrarExes : public TCerrarExe {
@@ -118,6 +137,10 @@ public:
     bool ProcesosGuardados() const { return guardados_; }
     // Upper-case executable file names.
     const QSet<QString>& ProcesosIniciales() const { return iniciales_; }
+    // The process ran at the first session: a script by its own path (its
+    // interpreter's name would admit every script of that language), any
+    // other program by its name.
+    bool EsInicial(const InfoProceso& proceso) const;
     // The same processes by the file each started from: the executable, or
     // the script an interpreter runs. Those of this login session's first
     // start, read from where they are kept when this program has not made

@@ -1,5 +1,6 @@
 #include "lockdown/URestriccionEjecutables.h"
 
+#include "base/AmbitoSesion.h"
 #include "base/Utilidades.h"
 #include "db/UAplicacionPermitida.h"
 #include "entorno/UAplicacionBase.h"
@@ -16,13 +17,9 @@ namespace qv {
 
 namespace {
 
-// Programs that open a document with the program the desktop chooses for
-// it. They may run; what they open is judged on its own.
-const QStringList kLanzadores = {u"xdg-open"_s,  u"gio"_s,       u"gvfs-open"_s,  u"exo-open"_s, u"kde-open"_s,
-                                 u"kde-open5"_s, u"kioclient"_s, u"kioclient5"_s, u"mimeopen"_s, u"sensible-browser"_s};
-
+// A document opener may run; what it opens is judged on its own.
 bool esLanzador(const InfoProceso& p) {
-    return CoincidePatron(kLanzadores, p.nombre) || CoincidePatron(kLanzadores, p.guion);
+    return CoincidePatron(LanzadoresDocumentos(), p.nombre) || CoincidePatron(LanzadoresDocumentos(), p.guion);
 }
 
 }  // namespace
@@ -115,7 +112,7 @@ TRestriccionEjecutables::Veredicto TRestriccionEjecutables::Juzgar(const InfoPro
     for (const TEntradaExe& e : permitidas_)
         if (e.Coincide(p))
             return lanzador ? Veredicto::Permitido : Veredicto::Heredable;
-    if (lanzador || cerrarExes_.ProcesosIniciales().contains(p.nombre.toUpper()))
+    if (lanzador || cerrarExes_.EsInicial(p))
         return Veredicto::Permitido;
     if (p.padre > 0 && heredables_.contains(p.padre))
         return Veredicto::Heredable;

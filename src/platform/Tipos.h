@@ -41,6 +41,9 @@ struct InfoProceso {
     // script's own file (a "#!" line): the interpreter is the executable, the
     // script is what was started. Empty otherwise.
     QString guion;
+    // Its control group as the kernel names it ("/user.slice/.../x.scope"),
+    // empty when unknown.
+    QString grupo;
 };
 
 // The parts of the desktop shell the lockdown hides or disables: the

@@ -28,8 +28,12 @@ limpiar_cg() {
   for g in "$cg"/*/abridores "$cg"/*; do
     [ -d "$g" ] && { echo 1 >"$g/cgroup.kill" 2>/dev/null || true; }
   done
-  sleep 0.2
-  for g in "$cg"/*/abridores "$cg"/* "$cg"; do rmdir "$g" 2>/dev/null || true; done
+  # Killed processes leave their groups as they finish dying.
+  for _ in $(seq 50); do
+    for g in "$cg"/*/abridores "$cg"/* "$cg"; do [ -d "$g" ] && { rmdir "$g" 2>/dev/null || true; }; done
+    [ -d "$cg" ] || break
+    sleep 0.1
+  done
 }
 trap 'limpiar_cg; limpiar' EXIT
 

@@ -59,6 +59,8 @@ Mundo MundoDePrueba() {
     m.poner(u"/bin/sh"_s, 17, true);
     m.poner(u"/var/lib/qvcyber/cuentas/c/qvterminales"_s, 18, true);
     m.poner(u"/var/lib/qvcyber/cuentas/c/Bin/qvexplorador"_s, 19, true);
+    m.poner(u"/usr/libexec/xdg-desktop-portal"_s, 25, true);
+    m.poner(u"/usr/libexec/gnome-terminal-server"_s, 26, true);
     // The customer's own files.
     m.poner(u"/home/c/gvfsd-qv"_s, 20, false);
     m.poner(u"/home/c/xdg-open"_s, 21, false);
@@ -247,7 +249,9 @@ void PruebaEjecucion::modoDelEstado() {
 void PruebaEjecucion::decisiones_data() {
     QTest::addColumn<int>("modo");
     QTest::addColumn<bool>("iniciales");
-    QTest::addColumn<int>("quien");  // 0 customer, 1 client (its group), 2 the client's child
+    // 0 customer, 1 client (its group), 2 the client's child, 3 a service of
+    // the account's service manager, 4 an application in a scope of its own
+    QTest::addColumn<int>("quien");
     QTest::addColumn<QString>("archivo");
     QTest::addColumn<bool>("permitir");
     QTest::addColumn<bool>("contener");
@@ -274,6 +278,12 @@ void PruebaEjecucion::decisiones_data() {
     QTest::newRow("sesión: programa propio sin cambios") << S << true << 0 << u"/home/c/juego"_s << true << true;
     QTest::newRow("sesión: respetado, sin contener")  << S << true << 0 << u"/usr/libexec/gvfsd"_s << true << false;
     QTest::newRow("sesión sin lista: todo, contenido") << L << true << 0 << u"/usr/bin/xterm"_s << true << true;
+    QTest::newRow("bloqueado: servicio del escritorio") << B << true << 3 << u"/usr/libexec/xdg-desktop-portal"_s << true << false;
+    QTest::newRow("sesión: servicio del escritorio")  << S << true << 3 << u"/usr/libexec/xdg-desktop-portal"_s << true << false;
+    QTest::newRow("sesión: terminal como servicio")   << S << true << 3 << u"/usr/libexec/gnome-terminal-server"_s << false << false;
+    QTest::newRow("sesión: intérprete como servicio") << S << true << 3 << u"/bin/sh"_s << false << false;
+    QTest::newRow("sesión: programa suyo como servicio") << S << true << 3 << u"/tmp/xterm"_s << false << false;
+    QTest::newRow("sesión: aplicación en su scope")   << S << true << 4 << u"/usr/libexec/xdg-desktop-portal"_s << false << false;
     QTest::newRow("sesión sin lista: el cliente fuera") << L << true << 0 << u"/var/lib/qvcyber/cuentas/c/qvterminales"_s << true << false;
     // clang-format on
 }
@@ -286,9 +296,14 @@ void PruebaEjecucion::decisiones() {
     QFETCH(bool, permitir);
     QFETCH(bool, contener);
     Juez j(ModoCuenta(modo), iniciales);
-    const ProcesoEjecutor p = quien == 0   ? Proceso(300)
-                              : quien == 1 ? Proceso(100, 1, GrupoCliente)
-                                           : Proceso(101, 100, Cuenta, GrupoCliente);
+    ProcesoEjecutor p = quien == 1   ? Proceso(100, 1, GrupoCliente)
+                        : quien == 2 ? Proceso(101, 100, Cuenta, GrupoCliente)
+                                     : Proceso(300);
+    const QString gestor = u"/user.slice/user-5001.slice/user@5001.service/app.slice/"_s;
+    if (quien == 3)
+        p.grupoControl = gestor + u"xdg-desktop-portal.service"_s;
+    else if (quien == 4)
+        p.grupoControl = gestor + u"app-firefox-77.scope"_s;
     const Decision d = j.decidir(p, archivo);
     QCOMPARE(d.permitir, permitir);
     QCOMPARE(d.contener, contener);

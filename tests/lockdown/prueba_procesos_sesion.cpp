@@ -6,16 +6,24 @@
 // their own, so no process elsewhere on the machine shares them.
 #include "MundoRestricciones.h"
 
+#include "base/AmbitoSesion.h"
 #include "base/Utilidades.h"
 #include "lockdown/UCerrarExes.h"
 #include "lockdown/URestriccionEjecutables.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
@@ -84,6 +92,7 @@ private slots:
     void cleanup() { m_.reset(); }
 
     void terminanLosDeLaSesion();
+    void soloLosDeLaSesionDelCliente();
     void comoRootNoTerminaNada();
     void laListaBlancaTerminaLoNoPermitido();
     void ayudanteDelNavegador_data();
@@ -134,6 +143,153 @@ void PruebaProcesosSesion::terminanLosDeLaSesion() {
     }
     if (!raiz)
         QSKIP("Not root: no process of another user could be started; the rest was checked");
+}
+
+namespace {
+
+// Scratch control groups in the machine's unified hierarchy, below the
+// test's own: the test moves itself into one (the client's) and back, and
+// starts its children straight into the others. All of it, and whatever
+// still runs inside, goes at the end.
+struct GruposPrueba {
+    QString raiz;      // the hierarchy's mount point
+    QString original;  // the test's own group
+    QString base;      // below raiz
+    bool listo = false;
+
+    GruposPrueba() {
+        QFile montajes(u"/proc/self/mountinfo"_s);
+        if (!montajes.open(QIODevice::ReadOnly))
+            return;
+        for (const QByteArray& l : montajes.readAll().split('\n')) {
+            const QList<QByteArray> c = l.split(' ');
+            const qsizetype guion = c.indexOf("-");
+            if (guion > 4 && guion + 1 < c.size() && c[guion + 1] == "cgroup2")
+                raiz = QString::fromUtf8(c[4]);
+        }
+        QFile propio(u"/proc/self/cgroup"_s);
+        if (raiz.isEmpty() || !propio.open(QIODevice::ReadOnly))
+            return;
+        original = GrupoDeControl(propio.readAll());
+        if (!original.startsWith(u'/'))
+            return;
+        base = (original == u"/"_s ? QString() : original) + u"/qvprueba-%1"_s.arg(getpid());
+        listo = QDir().mkpath(raiz + base) && mover(getpid(), crear(u"cliente"_s));
+    }
+    ~GruposPrueba() {
+        if (base.isEmpty())
+            return;
+        mover(getpid(), original);
+        // Everything still inside ends with its group.
+        QFile matar(raiz + base + u"/cgroup.kill"_s);
+        if (matar.open(QIODevice::WriteOnly))
+            matar.write("1");
+        matar.close();
+        QDirIterator it(raiz + base, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QStringList grupos;
+        while (it.hasNext())
+            grupos << it.next();
+        std::sort(grupos.begin(), grupos.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        for (int intento = 0; intento < 50; ++intento) {
+            bool todo = true;
+            for (const QString& g : grupos)
+                todo = (QDir().rmdir(g) || !QFileInfo::exists(g)) && todo;
+            if (todo && QDir().rmdir(raiz + base))
+                break;
+            QThread::msleep(100);
+        }
+    }
+    // The group's path as the kernel names it.
+    QString crear(const QString& relativo) {
+        QDir().mkpath(raiz + base + u'/' + relativo);
+        return base + u'/' + relativo;
+    }
+    bool mover(qint64 pid, const QString& grupo) {
+        QFile procs(raiz + grupo + u"/cgroup.procs"_s);
+        return procs.open(QIODevice::WriteOnly) && procs.write(QByteArray::number(pid)) > 0;
+    }
+};
+
+}  // namespace
+
+// With control groups to go by, the end of a session ends only what belongs
+// to the client's login session: what the session and the desktop's app
+// scopes run, and what a service of the desktop runs that is the
+// customer's (a shell, a program of the account's own); never the
+// desktop's services, another login session of the account, or the system.
+// The processes run as a made-up account in scratch groups laid out as a
+// systemd desktop lays them out.
+void PruebaProcesosSesion::soloLosDeLaSesionDelCliente() {
+    if (geteuid() != 0)
+        QSKIP("Needs root: control groups and a made-up account");
+    constexpr qint64 cuenta = 64917;
+    GruposPrueba grupos;
+    if (!grupos.listo)
+        QSKIP("No writable unified control-group hierarchy here");
+    const QByteArray sesionAnterior = qgetenv("XDG_SESSION_ID");
+    qputenv("XDG_SESSION_ID", "qv9");
+    auto restaurar = qScopeGuard([&] { qputenv("XDG_SESSION_ID", sesionAnterior); });
+    m_ = std::make_unique<MundoRestricciones>(puerta_.funcion(), 1000, cuenta);
+    m_->r.GuardarProcesosIniciales();
+
+    // A program of the account's own, where it can write.
+    QTemporaryDir suya(u"/tmp/qvp-cuenta-XXXXXX"_s);
+    QVERIFY(suya.isValid());
+    const QString propio = suya.filePath(u"juego"_s);
+    QVERIFY(QFile::copy(u"/usr/bin/sleep"_s, propio));
+    QVERIFY(chmod(QFile::encodeName(suya.path()).constData(), 0755) == 0);
+    QVERIFY(chown(QFile::encodeName(propio).constData(), uid_t(cuenta), gid_t(cuenta)) == 0);
+    QVERIFY(chmod(QFile::encodeName(propio).constData(), 0755) == 0);
+
+    const QString usuario = u"user.slice/user-%1.slice/"_s.arg(cuenta);
+    const QString gestor = usuario + u"user@%1.service/app.slice/"_s.arg(cuenta);
+    struct Caso {
+        const char* nombre;
+        QString grupo;
+        QStringList orden;
+        bool termina;
+        std::unique_ptr<QProcess> proceso = {};
+    };
+    const QString sleep = u"/usr/bin/sleep"_s;
+    Caso casos[] = {
+        {"sesión de la entrada", usuario + u"session-qv9.scope"_s, {sleep, u"60"_s}, true},
+        {"aplicación en su scope", gestor + u"app-qv-1.scope"_s, {sleep, u"60"_s}, true},
+        {"shell como servicio", gestor + u"qv-terminal.service"_s, {u"/bin/sh"_s, u"-c"_s, u"sleep 60; true"_s}, true},
+        {"programa suyo como servicio", gestor + u"qv-juego.service"_s, {propio, u"60"_s}, true},
+        {"servicio del escritorio", gestor + u"qv-ayudante.service"_s, {sleep, u"60"_s}, false},
+        {"otra sesión de la cuenta", usuario + u"session-otra.scope"_s, {sleep, u"60"_s}, false},
+        {"del sistema", u"system.slice/qv.service"_s, {sleep, u"60"_s}, false},
+    };
+    for (Caso& c : casos) {
+        const QByteArray procs = QFile::encodeName(grupos.raiz + grupos.crear(c.grupo) + u"/cgroup.procs"_s);
+        auto p = std::make_unique<QProcess>();
+        p->setChildProcessModifier([procs] {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int fd = ::open(procs.constData(), O_WRONLY);
+            if (fd < 0 || ::write(fd, "0", 1) != 1)
+                ::_exit(125);
+            ::close(fd);
+        });
+        p->start(u"setpriv"_s, QStringList{u"--reuid=%1"_s.arg(cuenta), u"--regid=%1"_s.arg(cuenta),
+                                           u"--clear-groups"_s} + c.orden);
+        QVERIFY2(p->waitForStarted(30000), c.nombre);
+        puerta_.propios.insert(p->processId());
+        c.proceso = std::move(p);
+    }
+    for (Caso& c : casos)  // each has become its program, as the account
+        QTRY_VERIFY2_WITH_TIMEOUT(m_->plataforma().procesos().usuarioDe(c.proceso->processId()) == cuenta &&
+                                      !exeDe(c.proceso->processId()).endsWith(u"setpriv"_s),
+                                  c.nombre, 30000);
+
+    m_->r.CerrarProcesosSesion();
+    for (Caso& c : casos) {
+        if (c.termina) {
+            QTRY_VERIFY2_WITH_TIMEOUT(c.proceso->state() == QProcess::NotRunning, c.nombre, 30000);
+        } else {
+            QVERIFY2(c.proceso->state() == QProcess::Running, c.nombre);
+            QVERIFY2(!puerta_.pedida(c.proceso->processId()), c.nombre);
+        }
+    }
 }
 
 // Run as root on the real machine, the user's processes are the system's: the

@@ -1,5 +1,6 @@
 #include "platform/linux/ProcesosLinux.h"
 #include "platform/Reloj.h"
+#include "base/AmbitoSesion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -279,6 +280,8 @@ std::optional<InfoProceso> ProcesosLinux::info(qint64 pid) {
     p.usuario = v->usuario;
     p.inicio = v->estado.inicio;
     p.padre = v->estado.ppid;
+    std::snprintf(ruta, sizeof ruta, "/proc/%lld/cgroup", static_cast<long long>(pid));
+    p.grupo = GrupoDeControl(leer(ruta));
     return p;
 }
 
