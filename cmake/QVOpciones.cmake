@@ -69,14 +69,14 @@ endfunction()
 # given the build folder; under the sanitizers the reports of every program
 # it starts are collected as for the test programs. Status 77 is a skip.
 function(qv_prueba_guion nombre guion)
-  cmake_parse_arguments(P "" "" "LABELS" ${ARGN})
+  cmake_parse_arguments(P "" "" "LABELS;ARGS" ${ARGN})
   if(QV_SANITIZE)
     add_test(NAME ${nombre} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/informes_sanitizadores.sh
-      bash ${guion} ${CMAKE_BINARY_DIR})
+      bash ${guion} ${CMAKE_BINARY_DIR} ${P_ARGS})
     set_tests_properties(${nombre} PROPERTIES ENVIRONMENT
       "ASAN_OPTIONS=${QV_ASAN_OPTIONS};LSAN_OPTIONS=${QV_LSAN_OPTIONS};UBSAN_OPTIONS=${QV_UBSAN_OPTIONS}")
   else()
-    add_test(NAME ${nombre} COMMAND bash ${guion} ${CMAKE_BINARY_DIR})
+    add_test(NAME ${nombre} COMMAND bash ${guion} ${CMAKE_BINARY_DIR} ${P_ARGS})
   endif()
   set_tests_properties(${nombre} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS "${P_LABELS}")
 endfunction()

@@ -13,6 +13,10 @@ paquetes=(
   xvfb xserver-xorg-core xserver-xorg-video-dummy openbox x11-utils faketime imagemagick fonts-dejavu-core
   tint2 xterm xdotool x11-xkb-utils x11-xserver-utils
   libcap2-bin file procps
+  # A desktop account's real chain: its service manager and session bus, and
+  # the XFCE desktop the desktop test runs (with an editor and notifications)
+  systemd dbus-user-session libglib2.0-bin libnotify-bin dconf-service
+  xfce4-session xfwm4 xfce4-panel xfdesktop4 xfce4-notifyd xfce4-settings xfconf mousepad
   qt6-translations-l10n  # Qt's own dialogs in Spanish
   lintian  # the package test holds the .deb to Debian's checks
 )

@@ -4,8 +4,17 @@
 //                        lets go at once)
 //   agarre_x --cubierta  exit 0 when the top-most viewable window covers the
 //                        whole screen (nothing of the desktop shows), 1 when not
+//   agarre_x --tras-mapa MS
+//                        waits up to MS ms for a window of another program to
+//                        map (a notification, a new window), then up to MS ms
+//                        for the screen to be covered again; prints the
+//                        milliseconds from the map until then, exit 0 when
+//                        covered, 1 when not, 3 when nothing mapped
 // Exit 2 without a display.
 #include <xcb/xcb.h>
+
+#include <poll.h>
+#include <ctime>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +58,55 @@ bool cubierta(xcb_connection_t* c, const xcb_screen_t* s) {
     return tapada;
 }
 
+double ahoraMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// The next event within the time left, or null.
+xcb_generic_event_t* evento(xcb_connection_t* c, double hasta) {
+    for (;;) {
+        if (xcb_generic_event_t* e = xcb_poll_for_event(c))
+            return e;
+        const double resto = hasta - ahoraMs();
+        if (resto <= 0 || xcb_connection_has_error(c))
+            return nullptr;
+        pollfd f{xcb_get_file_descriptor(c), POLLIN, 0};
+        poll(&f, 1, int(resto) + 1);
+    }
+}
+
+int trasMapa(xcb_connection_t* c, const xcb_screen_t* s, int ms) {
+    const uint32_t mascara = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, s->root, XCB_CW_EVENT_MASK, &mascara);
+    xcb_flush(c);
+    const double limite = ahoraMs() + ms;
+    double mapa = 0;
+    while (mapa == 0) {
+        xcb_generic_event_t* e = evento(c, limite);
+        if (!e)
+            return 3;
+        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY)
+            mapa = ahoraMs();
+        std::free(e);
+    }
+    // Each change of the stack or of what is mapped may be the lock coming back.
+    const double hasta = ahoraMs() + ms;
+    for (;;) {
+        if (cubierta(c, s)) {
+            std::printf("%.1f\n", ahoraMs() - mapa);
+            return 0;
+        }
+        xcb_generic_event_t* e = evento(c, hasta);
+        if (!e)
+            return 1;
+        std::free(e);
+        while (xcb_generic_event_t* mas = xcb_poll_for_event(c))
+            std::free(mas);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +119,11 @@ int main(int argc, char** argv) {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < pantalla && it.rem; ++i)
         xcb_screen_next(&it);
+    if (argc > 2 && std::strcmp(argv[1], "--tras-mapa") == 0) {
+        const int r = trasMapa(c, it.data, std::atoi(argv[2]));
+        xcb_disconnect(c);
+        return r;
+    }
     const bool si = argc > 1 && std::strcmp(argv[1], "--cubierta") == 0 ? cubierta(c, it.data) : teclado(c, it.data->root);
     xcb_disconnect(c);
     return si ? 0 : 1;

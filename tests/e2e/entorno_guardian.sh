@@ -70,8 +70,11 @@ Xvfb "$pantalla" -screen 0 1024x768x24 -nolisten tcp -ac >"$d/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 [ -S "/tmp/.X11-unix/X$n" ] || fallo "Xvfb no arrancó"
-DISPLAY="$pantalla" openbox >"$d/openbox.log" 2>&1 &
-pids+=($!)
+# A test that brings a whole desktop sets gestor_ventanas="" first.
+if [ -n "${gestor_ventanas-openbox}" ]; then
+  DISPLAY="$pantalla" "${gestor_ventanas-openbox}" >"$d/openbox.log" 2>&1 &
+  pids+=($!)
+fi
 
 # Records the login sessions the guardian ends instead of ending any.
 cat >"$d/terminar.sh" <<FIN
@@ -84,8 +87,12 @@ sock="$d/run/guardian.sock"
 # The exec gate is off unless a test asks for it inside a mount namespace
 # of its own: its marks must never reach this machine's own programs.
 [ -n "${opciones_guardian+x}" ] || opciones_guardian=(--sin-puerta)
+# With grupo_guardian (a control group's folder) set, the guardian runs in
+# it, as its unit runs in a group of its own.
 arrancar_guardian() {
-  "$bin/qvguardian" --socket "$sock" --cuentas "$d/terminales" --carpetas "$d/cuentas" --estado "$d/run" \
+  local prefijo=()
+  [ -z "${grupo_guardian:-}" ] || prefijo=(sh -c 'echo $$ >"$0/cgroup.procs" && exec "$@"' "$grupo_guardian")
+  "${prefijo[@]}" "$bin/qvguardian" --socket "$sock" --cuentas "$d/terminales" --carpetas "$d/cuentas" --estado "$d/run" \
     --grupo "$grupo" --terminar-sesion "$d/terminar.sh" --espera-inicial 1500 "${opciones_guardian[@]}" \
     --entorno "QV_REGISTRO=$carpeta/registro" --entorno "QV_PUERTO_ARCHIVOS=$archivos" \
     --entorno "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0" --entorno "UBSAN_OPTIONS=${UBSAN_OPTIONS:-}" \

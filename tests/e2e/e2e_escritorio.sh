@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# The lock on a real desktop, as a cafe runs it: a made-up desktop account
+# with a real user service manager and its D-Bus session bus, the desktop's
+# own session (panel, notification daemon, settings daemon) on a private
+# Xvfb inside a login session's control group, the real guardian, the
+# client started by the desktop's autostart (the login chain), and the
+# server played over TCP with qvconsola.
+#   e2e_escritorio.sh BUILD [openbox|xfce|mate|lxqt|cinnamon|kde|gnome]
+# Exit 77 when the desktop or the service manager cannot run here. Ends only
+# what it started: every process of the made-up account, and its groups.
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+escritorio="${2:-xfce}"
+[ "$(id -u)" = 0 ] || { echo "Sin root no se puede crear la cuenta de escritorio."; exit 77; }
+
+# What each desktop's session is started with, its XDG name, and the
+# process that draws its panel.
+case "$escritorio" in
+  openbox) arranque=(openbox --startup tint2); nombre_xdg=openbox; panel=tint2 ;;
+  xfce) arranque=(xfce4-session); nombre_xdg=XFCE; panel=xfce4-panel ;;
+  mate) arranque=(mate-session); nombre_xdg=MATE; panel=mate-panel ;;
+  lxqt) arranque=(startlxqt); nombre_xdg=LXQt; panel=lxqt-panel ;;
+  cinnamon) arranque=(cinnamon-session --session cinnamon2d); nombre_xdg=X-Cinnamon; panel=cinnamon ;;
+  kde) arranque=(startplasma-x11); nombre_xdg=KDE; panel=plasmashell ;;
+  gnome) arranque=(gnome-session --session=gnome); nombre_xdg=GNOME; panel=gnome-shell ;;
+  *) echo "Escritorio desconocido: $escritorio"; exit 2 ;;
+esac
+for p in "${arranque[0]}" "$panel" systemd-run gdbus notify-send mousepad xterm; do
+  command -v "$p" >/dev/null || { echo "Falta $p para probar $escritorio."; exit 77; }
+done
+
+# The guardian in a control group of its own, as its unit runs.
+raiz_cg="$(awk '$9 == "cgroup2" { print $5; exit }' /proc/self/mountinfo)"
+[ -n "$raiz_cg" ] || { echo "Sin jerarquía unificada de grupos de control."; exit 77; }
+base_cg="$raiz_cg/qvprueba-escritorio-$$"
+mkdir -p "$base_cg/guardian" || { echo "No se pueden crear grupos de control."; exit 77; }
+grupo_guardian="$base_cg/guardian"
+gestor_ventanas=""
+. "$(dirname "$0")/entorno_guardian.sh"
+terminar_todo() {
+  set +e
+  pkill -KILL -u "$uid" 2>/dev/null
+  [ -n "${guardian:-}" ] && kill "$guardian" 2>/dev/null
+  echo 1 >"$base_cg/cgroup.kill" 2>/dev/null
+  sleep 0.3
+  limpiar
+  for _ in $(seq 50); do
+    [ -d "$base_cg" ] || break
+    find "$base_cg" -depth -type d -exec rmdir {} + 2>/dev/null
+    sleep 0.1
+  done
+}
+trap terminar_todo EXIT
+fallo_escritorio() {
+  echo "--- sesión del escritorio" >&2; tail -n 30 "$d/escritorio.log" >&2 || true
+  echo "--- gestor de servicios" >&2; tail -n 15 "$d/gestor.log" >&2 || true
+  fallo "$escritorio: $*"
+}
+
+arrancar_gestor_usuario || { echo "El gestor de servicios de usuario no arranca aquí: $(tail -n 3 "$d/gestor.log" | tr '\n' ' ')"; exit 77; }
+
+# The login session's scope, as logind makes it for a graphical login.
+id_sesion="qv$sufijo"
+alcance="user.slice/user-$uid.slice/session-$id_sesion.scope"
+for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+  [ -e "$h/cgroup.procs" ] && mkdir -p "$h/$alcance"
+done
+# Runs as the account inside the login session, with the session's
+# environment: what the desktop's panel and menus start runs so.
+en_sesion() {
+  (
+    for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+      [ -e "$h/$alcance/cgroup.procs" ] && echo "$BASHPID" >"$h/$alcance/cgroup.procs"
+    done
+    exec setpriv --reuid="$uid" --regid="$gid" --clear-groups env -i PATH=/usr/local/bin:/usr/bin:/bin \
+      HOME="$d/casa" USER="$cuenta" LOGNAME="$cuenta" SHELL=/bin/sh LANG=C.UTF-8 DISPLAY="$pantalla" \
+      XDG_SESSION_ID="$id_sesion" XDG_SESSION_TYPE=x11 XDG_SESSION_CLASS=user XDG_CURRENT_DESKTOP="$nombre_xdg" \
+      XDG_RUNTIME_DIR="/run/user/$uid" DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$uid/bus" \
+      LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1 "$@"
+  )
+}
+# The same account's processes found by name.
+corre() { pgrep -u "$uid" -x "$1" >/dev/null; }
+esperar() { # seconds condition...
+  local s="$1"; shift
+  for _ in $(seq $((s * 10))); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+ventana_visible() { DISPLAY="$pantalla" xdotool search --onlyvisible "$@" >/dev/null 2>&1; }
+
+# An allowed program in the catalogue, for customers of any age.
+"$bin/catalogo_e2e" "$carpeta" Editor "$(command -v mousepad)" 3 || fallo "no se pudo llenar el catálogo"
+chgrp -R "$gc" "$carpeta"; chmod -R g+rwX,o-rwx "$carpeta"
+
+# The login chain: the desktop's autostart registers the session with the
+# guardian, which starts the client in it.
+install -d -o "$uid" -g "$gid" "$d/casa/.config" "$d/casa/.config/autostart"
+cat >"$d/casa/.config/autostart/qvterminales.desktop" <<FIN
+[Desktop Entry]
+Type=Application
+Name=Terminal del cibercafé
+Exec=$bin/qvguardian --socket $sock --sesion
+X-GNOME-Autostart-Phase=Applications
+FIN
+chown "$uid:$gid" "$d/casa/.config/autostart/qvterminales.desktop"
+arrancar_guardian
+en_sesion "${arranque[@]}" >"$d/escritorio.log" 2>&1 &
+pids+=($!)
+esperar 60 corre "$panel" || fallo_escritorio "el panel no arrancó"
+if [ "$escritorio" = openbox ]; then
+  # openbox alone runs no autostart entries: what the entry runs, from the session.
+  en_sesion "$bin/qvguardian" --socket "$sock" --sesion || fallo "el guardián no aceptó la sesión"
+fi
+esperar_bloqueo "" "el cliente no quedó bloqueado sobre $escritorio"
+
+# ---------------------------------------------------------------- locked
+# A notification and a new window map; the lock is back on top of them.
+# With QV_MEDICIONES=N (the benchmark) it is measured N times.
+notificacion_cubierta() {
+  local espia r=0
+  DISPLAY="$pantalla" "$bin/agarre_x" --tras-mapa 20000 >>"$d/mapa" &
+  espia=$!
+  sleep 0.5
+  en_sesion notify-send -t 3000 "Aviso de prueba $1" "Debe quedar debajo del bloqueo"
+  wait "$espia" || r=$?
+  [ "$r" = 0 ] || fallo_escritorio "tras una notificación el bloqueo no volvió encima (código $r)"
+}
+: >"$d/mapa"
+for i in $(seq "${QV_MEDICIONES:-1}"); do notificacion_cubierta "$i"; sleep 0.5; done
+if [ -n "${QV_MEDICIONES:-}" ]; then
+  sort -n "$d/mapa" | awk -v e="$escritorio" '{ v[NR] = $1 } END {
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%s: bloqueo encima tras una notificación: mediana %.1f ms, máx. %.1f ms en %d (objetivo < 100 ms): %s\n",
+      e, m, v[NR], NR, (m < 100 ? "dentro" : "FUERA") }'
+fi
+en_sesion xterm -title qv-ventana-nueva -e sleep 600 &
+sleep 2
+cubierta || fallo_escritorio "una ventana nueva quedó sobre el bloqueo"
+# Typing, clicking and the console keys reach nothing: the keyboard stays
+# the client's, the X server runs on, the lock stays up.
+DISPLAY="$pantalla" xdotool mousemove 100 100 click 1 type "hola" 2>/dev/null || true
+for k in ctrl+alt+BackSpace ctrl+alt+F1 ctrl+alt+Delete super alt+F2 alt+F1 ctrl+Escape; do
+  DISPLAY="$pantalla" xdotool key "$k" 2>/dev/null || true
+done
+sleep 1
+kill -0 "${pids[0]}" 2>/dev/null || fallo "el servidor X terminó con las teclas de consola"
+bloqueado || fallo_escritorio "tras las teclas el teclado no es del cliente"
+cubierta || fallo_escritorio "tras las teclas algo quedó sobre el bloqueo"
+for dialogo in xfce4-appfinder mate-panel-run krunner gnome-terminal-server; do
+  [ "$dialogo" = "$panel" ] && continue
+  ! ventana_visible --class "$dialogo" || fallo_escritorio "una combinación abrió $dialogo bajo el bloqueo"
+done
+
+# ---------------------------------------------------------------- session
+consola 'AsignarTerminal500|@Cafe|@12|@Ana|@60|@3|@4|@18|@' >/dev/null
+[ "$(estado Iniciar_Sesion_Usuario)" = 1 ] || fallo "no abrió la sesión"
+esperar 30 ventana_visible --class "$panel" || [ "$escritorio" = gnome ] || fallo_escritorio "en la sesión no se ve el panel"
+
+# The allowed program runs, and its file dialog opens.
+en_sesion mousepad >/dev/null 2>&1 &
+esperar 30 ventana_visible --class mousepad || fallo_escritorio "el programa permitido no abrió su ventana"
+editor="$(DISPLAY="$pantalla" xdotool search --onlyvisible --class mousepad | head -n 1)"
+DISPLAY="$pantalla" xdotool windowactivate --sync "$editor" key --clearmodifiers ctrl+o 2>/dev/null || true
+esperar 20 ventana_visible --name '^(Open File|Abrir archivo|Open)' ||
+  fallo_escritorio "el diálogo de archivos del programa permitido no se abrió"
+DISPLAY="$pantalla" xdotool key Escape 2>/dev/null || true
+corre mousepad || fallo_escritorio "el programa permitido terminó"
+
+# Not allowed: a terminal from the panel, one in an application scope of the
+# user's manager, and one the manager runs as a service (as a desktop runs
+# its terminal server over D-Bus): each ends.
+en_sesion xterm -title qv-no-permitido -e sleep 600 >/dev/null 2>&1 &
+como_gestor systemd-run --user --quiet --scope --unit="app-qvprueba-$$.scope" xterm -e sleep 600 >/dev/null 2>&1 &
+como_gestor systemd-run --user --quiet --unit=qvprueba-terminal xterm -display "$pantalla" -e sleep 600 ||
+  fallo "systemd-run de un terminal como servicio"
+sleep 1
+esperar 30 sh -c "! pgrep -u $uid -x xterm >/dev/null" ||
+  fallo_escritorio "un programa no permitido sigue corriendo: $(pgrep -a -u "$uid" -x xterm | tr '\n' ' ')"
+grep -q "Se cierra un programa no permitido" "$carpeta/qvterminales.error.log" ||
+  fallo "el registro de errores no dice qué se cerró"
+
+# The desktop's own helpers started in the middle of the session survive:
+# one the desktop activates over D-Bus, and a service of the manager that is
+# no one's spared name.
+como_gestor systemd-run --user --quiet --unit=qvprueba-ayudante sleep 600 || fallo "systemd-run del ayudante"
+como_gestor gdbus call --session --dest ca.desrt.dconf --object-path /ca/desrt/dconf/Writer/user \
+  --method org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1 || true
+ayudante="$(como_gestor systemctl --user show -p MainPID --value qvprueba-ayudante.service)"
+sleep 3
+kill -0 "$ayudante" 2>/dev/null || fallo_escritorio "el gestor de servicios perdió un ayudante del escritorio"
+corre dconf-service || fallo_escritorio "un ayudante activado por D-Bus fue cerrado"
+# Another login of the same account (the owner's, over SSH) is not this session's.
+otra="user.slice/user-$uid.slice/session-qvotra$sufijo.scope"
+for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+  [ -e "$h/cgroup.procs" ] && mkdir -p "$h/$otra"
+done
+(
+  for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+    [ -e "$h/$otra/cgroup.procs" ] && echo "$BASHPID" >"$h/$otra/cgroup.procs"
+  done
+  exec setpriv --reuid="$uid" --regid="$gid" --clear-groups sleep 600
+) &
+ajena=$!
+
+# ---------------------------------------------------------------- end of the session
+[ "$(estado Finalizar_Sesion_Usuario)" = 2 ] || fallo "no cerró la sesión"
+[ "$(estado Inicializar_Terminal)" = 0 ] || fallo "no quedó libre"
+esperar_bloqueo "" "al acabar la sesión el terminal no volvió bloqueado"
+esperar 30 sh -c "! pgrep -u $uid -x mousepad >/dev/null" || fallo_escritorio "el programa del cliente sobrevivió a la sesión"
+kill -0 "$ajena" 2>/dev/null || fallo "se cerró un proceso de otra sesión de la cuenta"
+kill -0 "$ayudante" 2>/dev/null || fallo_escritorio "al acabar la sesión se cerró un ayudante del escritorio"
+corre "$panel" || fallo_escritorio "el panel no sobrevivió a la sesión"
+
+# ---------------------------------------------------------------- unlocked
+# The staff closes the client: the desktop is whole.
+consola 'Desbloquear_Terminal' >/dev/null || true
+esperar 30 sh -c "! DISPLAY=$pantalla $bin/agarre_x" || fallo "el cliente no soltó el teclado al desbloquear"
+corre "$panel" || fallo_escritorio "tras desbloquear no hay panel"
+esperar 30 ventana_visible --class "$panel" || [ "$escritorio" = gnome ] || fallo_escritorio "tras desbloquear no se ve el panel"
+kill -0 "$ayudante" 2>/dev/null || fallo_escritorio "tras desbloquear falta el ayudante"
+en_sesion xterm -title qv-libre -e sleep 600 >/dev/null 2>&1 &
+esperar 30 ventana_visible --name qv-libre || fallo_escritorio "tras desbloquear no se abre una ventana"
+echo "Escritorio $escritorio: bloqueo, sesión y desbloqueo como se esperaba (notificación cubierta en $(head -n 1 "$d/mapa") ms)."
