@@ -49,9 +49,16 @@ bool cubierta(xcb_connection_t* c, const xcb_screen_t* s) {
         if (!visible)
             continue;
         xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, hijas[i]), nullptr);
-        tapada = g && g->x <= 0 && g->y <= 0 && g->x + g->width >= s->width_in_pixels &&
-                 g->y + g->height >= s->height_in_pixels;
+        if (!g)
+            continue;
+        // A window wholly off the screen shows nothing (window managers keep
+        // one-pixel edge detectors just outside it).
+        const int x = g->x, y = g->y, ancho = g->width + 2 * g->border_width, alto = g->height + 2 * g->border_width;
+        const bool fuera = x + ancho <= 0 || y + alto <= 0 || x >= s->width_in_pixels || y >= s->height_in_pixels;
+        tapada = x <= 0 && y <= 0 && x + ancho >= s->width_in_pixels && y + alto >= s->height_in_pixels;
         std::free(g);
+        if (fuera)
+            continue;
         break;
     }
     std::free(arbol);

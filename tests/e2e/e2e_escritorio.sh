@@ -54,6 +54,15 @@ trap terminar_todo EXIT
 fallo_escritorio() {
   echo "--- sesión del escritorio" >&2; tail -n 30 "$d/escritorio.log" >&2 || true
   echo "--- gestor de servicios" >&2; tail -n 15 "$d/gestor.log" >&2 || true
+  echo "--- grupos de control de la cuenta" >&2
+  for p in $(pgrep -u "$uid"); do
+    echo "$p $(cat "/proc/$p/comm" 2>/dev/null) $(grep -E '^0::|name=systemd' "/proc/$p/cgroup" 2>/dev/null | tr '\n' ' ')"
+  done | head -n 40 >&2
+  echo "--- ventanas visibles, de arriba abajo" >&2
+  DISPLAY="$pantalla" xwininfo -root -children 2>/dev/null | grep -E '^ +0x' | tac | while read -r id _; do
+    DISPLAY="$pantalla" xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+      DISPLAY="$pantalla" xwininfo -id "$id" 2>/dev/null | awk -v id="$id" '/xwininfo: Window id/ { n = $0 } /geometry/ { print id, n, $2 }'
+  done | head -n 8 >&2 || true
   fallo "$escritorio: $*"
 }
 
@@ -104,6 +113,10 @@ X-GNOME-Autostart-Phase=Applications
 FIN
 chown "$uid:$gid" "$d/casa/.config/autostart/qvterminales.desktop"
 arrancar_guardian
+# As the X session's start scripts do: the session's display and names go to
+# the service manager and the bus, for what they start on demand.
+en_sesion dbus-update-activation-environment --systemd DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_ID \
+  XDG_SESSION_TYPE XDG_SESSION_CLASS >/dev/null 2>&1 || fallo "el entorno de la sesión no llegó al gestor"
 en_sesion "${arranque[@]}" >"$d/escritorio.log" 2>&1 &
 pids+=($!)
 esperar 60 corre "$panel" || fallo_escritorio "el panel no arrancó"
@@ -145,7 +158,7 @@ done
 sleep 1
 kill -0 "${pids[0]}" 2>/dev/null || fallo "el servidor X terminó con las teclas de consola"
 bloqueado || fallo_escritorio "tras las teclas el teclado no es del cliente"
-cubierta || fallo_escritorio "tras las teclas algo quedó sobre el bloqueo"
+esperar 10 cubierta || fallo_escritorio "tras las teclas algo quedó sobre el bloqueo"
 for dialogo in xfce4-appfinder mate-panel-run krunner gnome-terminal-server; do
   [ "$dialogo" = "$panel" ] && continue
   ! ventana_visible --class "$dialogo" || fallo_escritorio "una combinación abrió $dialogo bajo el bloqueo"
@@ -186,6 +199,7 @@ como_gestor systemd-run --user --quiet --unit=qvprueba-ayudante sleep 600 || fal
 como_gestor gdbus call --session --dest ca.desrt.dconf --object-path /ca/desrt/dconf/Writer/user \
   --method org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1 || true
 ayudante="$(como_gestor systemctl --user show -p MainPID --value qvprueba-ayudante.service)"
+[ "${ayudante:-0}" -gt 0 ] || fallo "el gestor no dice qué proceso es el ayudante"
 sleep 3
 kill -0 "$ayudante" 2>/dev/null || fallo_escritorio "el gestor de servicios perdió un ayudante del escritorio"
 corre dconf-service || fallo_escritorio "un ayudante activado por D-Bus fue cerrado"

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -46,6 +47,22 @@ QString enlace(const char* ruta) {
     char destino[PATH_MAX];
     const ssize_t n = ::readlink(ruta, destino, sizeof destino);
     return n > 0 ? QString::fromLocal8Bit(destino, n) : QString();
+}
+
+// The link of another process of this user. Under the guardian this
+// program runs with an effective group of its own, so that the account
+// cannot trace it; the kernel then refuses it the links of the account's
+// processes too, as they are checked against the file-system group. That
+// group is the account's own for the one read: only this thread's changes,
+// and only for as long as the read takes.
+QString enlaceDeProceso(const char* ruta) {
+    const gid_t real = getgid();
+    if (real == getegid())
+        return enlace(ruta);
+    const int anterior = setfsgid(real);
+    const QString r = enlace(ruta);
+    setfsgid(gid_t(anterior));
+    return r;
 }
 
 QString nombreSinBorrado(QString ruta) {
@@ -274,7 +291,7 @@ std::optional<InfoProceso> ProcesosLinux::info(qint64 pid) {
         return std::nullopt;  // ended (a zombie has, too), or a kernel thread
     char ruta[48];
     std::snprintf(ruta, sizeof ruta, "/proc/%lld/exe", static_cast<long long>(pid));
-    const QString exe = enlace(ruta);
+    const QString exe = enlaceDeProceso(ruta);
     std::snprintf(ruta, sizeof ruta, "/proc/%lld/cmdline", static_cast<long long>(pid));
     InfoProceso p = infoProceso(pid, v->estado.comm, exe, leer(ruta));
     p.usuario = v->usuario;
