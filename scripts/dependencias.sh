@@ -17,6 +17,7 @@ paquetes=(
   # the XFCE desktop the desktop test runs (with an editor and notifications)
   systemd dbus-user-session libglib2.0-bin libnotify-bin dconf-service
   xfce4-session xfwm4 xfce4-panel xfdesktop4 xfce4-notifyd xfce4-settings xfconf mousepad
+  xfce4-appfinder xfce4-terminal
   qt6-translations-l10n  # Qt's own dialogs in Spanish
   lintian  # the package test holds the .deb to Debian's checks
 )

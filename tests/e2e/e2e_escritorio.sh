@@ -183,14 +183,29 @@ corre mousepad || fallo_escritorio "el programa permitido terminó"
 # user's manager, and one the manager runs as a service (as a desktop runs
 # its terminal server over D-Bus): each ends.
 en_sesion xterm -title qv-no-permitido -e sleep 600 >/dev/null 2>&1 &
-como_gestor systemd-run --user --quiet --scope --unit="app-qvprueba-$$.scope" xterm -e sleep 600 >/dev/null 2>&1 &
+como_gestor systemd-run --user --quiet --scope --unit="app-qvprueba-$$.scope" xterm -display "$pantalla" -e sleep 600 >/dev/null 2>&1 &
 como_gestor systemd-run --user --quiet --unit=qvprueba-terminal xterm -display "$pantalla" -e sleep 600 ||
   fallo "systemd-run de un terminal como servicio"
+terminal_servicio="$(como_gestor systemctl --user show -p MainPID --value qvprueba-terminal.service)"
+[ "${terminal_servicio:-0}" -gt 0 ] || fallo "el terminal como servicio no llegó a correr"
 sleep 1
 esperar 30 sh -c "! pgrep -u $uid -x xterm >/dev/null" ||
   fallo_escritorio "un programa no permitido sigue corriendo: $(pgrep -a -u "$uid" -x xterm | tr '\n' ' ')"
-grep -q "Se cierra un programa no permitido" "$carpeta/qvterminales.error.log" ||
-  fallo "el registro de errores no dice qué se cerró"
+grep -q "no permitido: .*(proceso $terminal_servicio)" "$carpeta/qvterminales.error.log" ||
+  fallo "el registro de errores no dice que se cerró el terminal que corría como servicio"
+
+# The desktop's own key bindings for a run dialog or a terminal: what they
+# open is not allowed, and ends (a run dialog drawn by the panel itself
+# stays, but what it runs is judged as any program).
+for k in alt+F2 alt+F3 ctrl+alt+t super+r super+t ctrl+alt+Return; do
+  DISPLAY="$pantalla" xdotool key --clearmodifiers "$k" 2>/dev/null || true
+  sleep 0.3
+done
+sleep 2
+abiertos='^(xfce4-appfinder|xfce4-terminal|gnome-terminal-server|mate-terminal.*|qterminal|konsole|lxterminal|lxqt-runner|xterm|x-terminal-emul.*)$'
+esperar 30 sh -c "! pgrep -u $uid '$abiertos' >/dev/null" ||
+  fallo_escritorio "una combinación de teclas del escritorio dejó abierto: $(pgrep -a -u "$uid" "$abiertos" | tr '\n' ' ')"
+corre "$panel" || fallo_escritorio "las combinaciones de teclas se llevaron el panel"
 
 # The desktop's own helpers started in the middle of the session survive:
 # one the desktop activates over D-Bus, and a service of the manager that is
@@ -234,4 +249,5 @@ esperar 30 ventana_visible --class "$panel" || [ "$escritorio" = gnome ] || fall
 kill -0 "$ayudante" 2>/dev/null || fallo_escritorio "tras desbloquear falta el ayudante"
 en_sesion xterm -title qv-libre -e sleep 600 >/dev/null 2>&1 &
 esperar 30 ventana_visible --name qv-libre || fallo_escritorio "tras desbloquear no se abre una ventana"
-echo "Escritorio $escritorio: bloqueo, sesión y desbloqueo como se esperaba (notificación cubierta en $(head -n 1 "$d/mapa") ms)."
+cerrados="$(grep -o 'no permitido: "[^"]*"' "$carpeta/qvterminales.error.log" | cut -d'"' -f2 | sort | uniq -c | tr -s ' ' | tr '\n' ',')"
+echo "Escritorio $escritorio: bloqueo, sesión y desbloqueo como se esperaba (notificación cubierta en $(head -n 1 "$d/mapa") ms; cerrados:$cerrados)"
