@@ -66,7 +66,8 @@ void bloquear(const TBloqueosNavegador& b, QJsonObject& firefox, QJsonObject& ch
     QJsonArray bloqueadasFirefox;
     QJsonArray bloqueadasChromium;
     if (b.opciones) {
-        for (const char16_t* p : {u"BlockAboutConfig", u"BlockAboutAddons", u"BlockAboutProfiles", u"BlockAboutSupport"})
+        for (const char16_t* p :
+             {u"BlockAboutConfig", u"BlockAboutAddons", u"BlockAboutProfiles", u"BlockAboutSupport"})
             firefox.insert(QString::fromUtf16(p), true);
         bloqueadasChromium << u"chrome://settings"_s << u"chrome://flags"_s << u"chrome://extensions"_s;
     }

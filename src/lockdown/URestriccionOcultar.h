@@ -74,7 +74,7 @@ private:
     QString registro_;
     std::function<void()> bombear_;
     QElapsedTimer desdeBombeo_;
-    QString casa_;           // clean absolute paths, or empty
+    QString casa_;  // clean absolute paths, or empty
     QString escritorio_;
     QStringList apartadas_;  // clean absolute paths
     QSet<QString> montajes_;

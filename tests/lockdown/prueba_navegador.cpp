@@ -109,9 +109,10 @@ void PruebaNavegador::bloqueos_data() {
     QTest::newRow("codigo fuente") << 1 << QJsonObject{{u"DisableDeveloperTools"_s, true}}
                                    << QJsonObject{{u"DeveloperToolsAvailability"_s, 2},
                                                   {u"URLBlocklist"_s, QJsonArray{u"view-source:*"_s}}};
-    QTest::newRow("archivos locales")
-        << 2 << QJsonObject{{u"WebsiteFilter"_s, QJsonObject{{u"Block"_s, QJsonArray{u"file:///*"_s}}}}}
-        << QJsonObject{{u"URLBlocklist"_s, QJsonArray{u"file://*"_s}}};
+    QTest::newRow("archivos locales") << 2
+                                      << QJsonObject{{u"WebsiteFilter"_s,
+                                                      QJsonObject{{u"Block"_s, QJsonArray{u"file:///*"_s}}}}}
+                                      << QJsonObject{{u"URLBlocklist"_s, QJsonArray{u"file://*"_s}}};
     QTest::newRow("contrasenyas") << 3
                                   << QJsonObject{{u"PasswordManagerEnabled"_s, false}, {u"OfferToSaveLogins"_s, false}}
                                   << QJsonObject{{u"PasswordManagerEnabled"_s, false}};

@@ -176,8 +176,8 @@ void PruebaOcultar::casaDelUsuario() {
     // A crash: the next run's engine takes back everything from the record.
     TRestriccionOcultar otro(a.unidades, a.dir.filePath(u"Ocultos.lst"_s));
     otro.OcultarUnidades(false, 0, a.espera, {}, {});
-    for (const QString& carpeta : {a.c(u"home/cafe"_s), a.c(u"home/cafe/Documentos"_s),
-                                   a.c(u"home/cafe/QVTerminales"_s), a.c(u"home"_s), a.c()})
+    for (const QString& carpeta :
+         {a.c(u"home/cafe"_s), a.c(u"home/cafe/Documentos"_s), a.c(u"home/cafe/QVTerminales"_s), a.c(u"home"_s), a.c()})
         QCOMPARE(lista(carpeta), QStringList({u"<ninguno>"_s}));
     QVERIFY(!QFile::exists(a.dir.filePath(u"Ocultos.lst"_s)));
 }

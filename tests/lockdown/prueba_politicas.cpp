@@ -11,10 +11,10 @@
 #include "lockdown/URestriccionRegistro.h"
 #include "lockdown/Unidades.h"
 #include "platform/ArchivoReg.h"
-#include "platform/RegistroArchivo.h"
-#include "platform/simulada/PlataformaSimulada.h"
 #include "platform/Red.h"
 #include "platform/Registro.h"
+#include "platform/RegistroArchivo.h"
+#include "platform/simulada/PlataformaSimulada.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -550,14 +550,12 @@ void PruebaPoliticas::interruptoresDelNavegador() {
         m.activar(5, posicion);
     motor.Bloquear(m.restriccion, {}, {}, {});
     QCOMPARE(claves("firefox.json"),
-             QStringList({u"BlockAboutAddons"_s, u"BlockAboutConfig"_s, u"BlockAboutProfiles"_s,
-                          u"BlockAboutSupport"_s, u"DisableDeveloperTools"_s, u"DisableFormHistory"_s,
-                          u"OfferToSaveLogins"_s, u"PasswordManagerEnabled"_s, u"PrintingEnabled"_s,
-                          u"WebsiteFilter"_s}));
+             QStringList({u"BlockAboutAddons"_s, u"BlockAboutConfig"_s, u"BlockAboutProfiles"_s, u"BlockAboutSupport"_s,
+                          u"DisableDeveloperTools"_s, u"DisableFormHistory"_s, u"OfferToSaveLogins"_s,
+                          u"PasswordManagerEnabled"_s, u"PrintingEnabled"_s, u"WebsiteFilter"_s}));
     QCOMPARE(claves("chromium.json"),
-             QStringList({u"AutofillAddressEnabled"_s, u"AutofillCreditCardEnabled"_s,
-                          u"DeveloperToolsAvailability"_s, u"PasswordManagerEnabled"_s, u"PrintingEnabled"_s,
-                          u"URLBlocklist"_s}));
+             QStringList({u"AutofillAddressEnabled"_s, u"AutofillCreditCardEnabled"_s, u"DeveloperToolsAvailability"_s,
+                          u"PasswordManagerEnabled"_s, u"PrintingEnabled"_s, u"URLBlocklist"_s}));
     motor.Desbloquear();
     QCOMPARE(claves("firefox.json"), QStringList());
     QCOMPARE(claves("chromium.json"), QStringList());
