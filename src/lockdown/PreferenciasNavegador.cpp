@@ -59,6 +59,49 @@ bool dePreferencia(const QString& linea) {
     return false;
 }
 
+// The policy names are the browsers' own (Mozilla's policy templates,
+// Chromium's policy list). Firefox's address filter takes match patterns,
+// which have no view-source: form; Chromium's blocklist takes both.
+void bloquear(const TBloqueosNavegador& b, QJsonObject& firefox, QJsonObject& chromium) {
+    QJsonArray bloqueadasFirefox;
+    QJsonArray bloqueadasChromium;
+    if (b.opciones) {
+        for (const char16_t* p :
+             {u"BlockAboutConfig", u"BlockAboutAddons", u"BlockAboutProfiles", u"BlockAboutSupport"})
+            firefox.insert(QString::fromUtf16(p), true);
+        bloqueadasChromium << u"chrome://settings"_s << u"chrome://flags"_s << u"chrome://extensions"_s;
+    }
+    if (b.codigoFuente) {
+        firefox.insert(u"DisableDeveloperTools"_s, true);
+        // 2: DeveloperToolsDisallowed, which also takes away the page-source
+        // entries; the blocklist closes the address itself.
+        chromium.insert(u"DeveloperToolsAvailability"_s, 2);
+        bloqueadasChromium << u"view-source:*"_s;
+    }
+    if (b.archivosLocales) {
+        bloqueadasFirefox << u"file:///*"_s;
+        bloqueadasChromium << u"file://*"_s;
+    }
+    if (b.contrasenyas) {
+        firefox.insert(u"PasswordManagerEnabled"_s, false);
+        firefox.insert(u"OfferToSaveLogins"_s, false);
+        chromium.insert(u"PasswordManagerEnabled"_s, false);
+    }
+    if (b.formularios) {
+        firefox.insert(u"DisableFormHistory"_s, true);
+        chromium.insert(u"AutofillAddressEnabled"_s, false);
+        chromium.insert(u"AutofillCreditCardEnabled"_s, false);
+    }
+    if (b.imprimir) {
+        firefox.insert(u"PrintingEnabled"_s, false);
+        chromium.insert(u"PrintingEnabled"_s, false);
+    }
+    if (!bloqueadasFirefox.isEmpty())
+        firefox.insert(u"WebsiteFilter"_s, QJsonObject{{u"Block"_s, bloqueadasFirefox}});
+    if (!bloqueadasChromium.isEmpty())
+        chromium.insert(u"URLBlocklist"_s, bloqueadasChromium);
+}
+
 }  // namespace
 
 TPreferenciasNavegador::TPreferenciasNavegador(QString home, QString carpetaPoliticas)
@@ -92,7 +135,8 @@ QStringList TPreferenciasNavegador::PerfilesFirefox() const {
     return r;
 }
 
-void TPreferenciasNavegador::Aplicar(const QString& webInicio, const QString& descargas) {
+void TPreferenciasNavegador::Aplicar(const QString& webInicio, const QString& descargas,
+                                     const TBloqueosNavegador& bloqueos) {
     QStringList bloque{Inicio()};
     if (!webInicio.isEmpty())
         bloque << u"user_pref(\"browser.startup.homepage\", %1);"_s.arg(cadenaJs(webInicio))
@@ -109,7 +153,7 @@ void TPreferenciasNavegador::Aplicar(const QString& webInicio, const QString& de
             texto += u'\n';
         escribirAtomico(userJs, (texto + bloque.join(u'\n') + u'\n').toUtf8());
     }
-    escribirPoliticas(webInicio, descargas, false);
+    escribirPoliticas(webInicio, descargas, bloqueos, false);
 }
 
 void TPreferenciasNavegador::Quitar() {
@@ -138,10 +182,11 @@ void TPreferenciasNavegador::Quitar() {
         if (cambio)
             escribirAtomico(prefsJs, quedan.join(u'\n').toUtf8());
     }
-    escribirPoliticas({}, {}, true);
+    escribirPoliticas({}, {}, {}, true);
 }
 
-void TPreferenciasNavegador::escribirPoliticas(const QString& webInicio, const QString& descargas, bool quitar) {
+void TPreferenciasNavegador::escribirPoliticas(const QString& webInicio, const QString& descargas,
+                                               const TBloqueosNavegador& bloqueos, bool quitar) {
     const QFileInfo carpeta(carpetaPoliticas_);
     if (carpetaPoliticas_.isEmpty() || !carpeta.isDir() || !carpeta.isWritable())
         return;
@@ -161,6 +206,8 @@ void TPreferenciasNavegador::escribirPoliticas(const QString& webInicio, const Q
         chromium.insert(u"DownloadDirectory"_s, descargas);
         chromium.insert(u"PromptForDownloadLocation"_s, false);
     }
+    if (!quitar)
+        bloquear(bloqueos, firefox, chromium);
     const QDir d(carpetaPoliticas_);
     escribirAtomico(d.filePath(u"firefox.json"_s), QJsonDocument(QJsonObject{{u"policies"_s, firefox}}).toJson());
     escribirAtomico(d.filePath(u"chromium.json"_s), QJsonDocument(chromium).toJson());

@@ -16,10 +16,25 @@
 //     per-user file that it would not rewrite or reject, so without the
 //     package it keeps its own settings.
 // An empty start page or download folder leaves that setting alone.
+//
+// The browser switches of the restriction record become entries of the
+// same two policy files (the user.js block carries only the start page and
+// the download folder: a per-user file the customer can rewrite locks
+// nothing). Where a browser has no counterpart the switch does nothing
+// there; the README lists both.
 #include <QString>
 #include <QStringList>
 
 namespace qv {
+
+struct TBloqueosNavegador {
+    bool opciones = false;         // NoBrowserOptions: the settings pages
+    bool codigoFuente = false;     // NoViewSource: page source and developer tools
+    bool archivosLocales = false;  // NoFileUrl: file:// addresses
+    bool contrasenyas = false;     // "FormSuggest Passwords": the password manager
+    bool formularios = false;      // "Use FormSuggest": form autofill
+    bool imprimir = false;         // Btn_Print: printing
+};
 
 class TPreferenciasNavegador {
 public:
@@ -27,7 +42,7 @@ public:
     // files' folder (the package's, see CarpetaPoliticasPorDefecto).
     TPreferenciasNavegador(QString home, QString carpetaPoliticas);
 
-    void Aplicar(const QString& webInicio, const QString& descargas);
+    void Aplicar(const QString& webInicio, const QString& descargas, const TBloqueosNavegador& bloqueos = {});
     void Quitar();
 
     // The Firefox profile folders of the user, as the profiles.ini files list them.
@@ -37,7 +52,8 @@ public:
     static QString Fin();                         // its last line
 
 private:
-    void escribirPoliticas(const QString& webInicio, const QString& descargas, bool quitar);
+    void escribirPoliticas(const QString& webInicio, const QString& descargas, const TBloqueosNavegador& bloqueos,
+                           bool quitar);
 
     QString home_;
     QString carpetaPoliticas_;

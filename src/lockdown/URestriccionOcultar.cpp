@@ -58,6 +58,11 @@ TRestriccionOcultar::TRestriccionOcultar(const TUnidades& unidades, QString regi
                                          std::function<void()> bombear)
     : unidades_(unidades), registro_(std::move(registroOcultos)), bombear_(std::move(bombear)) {}
 
+void TRestriccionOcultar::FijarCasa(const QString& casa, const QString& escritorio) {
+    casa_ = QDir::isAbsolutePath(casa) ? QDir::cleanPath(casa) : QString();
+    escritorio_ = QDir::isAbsolutePath(escritorio) ? QDir::cleanPath(escritorio) : QString();
+}
+
 QString TRestriccionOcultar::NombreLista() { return u".hidden"_s; }
 
 void TRestriccionOcultar::bombear() {
@@ -91,8 +96,10 @@ void TRestriccionOcultar::OcultarUnidades(bool ocultar, quint32 mascara, Espera&
         const QChar letra(char16_t(u'A' + n - 1));
         espera.AnadirTexto(u" \""_s + letra + u'"');
         const QString raiz = unidades_.Raiz(letra);
-        if (ocultar && n > 2 && !raiz.isEmpty())
+        if (ocultar && n > 2 && !raiz.isEmpty()) {
             OcultarRaiz(raiz, 2);
+            ocultarCasa(letra);
+        }
     }
     if (!ocultar)
         Desocultar();
@@ -104,6 +111,21 @@ void TRestriccionOcultar::OcultarRaiz(const QString& raiz, int nivel) {
     if (nivel <= 0 || !QFileInfo(limpia).isDir() || apartada(limpia, &enCamino))
         return;
     ocultarCarpeta(limpia, nivel);
+}
+
+void TRestriccionOcultar::ocultarCasa(QChar letra) {
+    if (casa_.isEmpty())
+        return;
+    // The disk that holds the home: compared by root, as two letters may
+    // name one disk.
+    const QChar duena = unidades_.LetraDe(casa_);
+    const QString raiz = QDir::cleanPath(unidades_.Raiz(letra));
+    if (duena.isNull() || QDir::cleanPath(unidades_.Raiz(duena)) != raiz)
+        return;
+    // The home is walked as if it were a root; a home that is the disk's
+    // root itself was walked already.
+    if (casa_ != raiz)
+        OcultarRaiz(casa_, 2);
 }
 
 bool TRestriccionOcultar::apartada(const QString& ruta, bool* enCamino) const {
@@ -136,7 +158,7 @@ void TRestriccionOcultar::ocultarCarpeta(const QString& carpeta, int nivel) {
             continue;
         if (!enCamino && escribible && !nombre.contains(u'\n'))
             ocultar << nombre;
-        if (info.isDir() && !info.isSymLink())
+        if (info.isDir() && !info.isSymLink() && ruta != escritorio_)
             subcarpetas << ruta;
     }
     if (!ocultar.isEmpty()) {

@@ -18,6 +18,14 @@
 // Names beginning with a dot are hidden already. Links to folders are
 // hidden but never followed. Where another file system is mounted the walk
 // stops, the entry left as it is: it is another disk, or one never touched.
+//
+// The session user's home is hidden too when its disk is in the mask, two
+// levels deep from the home itself: "C" is "/", which the user cannot
+// write, so the root's walk alone would leave the home, the one place the
+// user can write, in plain sight. What the desktop needs is spared: the
+// dot-entries it keeps its settings and the X authority in are hidden
+// already and never listed, and the desktop folder is hidden in the home
+// but not entered, as its entries are the icons the desktop shows.
 #include <QElapsedTimer>
 #include <QSet>
 #include <QString>
@@ -34,6 +42,10 @@ public:
     // registroOcultos: the record file (in the program folder); bombear
     // pumps events so the wait window stays painted (every 20 ms at most).
     TRestriccionOcultar(const TUnidades& unidades, QString registroOcultos, std::function<void()> bombear = {});
+
+    // The session user's home and desktop folder (none by default: no home
+    // is hidden).
+    void FijarCasa(const QString& casa, const QString& escritorio);
 
     // For each letter of the mask ("A" is bit 1), in alphabetical order: the
     // letter in quotes as a detail on the wait window, then its disk. The
@@ -54,6 +66,7 @@ public:
 
 private:
     void ocultarCarpeta(const QString& carpeta, int nivel);
+    void ocultarCasa(QChar letra);
     bool apartada(const QString& ruta, bool* enCamino) const;
     void bombear();
 
@@ -61,6 +74,8 @@ private:
     QString registro_;
     std::function<void()> bombear_;
     QElapsedTimer desdeBombeo_;
+    QString casa_;  // clean absolute paths, or empty
+    QString escritorio_;
     QStringList apartadas_;  // clean absolute paths
     QSet<QString> montajes_;
 };

@@ -181,7 +181,13 @@ void TRestriccionRegistro::Bloquear(const TBDRestriccion& r, const QStringList& 
         lote.terminar();
     }
     if (navegador_)
-        navegador_->Aplicar(webInicio, descargas);
+        navegador_->Aplicar(webInicio, descargas,
+                            {.opciones = activo(r, 5, 13),
+                             .codigoFuente = activo(r, 5, 8),
+                             .archivosLocales = activo(r, 5, 2),
+                             .contrasenyas = activo(r, 5, 14),
+                             .formularios = activo(r, 5, 15),
+                             .imprimir = activo(r, 5, 31)});
 }
 
 void TRestriccionRegistro::Desbloquear() {

@@ -57,12 +57,13 @@ void TRestricciones::crearMotores() {
     // The machine's policy files only on the real system: the simulated one
     // never touches the machine.
     const bool real = p.nombre() != u"simulada"_s;
+    const TCarpetasUsuario usuario = TCarpetasUsuario::DePlataforma(p.nombre(), base_.CarpetaPrograma());
     navegador_ = std::make_unique<TPreferenciasNavegador>(
-        TCarpetasUsuario::DePlataforma(p.nombre(), base_.CarpetaPrograma()).home,
-        real ? TPreferenciasNavegador::CarpetaPoliticasPorDefecto() : QString());
+        usuario.home, real ? TPreferenciasNavegador::CarpetaPoliticasPorDefecto() : QString());
     registro_ =
         std::make_unique<TRestriccionRegistro>(p.registro(), p.sistema().version(), *unidades_, navegador_.get());
     ocultar_ = std::make_unique<TRestriccionOcultar>(*unidades_, ArchivoOcultos(base_), [this] { base_.Esperar(0); });
+    ocultar_->FijarCasa(usuario.home, usuario.Escritorio());
 }
 
 QString TRestricciones::ArchivoOcultos(const TAplicacionBase& base) {

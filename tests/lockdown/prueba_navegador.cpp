@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -31,6 +32,8 @@ class PruebaNavegador : public QObject {
 
 private slots:
     void firefoxYPoliticas();
+    void bloqueos_data();
+    void bloqueos();
 };
 
 void PruebaNavegador::firefoxYPoliticas() {
@@ -88,6 +91,55 @@ void PruebaNavegador::firefoxYPoliticas() {
     QVERIFY(!QFile::exists(home.filePath(u"no-existe"_s)));
     QVERIFY(leer(uno + u"/user.js"_s).contains("browser.startup.homepage"));
     QVERIFY(!leer(uno + u"/user.js"_s).contains("browser.download.dir"));
+}
+
+// Each browser switch alone: the whole of both policy files, and nothing
+// left of it after lifting.
+void PruebaNavegador::bloqueos_data() {
+    QTest::addColumn<int>("interruptor");
+    QTest::addColumn<QJsonObject>("firefox");
+    QTest::addColumn<QJsonObject>("chromium");
+    QTest::newRow("opciones") << 0
+                              << QJsonObject{{u"BlockAboutConfig"_s, true},
+                                             {u"BlockAboutAddons"_s, true},
+                                             {u"BlockAboutProfiles"_s, true},
+                                             {u"BlockAboutSupport"_s, true}}
+                              << QJsonObject{{u"URLBlocklist"_s, QJsonArray{u"chrome://settings"_s, u"chrome://flags"_s,
+                                                                            u"chrome://extensions"_s}}};
+    QTest::newRow("codigo fuente") << 1 << QJsonObject{{u"DisableDeveloperTools"_s, true}}
+                                   << QJsonObject{{u"DeveloperToolsAvailability"_s, 2},
+                                                  {u"URLBlocklist"_s, QJsonArray{u"view-source:*"_s}}};
+    QTest::newRow("archivos locales") << 2
+                                      << QJsonObject{{u"WebsiteFilter"_s,
+                                                      QJsonObject{{u"Block"_s, QJsonArray{u"file:///*"_s}}}}}
+                                      << QJsonObject{{u"URLBlocklist"_s, QJsonArray{u"file://*"_s}}};
+    QTest::newRow("contrasenyas") << 3
+                                  << QJsonObject{{u"PasswordManagerEnabled"_s, false}, {u"OfferToSaveLogins"_s, false}}
+                                  << QJsonObject{{u"PasswordManagerEnabled"_s, false}};
+    QTest::newRow("formularios") << 4 << QJsonObject{{u"DisableFormHistory"_s, true}}
+                                 << QJsonObject{{u"AutofillAddressEnabled"_s, false},
+                                                {u"AutofillCreditCardEnabled"_s, false}};
+    QTest::newRow("imprimir") << 5 << QJsonObject{{u"PrintingEnabled"_s, false}}
+                              << QJsonObject{{u"PrintingEnabled"_s, false}};
+}
+
+void PruebaNavegador::bloqueos() {
+    QFETCH(int, interruptor);
+    QFETCH(QJsonObject, firefox);
+    QFETCH(QJsonObject, chromium);
+    TBloqueosNavegador b;
+    bool* const campos[] = {&b.opciones,     &b.codigoFuente, &b.archivosLocales,
+                            &b.contrasenyas, &b.formularios,  &b.imprimir};
+    *campos[interruptor] = true;
+    QTemporaryDir home;
+    QTemporaryDir politicas;
+    TPreferenciasNavegador n(home.path(), politicas.path());
+    n.Aplicar({}, {}, b);
+    QCOMPARE(json(politicas.filePath(u"firefox.json"_s)), QJsonObject({{u"policies"_s, firefox}}));
+    QCOMPARE(json(politicas.filePath(u"chromium.json"_s)), chromium);
+    n.Quitar();
+    QCOMPARE(json(politicas.filePath(u"firefox.json"_s)), QJsonObject({{u"policies"_s, QJsonObject()}}));
+    QCOMPARE(json(politicas.filePath(u"chromium.json"_s)), QJsonObject());
 }
 
 QTEST_GUILESS_MAIN(PruebaNavegador)

@@ -71,6 +71,7 @@ private slots:
     void soloLasLetrasConDisco();
     void carpetaPermitidaEsLaRaiz();
     void desocultarTrasUnFallo();
+    void casaDelUsuario();
 };
 
 void PruebaOcultar::ocultarYDesocultar() {
@@ -146,6 +147,38 @@ void PruebaOcultar::desocultarTrasUnFallo() {
     QCOMPARE(lista(a.d()), QStringList({u"<ninguno>"_s}));
     a.motor.Desocultar();
     QCOMPARE(lista(a.d(u"datos"_s)), QStringList({u"<ninguno>"_s}));
+    QVERIFY(!QFile::exists(a.dir.filePath(u"Ocultos.lst"_s)));
+}
+
+void PruebaOcultar::casaDelUsuario() {
+    // The session user's home on C: its entries and those of its folders
+    // are hidden like a root's, sparing the download folder, what a dot
+    // hides already and the desktop's icons; a home on a disk out of the
+    // mask stays as it is.
+    Arbol a;
+    for (const char* f : {"C/home/cafe/Escritorio/juego.desktop", "C/home/cafe/Documentos/cartas/c.txt",
+                          "C/home/cafe/QVTerminales/Config.ini", "C/home/cafe/.Xauthority", "C/home/cafe/.config/x",
+                          "C/home/cafe/notas.txt"})
+        crear(a.dir.filePath(QString::fromLatin1(f)));
+    a.motor.FijarCasa(a.c(u"home/cafe"_s), a.c(u"home/cafe/Escritorio"_s));
+    a.motor.OcultarUnidades(true, bit('D'), a.espera, a.permitidas, a.descargas);
+    QCOMPARE(lista(a.c(u"home/cafe"_s)), QStringList({u"<ninguno>"_s}));
+
+    a.motor.OcultarUnidades(true, bit('C'), a.espera, a.permitidas, a.descargas);
+    QCOMPARE(lista(a.c(u"home/cafe"_s)),
+             QStringList({u"Documentos"_s, u"Escritorio"_s, u"QVTerminales"_s, u"notas.txt"_s}));
+    QCOMPARE(lista(a.c(u"home/cafe/Documentos"_s)), QStringList({u"cartas"_s, u"x.txt"_s}));
+    QCOMPARE(lista(a.c(u"home/cafe/QVTerminales"_s)), QStringList({u"Config.ini"_s}));
+    for (const QString& intacta : {a.c(u"home/cafe/Escritorio"_s), a.c(u"home/cafe/Descargas"_s),
+                                   a.c(u"home/cafe/.config"_s), a.c(u"home/cafe/Documentos/cartas"_s)})
+        QCOMPARE(lista(intacta), QStringList({u"<ninguno>"_s}));
+
+    // A crash: the next run's engine takes back everything from the record.
+    TRestriccionOcultar otro(a.unidades, a.dir.filePath(u"Ocultos.lst"_s));
+    otro.OcultarUnidades(false, 0, a.espera, {}, {});
+    for (const QString& carpeta :
+         {a.c(u"home/cafe"_s), a.c(u"home/cafe/Documentos"_s), a.c(u"home/cafe/QVTerminales"_s), a.c(u"home"_s), a.c()})
+        QCOMPARE(lista(carpeta), QStringList({u"<ninguno>"_s}));
     QVERIFY(!QFile::exists(a.dir.filePath(u"Ocultos.lst"_s)));
 }
 

@@ -7,16 +7,20 @@
 #include "db/UBDRestriccion.h"
 #include "db/UBaseDatos.h"
 #include "entorno/UAplicacionBase.h"
+#include "lockdown/PreferenciasNavegador.h"
 #include "lockdown/URestriccionRegistro.h"
 #include "lockdown/Unidades.h"
 #include "platform/ArchivoReg.h"
-#include "platform/RegistroArchivo.h"
-#include "platform/simulada/PlataformaSimulada.h"
 #include "platform/Red.h"
 #include "platform/Registro.h"
+#include "platform/RegistroArchivo.h"
+#include "platform/simulada/PlataformaSimulada.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -179,6 +183,7 @@ private slots:
     void familia9x();
     void listaPanelControl();
     void enLasSecuencias();
+    void interruptoresDelNavegador();
 };
 
 void PruebaPoliticas::sinInterruptores() {
@@ -520,6 +525,40 @@ void PruebaPoliticas::enLasSecuencias() {
     QVERIFY(!reg.existeClave(CU, kSis));
     QVERIFY(!reg.existeClave(CU, kMain));
     QCOMPARE(reg.leerEntero(CU, kAdv, u"ShowSuperHidden"_s), std::optional<quint32>(1));
+}
+
+// The record's browser switches reach the browsers' policy files (in a
+// scratch folder), and the unlock empties them.
+void PruebaPoliticas::interruptoresDelNavegador() {
+    QTemporaryDir home;
+    QTemporaryDir politicas;
+    TPreferenciasNavegador navegador(home.path(), politicas.path());
+    Mundo m;
+    TRestriccionRegistro motor(m.reg, version("XP"), m.unidades, &navegador);
+    const auto claves = [&politicas](const char* archivo) {
+        QFile f(politicas.filePath(QString::fromLatin1(archivo)));
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringList{u"<ninguno>"_s};
+        QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        if (o.contains(u"policies"_s))
+            o = o[u"policies"_s].toObject();
+        return o.keys();
+    };
+    motor.Bloquear(m.restriccion, {}, {}, {});
+    QCOMPARE(claves("firefox.json"), QStringList());
+    for (int posicion : {2, 8, 13, 14, 15, 31})
+        m.activar(5, posicion);
+    motor.Bloquear(m.restriccion, {}, {}, {});
+    QCOMPARE(claves("firefox.json"),
+             QStringList({u"BlockAboutAddons"_s, u"BlockAboutConfig"_s, u"BlockAboutProfiles"_s, u"BlockAboutSupport"_s,
+                          u"DisableDeveloperTools"_s, u"DisableFormHistory"_s, u"OfferToSaveLogins"_s,
+                          u"PasswordManagerEnabled"_s, u"PrintingEnabled"_s, u"WebsiteFilter"_s}));
+    QCOMPARE(claves("chromium.json"),
+             QStringList({u"AutofillAddressEnabled"_s, u"AutofillCreditCardEnabled"_s, u"DeveloperToolsAvailability"_s,
+                          u"PasswordManagerEnabled"_s, u"PrintingEnabled"_s, u"URLBlocklist"_s}));
+    motor.Desbloquear();
+    QCOMPARE(claves("firefox.json"), QStringList());
+    QCOMPARE(claves("chromium.json"), QStringList());
 }
 
 QTEST_GUILESS_MAIN(PruebaPoliticas)

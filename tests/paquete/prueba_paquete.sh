@@ -97,6 +97,10 @@ mkdir -p "$r/etc" "$r/home/cafe"
 printf 'root:x:0:0:root:/root:/bin/sh\ncafe:x:4242:4242:Cafe:/home/cafe:/bin/sh\n' >"$r/etc/passwd"
 printf 'root:x:0:\ncafe:x:4242:\n' >"$r/etc/group"
 chown 4242:4242 "$r/home/cafe"
+# The scratch root's own kernel file: the scripts never reach this machine's.
+mkdir -p "$r/proc/sys/kernel"
+echo 438 >"$r/proc/sys/kernel/sysrq"
+sysrq() { cat "$r/proc/sys/kernel/sysrq"; }
 # The sanitizer reports of programs run as the account go to the same folder.
 [ -z "${QV_INFORMES_SANITIZADORES:-}" ] || chmod 1777 "$QV_INFORMES_SANITIZADORES"
 export DPKG_ROOT="$r"
@@ -110,6 +114,9 @@ for c in registro politicas; do
 done
 [ "$(readlink "$r/etc/firefox/policies/policies.json")" = /var/lib/QVCyber/politicas/firefox.json ] || fallo "enlace de Firefox"
 [ "$(readlink "$r/etc/chromium/policies/managed/qvcyber.json")" = /var/lib/QVCyber/politicas/chromium.json ] || fallo "enlace de Chromium"
+# SysRq off now and at every boot; the value found is kept for the removal.
+grep -qx 'kernel.sysrq = 0' "$r/etc/sysctl.d/50-qvcyber.conf" || fallo "postinst no apagó SysRq al arrancar"
+[ "$(sysrq)" = 0 ] || fallo "postinst no apagó SysRq: $(sysrq)"
 
 "$r/usr/sbin/qvcyber-preparar" root --password admin >/dev/null 2>&1 && fallo "preparó la cuenta root"
 # A port below 1024 that nothing here listens on.
@@ -246,6 +253,7 @@ sh "$d/control/postinst" configure 5.0.0
 [ "$(stat -c %i "$q/qvterminales")" != "$inodo" ] || fallo "la actualización no copió el cliente"
 [ "$(getcap "$q/qvterminales" | awk '{ print $2 }')" = cap_net_bind_service=ep ] || fallo "capacidad tras actualizar"
 [ "$(datos)" = "$antes" ] || fallo "la actualización tocó los datos"
+[ "$(sysrq)" = 0 ] || fallo "SysRq tras actualizar: $(sysrq)"
 [ "$(stat -c '%a %u %g' "$q")" = "2770 0 $gc" ] || fallo "la actualización abrió la carpeta"
 
 # A folder from before the guardian, in the home, moves out of it whole.
@@ -294,6 +302,8 @@ antes="$(datos)"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | (cd "$r" && xargs rm -f)
 sh "$d/control/postrm" remove
 [ "$(datos)" = "$antes" ] || fallo "quitar el paquete tocó los datos"
+[ "$(sysrq)" = 438 ] || fallo "quitar el paquete no devolvió SysRq: $(sysrq)"
+[ ! -e "$r/etc/sysctl.d/50-qvcyber.conf" ] || fallo "quitar el paquete dejó SysRq apagado al arrancar"
 grep -qE '^qvcyber:x:[0-9]+:(.*,)?cafe(,|$)' "$r/etc/group" || fallo "quitar sin purgar borró los grupos"
 cuentas="$(grep -vE '^qvcyber(-red|-cliente)?:' "$r/etc/group"; cat "$r/etc/passwd")"
 sh "$d/control/postrm" purge
@@ -303,6 +313,7 @@ hay "$q/qvterminales"
 ! grep -qE '^qvcyber(-red|-cliente)?:' "$r/etc/group" || fallo "la purga dejó los grupos: $(grep qvcyber "$r/etc/group")"
 [ "$(grep -vE '^qvcyber(-red|-cliente)?:' "$r/etc/group"; cat "$r/etc/passwd")" = "$cuentas" ] || fallo "la purga tocó otras cuentas o grupos"
 for f in /var/lib/qvcyber/terminales /var/lib/QVCyber /etc/firefox /etc/chromium /etc/xdg/autostart/qvcyber-terminal.desktop \
+         /etc/sysctl.d/50-qvcyber.conf /var/lib/qvcyber/sysrq.anterior \
          /home/cafe/.config/autostart/qvterminales.desktop; do
   [ ! -e "$r$f" ] || fallo "la purga dejó $f"
 done
