@@ -112,6 +112,13 @@ Exec=$bin/qvguardian --socket $sock --sesion
 X-GNOME-Autostart-Phase=Applications
 FIN
 chown "$uid:$gid" "$d/casa/.config/autostart/qvterminales.desktop"
+# The window manager a first LXQt login asks for, chosen as an installed
+# system has it.
+if [ "$escritorio" = lxqt ]; then
+  install -d -o "$uid" -g "$gid" "$d/casa/.config/lxqt"
+  printf '[General]\nwindow_manager=openbox\n' >"$d/casa/.config/lxqt/session.conf"
+  chown "$uid:$gid" "$d/casa/.config/lxqt/session.conf"
+fi
 arrancar_guardian
 # As the X session's start scripts do: the session's display and names go to
 # the service manager and the bus, for what they start on demand.
@@ -195,16 +202,24 @@ grep -q "no permitido: .*(proceso $terminal_servicio)" "$carpeta/qvterminales.er
   fallo "el registro de errores no dice que se cerró el terminal que corría como servicio"
 
 # The desktop's own key bindings for a run dialog or a terminal: what they
-# open is not allowed, and ends (a run dialog drawn by the panel itself
-# stays, but what it runs is judged as any program).
+# open is not allowed, and ends (a run dialog resident since the login, as
+# LXQt's runner or MATE's panel, stays; what it runs is judged as any
+# program).
+abiertos='^(xfce4-appfinder|xfce4-terminal|gnome-terminal-server|mate-terminal.*|qterminal|konsole|lxterminal|lxqt-runner|xterm|x-terminal-emul.*)$'
+residentes=" $(pgrep -u "$uid" "$abiertos" | tr '\n' ' ') "
+nuevos_abiertos() {
+  local p
+  for p in $(pgrep -u "$uid" "$abiertos"); do
+    [[ "$residentes" == *" $p "* ]] || echo "$p $(cat "/proc/$p/comm" 2>/dev/null)"
+  done
+}
 for k in alt+F2 alt+F3 ctrl+alt+t super+r super+t ctrl+alt+Return; do
   DISPLAY="$pantalla" xdotool key --clearmodifiers "$k" 2>/dev/null || true
   sleep 0.3
 done
 sleep 2
-abiertos='^(xfce4-appfinder|xfce4-terminal|gnome-terminal-server|mate-terminal.*|qterminal|konsole|lxterminal|lxqt-runner|xterm|x-terminal-emul.*)$'
-esperar 30 sh -c "! pgrep -u $uid '$abiertos' >/dev/null" ||
-  fallo_escritorio "una combinación de teclas del escritorio dejó abierto: $(pgrep -a -u "$uid" "$abiertos" | tr '\n' ' ')"
+sin_nuevos() { [ -z "$(nuevos_abiertos)" ]; }
+esperar 30 sin_nuevos || fallo_escritorio "una combinación de teclas del escritorio dejó abierto: $(nuevos_abiertos | tr '\n' ' ')"
 corre "$panel" || fallo_escritorio "las combinaciones de teclas se llevaron el panel"
 
 # The desktop's own helpers started in the middle of the session survive:
