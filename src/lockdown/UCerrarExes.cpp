@@ -317,8 +317,13 @@ bool TRestriccionCerrarExes::EsInicial(const InfoProceso& proceso) const {
 }
 
 QStringList TRestriccionCerrarExes::RutasIniciales() {
-    if (!guardados_ && rutasIniciales_.isEmpty())
+    // Only a client started again in the middle of a login finds a set kept
+    // by an earlier one; nothing else writes it before this one does, so
+    // one look is enough.
+    if (!guardados_ && !buscados_) {
+        buscados_ = true;
         leerGuardados();
+    }
     QStringList r(rutasIniciales_.begin(), rutasIniciales_.end());
     r.sort();
     return r;

@@ -153,6 +153,7 @@ private:
 
     const TAppPermitidaList* aplicaciones_;
     bool guardados_ = false;
+    bool buscados_ = false;  // RutasIniciales looked for a kept set once
     QSet<QString> iniciales_;
     QSet<QString> rutasIniciales_;
 };

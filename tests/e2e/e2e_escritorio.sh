@@ -66,6 +66,26 @@ fallo_escritorio() {
   fallo "$escritorio: $*"
 }
 
+# The login chain: the desktop's autostart registers the session with the
+# guardian, which starts the client in it. The entry is there before the
+# service manager starts, as at a real login: Plasma and GNOME run autostart
+# entries as units the manager makes of them when it starts.
+install -d -o "$uid" -g "$gid" "$d/casa/.config" "$d/casa/.config/autostart"
+cat >"$d/casa/.config/autostart/qvterminales.desktop" <<FIN
+[Desktop Entry]
+Type=Application
+Name=Terminal del cibercafé
+Exec=$bin/qvguardian --socket $sock --sesion
+X-GNOME-Autostart-Phase=Applications
+FIN
+chown "$uid:$gid" "$d/casa/.config/autostart/qvterminales.desktop"
+# The window manager a first LXQt login asks for, chosen as an installed
+# system has it.
+if [ "$escritorio" = lxqt ]; then
+  install -d -o "$uid" -g "$gid" "$d/casa/.config/lxqt"
+  printf '[General]\nwindow_manager=openbox\n' >"$d/casa/.config/lxqt/session.conf"
+  chown "$uid:$gid" "$d/casa/.config/lxqt/session.conf"
+fi
 arrancar_gestor_usuario || { echo "El gestor de servicios de usuario no arranca aquí: $(tail -n 3 "$d/gestor.log" | tr '\n' ' ')"; exit 77; }
 
 # The login session's scope, as logind makes it for a graphical login.
@@ -101,24 +121,6 @@ ventana_visible() { DISPLAY="$pantalla" xdotool search --onlyvisible "$@" >/dev/
 "$bin/catalogo_e2e" "$carpeta" Editor "$(command -v mousepad)" 3 || fallo "no se pudo llenar el catálogo"
 chgrp -R "$gc" "$carpeta"; chmod -R g+rwX,o-rwx "$carpeta"
 
-# The login chain: the desktop's autostart registers the session with the
-# guardian, which starts the client in it.
-install -d -o "$uid" -g "$gid" "$d/casa/.config" "$d/casa/.config/autostart"
-cat >"$d/casa/.config/autostart/qvterminales.desktop" <<FIN
-[Desktop Entry]
-Type=Application
-Name=Terminal del cibercafé
-Exec=$bin/qvguardian --socket $sock --sesion
-X-GNOME-Autostart-Phase=Applications
-FIN
-chown "$uid:$gid" "$d/casa/.config/autostart/qvterminales.desktop"
-# The window manager a first LXQt login asks for, chosen as an installed
-# system has it.
-if [ "$escritorio" = lxqt ]; then
-  install -d -o "$uid" -g "$gid" "$d/casa/.config/lxqt"
-  printf '[General]\nwindow_manager=openbox\n' >"$d/casa/.config/lxqt/session.conf"
-  chown "$uid:$gid" "$d/casa/.config/lxqt/session.conf"
-fi
 arrancar_guardian
 # As the X session's start scripts do: the session's display and names go to
 # the service manager and the bus, for what they start on demand.
@@ -136,13 +138,25 @@ esperar_bloqueo "" "el cliente no quedó bloqueado sobre $escritorio"
 # ---------------------------------------------------------------- locked
 # A notification and a new window map; the lock is back on top of them.
 # With QV_MEDICIONES=N (the benchmark) it is measured N times.
+# A compositing desktop (Cinnamon, GNOME Shell) draws its notifications
+# itself, in no window of their own: then the screen is looked at instead,
+# before and while the notification shows, and must not change.
+pantallazo() { DISPLAY="$pantalla" import -silent -window root "$1" 2>/dev/null; }
 notificacion_cubierta() {
-  local espia r=0
-  DISPLAY="$pantalla" "$bin/agarre_x" --tras-mapa 20000 >>"$d/mapa" &
+  local espia r=0 cambio
+  pantallazo "$d/antes.png" || true
+  DISPLAY="$pantalla" "$bin/agarre_x" --tras-mapa 10000 >>"$d/mapa" &
   espia=$!
   sleep 0.5
-  en_sesion notify-send -t 3000 "Aviso de prueba $1" "Debe quedar debajo del bloqueo"
+  en_sesion notify-send -t 8000 "Aviso de prueba $1" "Debe quedar debajo del bloqueo"
   wait "$espia" || r=$?
+  if [ "$r" = 3 ] && [ -s "$d/antes.png" ]; then
+    pantallazo "$d/durante.png"
+    cambio="$(compare -metric AE "$d/antes.png" "$d/durante.png" null: 2>&1 || true)"
+    [ "${cambio%% *}" = 0 ] || fallo_escritorio "una notificación dibujada por el compositor cambió $cambio píxeles del bloqueo"
+    echo "sin ventana: compositor" >>"$d/mapa"
+    return 0
+  fi
   [ "$r" = 0 ] || fallo_escritorio "tras una notificación el bloqueo no volvió encima (código $r)"
 }
 : >"$d/mapa"
