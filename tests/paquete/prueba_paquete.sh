@@ -108,6 +108,8 @@ gc="$(awk -F: '$1 == "qvcyber-cliente" { print $3 }' "$r/etc/group")"
 for c in registro politicas; do
   [ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/$c")" = "2770 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/$c"
 done
+# The lock's flag for polkit: the client writes it, polkitd reads it.
+[ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/estado")" = "2775 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/estado"
 [ "$(readlink "$r/etc/firefox/policies/policies.json")" = /var/lib/QVCyber/politicas/firefox.json ] || fallo "enlace de Firefox"
 [ "$(readlink "$r/etc/chromium/policies/managed/qvcyber.json")" = /var/lib/QVCyber/politicas/chromium.json ] || fallo "enlace de Chromium"
 
