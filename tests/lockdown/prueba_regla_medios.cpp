@@ -1,8 +1,8 @@
 // The package's polkit rule, evaluated by a JavaScript engine as polkitd
 // would (with its polkit object played by the test), against the flag the
 // client writes in a scratch folder: removable media refused to the cafe's
-// group while the lock says so, and every other answer of the rule as it
-// was. Nothing of this machine's polkit is read or changed.
+// group while the lock says so, the lock's logind inhibitor granted to it,
+// and every other answer of the rule as it was. Nothing of this machine's polkit is read or changed.
 #include "comun/ArchivosPrueba.h"
 
 #include "lockdown/MediosExtraibles.h"
@@ -56,6 +56,10 @@ void PruebaReglaMedios::respuestas_data() {
     QTest::newRow("imagen de disco") << u"org.freedesktop.udisks2.loop-setup"_s << u"qvcyber"_s << true << u"no"_s;
     QTest::newRow("cifrado") << u"org.freedesktop.udisks2.encrypted-unlock"_s << u"qvcyber"_s << true << u"no"_s;
     QTest::newRow("expulsar") << u"org.freedesktop.udisks2.eject-media"_s << u"qvcyber"_s << true << QString();
+    QTest::newRow("inhibidor del bloqueo") << u"org.freedesktop.login1.inhibit-block-shutdown"_s << u"qvcyber"_s
+                                           << false << u"yes"_s;
+    QTest::newRow("inhibidor de otra cuenta") << u"org.freedesktop.login1.inhibit-handle-power-key"_s << u"users"_s
+                                              << false << QString();
     QTest::newRow("la hora sigue") << u"org.freedesktop.timedate1.set-time"_s << u"qvcyber"_s << true << u"yes"_s;
     QTest::newRow("la red sigue") << u"org.freedesktop.NetworkManager.network-control"_s << u"qvcyber-red"_s
                                   << true << u"yes"_s;
