@@ -276,11 +276,26 @@ void PruebaEscritorio::secuencias() {
     QVERIFY(!m.r.Medios().Bloqueados());
     QVERIFY(ajustes.valores().isEmpty());
     QVERIFY(!QFile::exists(TRestricciones::ArchivoAjustes(m.base)));
+    // The owner's own value, a lock, and a client that dies: the next one
+    // (here a start that fails and unlocks) gives the owner's value back.
+    const Ajuste salir{Ajuste::Almacen::Dconf, u"org.gnome.desktop.lockdown"_s, u"disable-log-out"_s,
+                       u"/org/gnome/desktop/lockdown/disable-log-out"_s};
+    ajustes.escribir(salir, u"false"_s);
+    {
+        TRestricciones primera(m.restriccion, m.base, m.aplicaciones, m.ini, m.configuracion);
+        primera.BloquearEquipo(m.espera, m.restriccion, m.aplicaciones, datos);
+        QCOMPARE(ajustes.leer(salir).valor, u"true"_s);
+    }
+    TRestricciones siguiente(m.restriccion, m.base, m.aplicaciones, m.ini, m.configuracion);
+    siguiente.DesbloquearEquipo(m.espera, {}, TAccionSalir::asDesbloquear, {}, datos.mascaraUnidades);
+    QCOMPARE(ajustes.valores(), (QMap<QString, QString>{{AjustesSimulados::Nombre(salir), u"false"_s}}));
+    QVERIFY(!siguiente.Medios().Bloqueados());
+
     // Locked again and powered off by the client: the inhibitor goes first.
     m.r.BloquearEquipo(m.espera, m.restriccion, m.aplicaciones, datos);
     m.r.ApagarWindows();
     const QStringList d = m.carpeta.lineasDiario();
-    QCOMPARE(d.filter(u"inhibicion"_s).size(), 4);
+    QCOMPARE(d.filter(u"inhibicion"_s).size(), 6);
     QCOMPARE(d.filter(u"inhibicion"_s).at(1), u"inhibicion\tliberar"_s);
     QCOMPARE(d.mid(d.size() - 2), QStringList({u"inhibicion\tliberar"_s, u"energia\tapagar"_s}));
 }
