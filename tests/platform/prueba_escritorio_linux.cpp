@@ -2,7 +2,7 @@
 // kept away from this machine's own: gsettings on GLib's keyfile backend in
 // a scratch home (no dconf, no session bus), xfconf-query played by a
 // script on a scratch file, and logind played by the test on a D-Bus
-// daemon of its own, which the platform takes for the system bus.
+// daemon of its own, whose address the inhibitor is given.
 #include "comun/ArchivosPrueba.h"
 
 #include "platform/linux/AjustesLinux.h"
@@ -74,6 +74,7 @@ private slots:
 private:
     QTemporaryDir dir_;
     QProcess bus_;
+    QString direccion_;
 };
 
 void PruebaEscritorioLinux::initTestCase() {
@@ -113,7 +114,7 @@ void PruebaEscritorioLinux::initTestCase() {
     QVERIFY(bus_.waitForReadyRead(10000));
     const QByteArray direccion = bus_.readLine().trimmed();
     QVERIFY(!direccion.isEmpty());
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", direccion);
+    direccion_ = QString::fromUtf8(direccion);
 }
 
 void PruebaEscritorioLinux::cleanupTestCase() {
@@ -168,7 +169,7 @@ void PruebaEscritorioLinux::ordenesDeDconf() {
 }
 
 void PruebaEscritorioLinux::inhibidorEnUnBusPropio() {
-    if (qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS") || bus_.state() != QProcess::Running)
+    if (direccion_.isEmpty() || bus_.state() != QProcess::Running)
         QSKIP("dbus-daemon is not installed");
     // logind answers from a thread of its own: the platform's call blocks this one.
     QThread hilo;
@@ -180,13 +181,13 @@ void PruebaEscritorioLinux::inhibidorEnUnBusPropio() {
         hilo.quit();
         hilo.wait();
     });
-    QDBusConnection c = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"), u"logind"_s);
+    QDBusConnection c = QDBusConnection::connectToBus(direccion_, u"logind"_s);
     QVERIFY(c.isConnected());
     QVERIFY(c.registerService(u"org.freedesktop.login1"_s));
     QVERIFY(c.registerObject(u"/org/freedesktop/login1"_s, &logind, QDBusConnection::ExportAllSlots));
 
     {
-        InhibicionLogind i;
+        InhibicionLogind i(direccion_);
         QVERIFY(i.inhibir({u"shutdown"_s, u"sleep"_s}, u"bloqueado"_s));
         QCOMPARE(logind.pedidos, QStringList({u"shutdown:sleep|Quelvo Cyber|bloqueado|block"_s}));
         QTest::qWait(300);  // long after logind's own copy went: the client's holds it

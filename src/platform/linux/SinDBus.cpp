@@ -6,7 +6,7 @@ namespace qv {
 
 struct InhibicionLogind::Descriptor {};
 
-InhibicionLogind::InhibicionLogind() = default;
+InhibicionLogind::InhibicionLogind(QString direccion) : direccion_(std::move(direccion)) {}
 InhibicionLogind::~InhibicionLogind() = default;
 
 bool InhibicionLogind::inhibir(const QStringList& tipos, const QString&) { return tipos.isEmpty(); }
