@@ -77,8 +77,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, passwd, systemd, polkitd")
 # xdg-screensaver starts the desktop's own screen saver (screen saver kind
 # 1); openbox runs the autostart entry, and so the client, only with
 # python3-xdg (qvcyber-preparar warns when it is missing); Qt's own dialogs
-# (file choosers, buttons) speak Spanish with qt6-translations-l10n.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session, xdg-utils, python3-xdg, qt6-translations-l10n")
+# (file choosers, buttons) speak Spanish with qt6-translations-l10n; the
+# lock gives the GNOME-family desktops' settings back exactly with dconf's
+# tool (gsettings cannot tell a value the user set from the default).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session, xdg-utils, python3-xdg, qt6-translations-l10n, dconf-cli")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "network-manager")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${CMAKE_SOURCE_DIR}/paquete/postinst ${CMAKE_SOURCE_DIR}/paquete/prerm ${CMAKE_SOURCE_DIR}/paquete/postrm)

@@ -6,7 +6,10 @@
 #include "entorno/ServiciosVentanas.h"
 #include "entorno/UAplicacionBase.h"
 #include "entorno/UFicheroIni.h"
+#include "lockdown/AjustesEscritorio.h"
 #include "lockdown/CarpetasUsuario.h"
+#include "lockdown/DocumentosRecientes.h"
+#include "lockdown/MediosExtraibles.h"
 #include "lockdown/PreferenciasNavegador.h"
 #include "lockdown/UCerrarExes.h"
 #include "lockdown/URestriccionEjecutables.h"
@@ -14,9 +17,11 @@
 #include "lockdown/URestriccionRegistro.h"
 #include "lockdown/UVentana.h"
 #include "lockdown/Unidades.h"
+#include "platform/Ajustes.h"
 #include "platform/Archivos.h"
 #include "platform/Energia.h"
 #include "platform/Entrada.h"
+#include "platform/Inhibicion.h"
 #include "platform/Pantalla.h"
 #include "platform/Procesos.h"
 #include "platform/Registro.h"
@@ -64,6 +69,59 @@ void TRestricciones::crearMotores() {
         std::make_unique<TRestriccionRegistro>(p.registro(), p.sistema().version(), *unidades_, navegador_.get());
     ocultar_ = std::make_unique<TRestriccionOcultar>(*unidades_, ArchivoOcultos(base_), [this] { base_.Esperar(0); });
     ocultar_->FijarCasa(usuario.home, usuario.Escritorio());
+    ajustes_ = std::make_unique<TAjustesEscritorio>(p.ajustes(), usuario.configuracion, ArchivoAjustes(base_));
+    // The simulated system keeps the flag in the program folder, out of the machine.
+    medios_ = std::make_unique<TMediosExtraibles>(real ? TMediosExtraibles::CarpetaPorDefecto()
+                                                       : UnirRuta(base_.CarpetaPrograma(), u"estado"_s));
+}
+
+QString TRestricciones::ArchivoAjustes(const TAplicacionBase& base) {
+    return UnirRuta(base.CarpetaPrograma(), u"AjustesEscritorio.json"_s);
+}
+
+bool TRestricciones::politica(const QString& clave, const QString& valor) const {
+    return base_.plataforma().registro().leerEntero(RaizRegistro::UsuarioActual, clave, valor).value_or(0) == 1;
+}
+
+QStringList TRestricciones::TiposInhibicion() const {
+    QStringList r;
+    if (politica(TRestriccionRegistro::ClaveExplorer(), u"NoClose"_s))
+        r << u"shutdown"_s << u"sleep"_s << u"handle-power-key"_s << u"handle-suspend-key"_s
+          << u"handle-hibernate-key"_s;
+    if (politica(TRestriccionRegistro::ClavePoliticas() + u"System\\"_s, u"DisableLockWorkstation"_s))
+        r << u"idle"_s;
+    return r;
+}
+
+void TRestricciones::aplicarEscritorio(quint32 mascaraUnidades) {
+    // Engines report nothing: what the desktop refuses stays as it was.
+    Plataforma& p = base_.plataforma();
+    p.inhibicion().inhibir(TiposInhibicion(), u"El terminal está bloqueado"_s);
+    TAjustesEscritorio::Peticion pe;
+    pe.noApagar = politica(TRestriccionRegistro::ClaveExplorer(), u"NoClose"_s);
+    pe.noCerrarSesion = politica(TRestriccionRegistro::ClaveExplorer(), u"NoLogoff"_s);
+    pe.noBloquearPantalla = politica(TRestriccionRegistro::ClavePoliticas() + u"System\\"_s,
+                                     u"DisableLockWorkstation"_s);
+    // Hidden entries mean nothing to a dialog that shows hidden files, and a
+    // medium that mounts and opens by itself needs no customer's request.
+    pe.sinArchivosOcultos = true;
+    pe.sinMediosAutomaticos = true;
+    ajustes_->Aplicar(pe);
+    medios_->Aplicar(TMediosExtraibles::Bloquear(mascaraUnidades, *unidades_));
+    borrarRecientes();
+}
+
+void TRestricciones::liberarEscritorio() {
+    ajustes_->Restaurar();
+    medios_->Aplicar(false);
+    base_.plataforma().inhibicion().liberar();
+}
+
+void TRestricciones::borrarRecientes() {
+    if (!politica(TRestriccionRegistro::ClaveExplorer(), u"ClearRecentDocsOnExit"_s))
+        return;
+    Plataforma& p = base_.plataforma();
+    TDocumentosRecientes::Borrar(TCarpetasUsuario::DePlataforma(p.nombre(), base_.CarpetaPrograma()), p.ajustes());
 }
 
 QString TRestricciones::ArchivoOcultos(const TAplicacionBase& base) {
@@ -112,6 +170,7 @@ void TRestricciones::BloquearEquipo(Espera& espera, const TBDRestriccion& restri
     registro_->Reiniciar();
     espera.CambiarTexto(t.arg(u"Bloqueando el registro"_s));
     registro_->Bloquear(restriccion, datos.carpetasPermitidas, datos.webInicio, datos.directorioDescargas);
+    aplicarEscritorio(datos.mascaraUnidades);
     espera.CambiarTexto(t.arg(u"Bloqueando el administrador de tareas"_s));
     registro_->BloquearAdminTareas();
     espera.CambiarTexto(t.arg(u"Bloqueando los ejecutables"_s));
@@ -139,6 +198,8 @@ void TRestricciones::DesbloquearEquipo(Espera& espera, const QStringList& carpet
     }
     espera.CambiarTexto(t.arg(u"Desbloqueando ficheros"_s));
     espera.CambiarTexto(t.arg(u"Desbloqueando registro"_s));
+    // Before the policy values go: what the desktop gets back follows them.
+    liberarEscritorio();
     registro_->Desbloquear();
     espera.CambiarTexto(t.arg(u"Desbloqueando ejecutables"_s));
     DesbloquearEjecutables();
@@ -200,6 +261,9 @@ void TRestricciones::GuardarProcesosIniciales() {
 void TRestricciones::CerrarProcesosSesion() {
     ejecutables_->TerminarSesion();
     cerrarExes_->CerrarProcesosSesion();
+    // Once the customer's programs are gone, none writes its list again.
+    borrarRecientes();
+    ajustes_->Reaplicar();
 }
 
 void TRestricciones::OcultarBarraYEscritorio(bool ocultar) { ventana_->OcultarBarraYEscritorio(ocultar); }
@@ -228,9 +292,20 @@ void TRestricciones::CambiarPrioridad(TPrioridadApp prioridad) {
     base_.plataforma().procesos().fijarPrioridad(prioridad);
 }
 
-void TRestricciones::ApagarWindows() { base_.plataforma().energia().apagar(); }
-void TRestricciones::CerrarSesionWindows() { base_.plataforma().energia().cerrarSesion(); }
-void TRestricciones::ReiniciarWindows() { base_.plataforma().energia().reiniciar(); }
+// The client's own power actions must never meet the lock's inhibitor (the
+// unlock already let it go; a caller without the unlock must not be refused).
+void TRestricciones::ApagarWindows() {
+    base_.plataforma().inhibicion().liberar();
+    base_.plataforma().energia().apagar();
+}
+void TRestricciones::CerrarSesionWindows() {
+    base_.plataforma().inhibicion().liberar();
+    base_.plataforma().energia().cerrarSesion();
+}
+void TRestricciones::ReiniciarWindows() {
+    base_.plataforma().inhibicion().liberar();
+    base_.plataforma().energia().reiniciar();
+}
 
 void TRestricciones::Ejecutar(const QString& archivo, const QString& parametros, ModoMostrar modo,
                               FormaParametros forma) {

@@ -16,11 +16,13 @@
 namespace qv {
 
 class Espera;
+class TAjustesEscritorio;
 class TAplicacionBase;
 class TAppPermitidaList;
 class TBDConfiguracion;
 class TBDRestriccion;
 class TFicheroIni;
+class TMediosExtraibles;
 class TRestriccionCerrarExes;
 class TPreferenciasNavegador;
 class TRestriccionEjecutables;
@@ -108,12 +110,26 @@ public:
     TRestriccionOcultar& Ocultar() const { return *ocultar_; }
     TUnidades& Unidades() const { return *unidades_; }
 
+    TAjustesEscritorio& AjustesEscritorio() const { return *ajustes_; }
+    TMediosExtraibles& Medios() const { return *medios_; }
+
     // The record of the names hiding added (see TRestriccionOcultar).
     static QString ArchivoOcultos(const TAplicacionBase& base);  // "Ocultos.lst" of the program folder
+    // The record of the desktop settings from before the lock (see TAjustesEscritorio).
+    static QString ArchivoAjustes(const TAplicacionBase& base);  // "AjustesEscritorio.json" of the program folder
+    // The kinds of logind inhibitor that the policy values in force ask for:
+    // NoClose keeps power off, restart, suspend and their keys from the
+    // desktop; DisableLockWorkstation keeps logind's idle action away.
+    QStringList TiposInhibicion() const;
 
 private:
     void pasar(Espera& espera);
     void crearMotores();
+    // The desktop's own side of the policy values just written.
+    void aplicarEscritorio(quint32 mascaraUnidades);
+    void liberarEscritorio();
+    bool politica(const QString& clave, const QString& valor) const;
+    void borrarRecientes();
 
     TAplicacionBase& base_;
     const TAppPermitidaList* aplicaciones_ = nullptr;
@@ -124,6 +140,8 @@ private:
     std::unique_ptr<TPreferenciasNavegador> navegador_;
     std::unique_ptr<TRestriccionRegistro> registro_;
     std::unique_ptr<TRestriccionOcultar> ocultar_;
+    std::unique_ptr<TAjustesEscritorio> ajustes_;
+    std::unique_ptr<TMediosExtraibles> medios_;
 };
 
 }  // namespace qv

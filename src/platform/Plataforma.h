@@ -9,11 +9,13 @@
 namespace qv {
 
 // The jobs: each caller includes the header of the jobs it uses.
+class Ajustes;
 class Archivos;
 class Audio;
 class Energia;
 class Entrada;
 class Hardware;
+class Inhibicion;
 class Pantalla;
 class Procesos;
 class Red;
@@ -41,6 +43,8 @@ public:
     virtual Sistema& sistema() = 0;
     virtual Red& red() = 0;
     virtual Hardware& hardware() = 0;
+    virtual Inhibicion& inhibicion() = 0;
+    virtual Ajustes& ajustes() = 0;
     // "linux" or "simulada".
     virtual QString nombre() const = 0;
     // Where the platform reports faults that no call can return (a registry

@@ -22,7 +22,7 @@ case "$escritorio" in
   lxqt) arranque=(startlxqt); nombre_xdg=LXQt; panel=lxqt-panel ;;
   cinnamon) arranque=(cinnamon-session --session cinnamon2d); nombre_xdg=X-Cinnamon; panel=cinnamon ;;
   kde) arranque=(startplasma-x11); nombre_xdg=KDE; panel=plasmashell ;;
-  gnome) arranque=(gnome-session --session=gnome); nombre_xdg=GNOME; panel=gnome-shell ;;
+  gnome) arranque=(gnome-session --session=gnome --disable-acceleration-check); nombre_xdg=GNOME; panel=gnome-shell ;;
   *) echo "Escritorio desconocido: $escritorio"; exit 2 ;;
 esac
 for p in "${arranque[0]}" "$panel" systemd-run gdbus notify-send mousepad xterm; do

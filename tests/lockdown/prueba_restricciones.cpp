@@ -32,6 +32,9 @@ QStringList lineas(std::initializer_list<const char16_t*> l) {
 }
 
 const QString kB = u"Bloqueando el equipo [%1]"_s;
+// The lock's logind inhibitor, held from the policy values on.
+const char16_t* const kInhibir = u"inhibicion|inhibir|shutdown:sleep:handle-power-key:handle-suspend-key:"
+                                 u"handle-hibernate-key:idle|El terminal está bloqueado";
 const QString kC = u"Desbloqueando el equipo [%1]"_s;
 
 // unidades: the hidden drives' letters, each shown as a detail while hiding.
@@ -167,7 +170,7 @@ void PruebaRestricciones::bloqueo() {
 
     QCOMPARE(m.espera.textos, textosBloqueo(detalles, m.restriccion.UnidadesOcultas()));
     const QStringList esperado =
-        lineas({u"entrada|bloquear|1", u"ventanas|refrescar-parte|iconos-escritorio",
+        lineas({u"entrada|bloquear|1", kInhibir, u"ventanas|refrescar-parte|iconos-escritorio",
                 u"ventanas|habilitar-parte|iconos-notificacion|0", u"ventanas|habilitar-parte|hora|0"}) +
         ocultas + lineas({u"ventanas|barra-escritorio|0", u"entrada|bloquear|0"});
     QCOMPARE(m.carpeta.lineasDiario(), esperado);
@@ -186,7 +189,7 @@ void PruebaRestricciones::bloqueoSinPartesDelShell() {
     QCOMPARE(m.espera.textos, textosBloqueo({u" TrayNotifyIcons"_s, u" Clock"_s, u" TrayNotifyIcons"_s, u" Clock"_s,
                                              u" QuickLaunch"_s, u" StartButton"_s}));
     QCOMPARE(m.carpeta.lineasDiario(),
-             lineas({u"entrada|bloquear|1", u"ventanas|refrescar-parte|iconos-escritorio",
+             lineas({u"entrada|bloquear|1", kInhibir, u"ventanas|refrescar-parte|iconos-escritorio",
                      u"ventanas|habilitar-parte|iconos-notificacion|0", u"ventanas|mostrar-parte|iconos-notificacion|0",
                      u"ventanas|mostrar-parte|boton-inicio|0", u"ventanas|barra-escritorio|0", u"entrada|bloquear|0"}));
 }

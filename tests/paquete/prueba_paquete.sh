@@ -62,13 +62,18 @@ version="$(awk '$1 == "Version:" { print $2 }' <<<"$info")"
   fallo "el registro de cambios no empieza por la versión $version"
 dpkg-deb -e "$deb" "$d/control"
 
-# The rights, read. The polkit rule grants the clock to qvcyber and
-# NetworkManager to qvcyber-red, and nothing else.
+# The rights, read. The polkit rule grants the clock and the lock's logind
+# inhibitors to qvcyber and NetworkManager to qvcyber-red, and nothing else;
+# what it refuses (removable media while locked) is evaluated by the test
+# prueba_regla_medios.
 regla="$r/usr/share/polkit-1/rules.d/50-qvcyber.rules"
 [ "$(grep -o 'action.id == "[^"]*"' "$regla" | sort | tr '\n' ' ')" = \
   'action.id == "org.freedesktop.NetworkManager.network-control" action.id == "org.freedesktop.NetworkManager.settings.modify.system" action.id == "org.freedesktop.timedate1.set-time" ' ] ||
   fallo "acciones de la regla de polkit"
-[ "$(grep -c 'return polkit.Result.YES' "$regla")" = 2 ] || fallo "la regla concede más de dos cosas"
+[ "$(grep -c 'return polkit.Result.YES' "$regla")" = 3 ] || fallo "la regla concede más de tres cosas"
+grep -q 'qvcyberInhibir.indexOf(action.id) >= 0 && subject.isInGroup("qvcyber"))' "$regla" ||
+  fallo "los inhibidores, solo al grupo qvcyber"
+[ "$(grep -c 'return polkit.Result' "$regla")" = 4 ] || fallo "la regla responde más de lo que debe"
 grep -q 'set-time" && subject.isInGroup("qvcyber"))' "$regla" || fallo "la hora, solo al grupo qvcyber"
 grep -q 'subject.isInGroup("qvcyber-red"))' "$regla" || fallo "la red, solo al grupo qvcyber-red"
 unidad="$r/usr/lib/systemd/user/qvterminales.service"
@@ -112,6 +117,8 @@ gc="$(awk -F: '$1 == "qvcyber-cliente" { print $3 }' "$r/etc/group")"
 for c in registro politicas; do
   [ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/$c")" = "2770 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/$c"
 done
+# The lock's flag for polkit: the client writes it, polkitd reads it.
+[ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/estado")" = "2775 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/estado"
 [ "$(readlink "$r/etc/firefox/policies/policies.json")" = /var/lib/QVCyber/politicas/firefox.json ] || fallo "enlace de Firefox"
 [ "$(readlink "$r/etc/chromium/policies/managed/qvcyber.json")" = /var/lib/QVCyber/politicas/chromium.json ] || fallo "enlace de Chromium"
 # SysRq off now and at every boot; the value found is kept for the removal.

@@ -1,10 +1,12 @@
 #pragma once
 // The real system on a Linux desktop with X11.
+#include "platform/Ajustes.h"
 #include "platform/Archivos.h"
 #include "platform/Audio.h"
 #include "platform/Energia.h"
 #include "platform/Entrada.h"
 #include "platform/Hardware.h"
+#include "platform/Inhibicion.h"
 #include "platform/Pantalla.h"
 #include "platform/Plataforma.h"
 #include "platform/Procesos.h"
@@ -14,10 +16,12 @@
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
 #include "platform/Ventanas.h"
+#include "platform/linux/AjustesLinux.h"
 #include "platform/linux/AudioPulse.h"
 #include "platform/linux/ConexionX.h"
 #include "platform/linux/EntradaX.h"
 #include "platform/linux/HardwareLinux.h"
+#include "platform/linux/InhibicionLogind.h"
 #include "platform/linux/PantallaX.h"
 #include "platform/linux/ProcesosLinux.h"
 #include "platform/linux/RedNetworkManager.h"
@@ -44,6 +48,8 @@ public:
     Sistema& sistema() override { return sistema_; }
     Hardware& hardware() override { return hardware_; }
     Red& red() override { return red_; }
+    Inhibicion& inhibicion() override { return inhibicion_; }
+    Ajustes& ajustes() override { return ajustes_; }
     QString nombre() const override { return QStringLiteral("linux"); }
     void fijarAvisoError(std::function<void(const QString&)> aviso) override {
         registro_.fijarAvisoError(std::move(aviso));
@@ -64,6 +70,8 @@ private:
     SistemaLinux sistema_;
     HardwareLinux hardware_;
     RedNetworkManager red_;
+    InhibicionLogind inhibicion_;
+    AjustesLinux ajustes_;
 };
 
 }  // namespace qv

@@ -14,7 +14,9 @@ PlataformaSimulada::PlataformaSimulada(const QString& archivoDiario)
       pantalla_(diario_),
       audio_(diario_),
       archivos_(diario_),
-      red_(diario_) {
+      red_(diario_),
+      inhibicion_(diario_),
+      ajustes_(AjustesSimulados::ArchivoJunto(archivoDiario)) {
     registro_.fijarSoloLectura(RaizRegistro::MaquinaLocal, qEnvironmentVariable("QV_SIM_ADMIN") == QLatin1String("0"));
 }
 

@@ -3,11 +3,13 @@
 // the machine; what it would have done goes to the journal. Its registry is
 // the same file store as the real one, all three roots in carpetaRegistro();
 // QV_SIM_ADMIN=0 makes the local machine's root unwritable (no administrator).
+#include "platform/Ajustes.h"
 #include "platform/Archivos.h"
 #include "platform/Audio.h"
 #include "platform/Energia.h"
 #include "platform/Entrada.h"
 #include "platform/Hardware.h"
+#include "platform/Inhibicion.h"
 #include "platform/Pantalla.h"
 #include "platform/Plataforma.h"
 #include "platform/Procesos.h"
@@ -18,6 +20,7 @@
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
 #include "platform/Ventanas.h"
+#include "platform/simulada/AjustesSimulados.h"
 #include "platform/simulada/Diario.h"
 #include "platform/simulada/HardwareSimulado.h"
 #include "platform/simulada/ServiciosSimulados.h"
@@ -42,6 +45,8 @@ public:
     Sistema& sistema() override { return sistema_; }
     Red& red() override { return red_; }
     Hardware& hardware() override { return hardware_; }
+    Inhibicion& inhibicion() override { return inhibicion_; }
+    Ajustes& ajustes() override { return ajustes_; }
     QString nombre() const override { return QStringLiteral("simulada"); }
     void fijarAvisoError(std::function<void(const QString&)> aviso) override;
 
@@ -53,6 +58,7 @@ public:
     ArchivosSimulados& archivosSimulados() { return archivos_; }
     PantallaSimulada& pantallaSimulada() { return pantalla_; }
     AudioSimulado& audioSimulado() { return audio_; }
+    AjustesSimulados& ajustesSimulados() { return ajustes_; }
     EntradaSimulada& entradaSimulada() { return entrada_; }
     // Another clock in place of the simulated one (tests drive time by hand);
     // nullptr gives the simulated one back.
@@ -73,6 +79,8 @@ private:
     ArchivosSimulados archivos_;
     SistemaSimulado sistema_;
     RedSimulada red_;
+    InhibicionSimulada inhibicion_;
+    AjustesSimulados ajustes_;
     // The hardware as the simulated registry describes it, in the layout of
     // the reported Windows version.
     HardwareSimulado hardware_{registro_, sistema_};
