@@ -208,9 +208,17 @@ void TPreferenciasNavegador::escribirPoliticas(const QString& webInicio, const Q
     }
     if (!quitar)
         bloquear(bloqueos, firefox, chromium);
+    // The browsers read them as the customer, who is not in the client's
+    // group: readable by all, as a policy holds nothing secret.
     const QDir d(carpetaPoliticas_);
-    escribirAtomico(d.filePath(u"firefox.json"_s), QJsonDocument(QJsonObject{{u"policies"_s, firefox}}).toJson());
-    escribirAtomico(d.filePath(u"chromium.json"_s), QJsonDocument(chromium).toJson());
+    const auto legible = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    for (const auto& [nombre, texto] :
+         {std::pair{u"firefox.json"_s, QJsonDocument(QJsonObject{{u"policies"_s, firefox}}).toJson()},
+          std::pair{u"chromium.json"_s, QJsonDocument(chromium).toJson()}}) {
+        if (escribirAtomico(d.filePath(nombre), texto))
+            QFile::setPermissions(d.filePath(nombre), legible);
+    }
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,6 +77,9 @@ void PruebaNavegador::firefoxYPoliticas() {
     QCOMPARE(c[u"HomepageLocation"_s].toString(), u"http://cafe.example/\"x\""_s);
     QCOMPARE(c[u"RestoreOnStartup"_s].toInt(), 4);
     QCOMPARE(c[u"DownloadDirectory"_s].toString(), u"/home/cafe/Descargas"_s);
+    // The browsers read them as the customer, outside the client's group.
+    for (const QString& archivo : {u"firefox.json"_s, u"chromium.json"_s})
+        QVERIFY2(QFileInfo(politicas.filePath(archivo)).permissions() & QFileDevice::ReadOther, qPrintable(archivo));
 
     n.Quitar();
     QCOMPARE(leer(uno + u"/user.js"_s), propio);

@@ -114,9 +114,10 @@ sh "$d/control/postinst" configure
 grep -q '^qvcyber:x:[0-9]*:$' "$r/etc/group" || fallo "postinst no creó el grupo qvcyber"
 gc="$(awk -F: '$1 == "qvcyber-cliente" { print $3 }' "$r/etc/group")"
 [ -n "$gc" ] || fallo "postinst no creó el grupo qvcyber-cliente"
-for c in registro politicas; do
-  [ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/$c")" = "2770 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/$c"
-done
+# The registry store is the client's alone; the browsers' policies are read
+# by the browsers, as the customer.
+[ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/registro")" = "2770 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/registro"
+[ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/politicas")" = "2775 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/politicas"
 # The lock's flag for polkit: the client writes it, polkitd reads it.
 [ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/estado")" = "2775 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/estado"
 [ "$(readlink "$r/etc/firefox/policies/policies.json")" = /var/lib/QVCyber/politicas/firefox.json ] || fallo "enlace de Firefox"
@@ -143,9 +144,8 @@ grep -q '^qvcyber-cliente:x:[0-9]*:$' "$r/etc/group" || fallo "el grupo qvcyber-
 [ "$(stat -c '%a %u %g' "$q")" = "2770 0 $gc" ] || fallo "permisos de la carpeta: $(stat -c '%a %u %g' "$q")"
 [ -z "$(find "$q" -perm /o=rwx -print -quit)" ] || fallo "algo de la carpeta está abierto a otros: $(find "$q" -perm /o=rwx | head -3)"
 [ -z "$(find "$q" ! -group "$gc" -print -quit)" ] || fallo "algo de la carpeta no es del grupo del cliente"
-for c in registro politicas; do
-  [ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/$c")" = "2770 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/$c tras preparar"
-done
+[ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/registro")" = "2770 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/registro tras preparar"
+[ "$(stat -c '%a %u %g' "$r/var/lib/QVCyber/politicas")" = "2775 0 $gc" ] || fallo "permisos de /var/lib/QVCyber/politicas tras preparar"
 [ "$(getcap "$q/qvterminales" | awk '{ print $2 }')" = cap_net_bind_service=ep ] || fallo "capacidad: $(getcap "$q/qvterminales")"
 [ -z "$(getcap "$q/Bin/qveditor" "$r/usr/lib/qvcyber/qvterminales")" ] || fallo "capacidad fuera del cliente de la cuenta"
 grep -q '^qvcyber:x:[0-9]*:cafe$' "$r/etc/group" || fallo "cafe no está en qvcyber"
