@@ -8,7 +8,15 @@
 #   e2e_escritorio.sh BUILD [openbox|xfce|mate|lxqt|cinnamon|kde|gnome]
 # Exit 77 when the desktop or the service manager cannot run here. Ends only
 # what it started: every process of the made-up account, and its groups.
+# With QV_PUERTA=1 the guardian's exec gate watches too, as on a cafe PC:
+# the whole test then runs in a mount namespace of its own and the gate
+# marks only that namespace's mounts.
 set -euo pipefail
+if [ "${QV_PUERTA:-}" = 1 ] && [ -z "${QV_ESPACIO_PROPIO:-}" ]; then
+  [ "$(id -u)" = 0 ] || { echo "Sin root no hay eventos de permiso de fanotify."; exit 77; }
+  command -v unshare >/dev/null || { echo "Falta unshare."; exit 77; }
+  exec unshare --mount --propagation private env QV_ESPACIO_PROPIO=1 bash "$0" "$@"
+fi
 build="$(cd "$1" && pwd)"
 escritorio="${2:-xfce}"
 [ "$(id -u)" = 0 ] || { echo "Sin root no se puede crear la cuenta de escritorio."; exit 77; }
@@ -22,9 +30,15 @@ case "$escritorio" in
   lxqt) arranque=(startlxqt); nombre_xdg=LXQt; panel=lxqt-panel ;;
   cinnamon) arranque=(cinnamon-session --session cinnamon2d); nombre_xdg=X-Cinnamon; panel=cinnamon ;;
   kde) arranque=(startplasma-x11); nombre_xdg=KDE; panel=plasmashell ;;
-  gnome) arranque=(gnome-session --session=gnome --disable-acceleration-check); nombre_xdg=GNOME; panel=gnome-shell ;;
+  gnome) arranque=(gnome-session --session=gnome --builtin --disable-acceleration-check); nombre_xdg=GNOME; panel=gnome-shell ;;
   *) echo "Escritorio desconocido: $escritorio"; exit 2 ;;
 esac
+# GNOME's session manager needs the system bus and logind, which only a
+# machine booted with systemd has.
+if [ "$escritorio" = gnome ] && ! [ -S /run/dbus/system_bus_socket ] && [ -z "${DBUS_SYSTEM_BUS_ADDRESS:-}" ]; then
+  echo "GNOME necesita el bus de sistema de D-Bus y logind, y esta máquina no los tiene (no arrancó con systemd)."
+  exit 77
+fi
 for p in "${arranque[0]}" "$panel" systemd-run gdbus notify-send mousepad xterm; do
   command -v "$p" >/dev/null || { echo "Falta $p para probar $escritorio."; exit 77; }
 done
@@ -36,6 +50,8 @@ base_cg="$raiz_cg/qvprueba-escritorio-$$"
 mkdir -p "$base_cg/guardian" || { echo "No se pueden crear grupos de control."; exit 77; }
 grupo_guardian="$base_cg/guardian"
 gestor_ventanas=""
+# The sessions' groups go under the guardian's own, as the unit's do.
+[ "${QV_PUERTA:-}" = 1 ] && opciones_guardian=(--montajes --cgrupos "$grupo_guardian")
 . "$(dirname "$0")/entorno_guardian.sh"
 terminar_todo() {
   set +e
@@ -76,7 +92,8 @@ cat >"$d/casa/.config/autostart/qvterminales.desktop" <<FIN
 Type=Application
 Name=Terminal del cibercafé
 Exec=$bin/qvguardian --socket $sock --sesion
-X-GNOME-Autostart-Phase=Applications
+Terminal=false
+X-GNOME-Autostart-enabled=true
 FIN
 chown "$uid:$gid" "$d/casa/.config/autostart/qvterminales.desktop"
 # The window manager a first LXQt login asks for, chosen as an installed
@@ -205,14 +222,21 @@ corre mousepad || fallo_escritorio "el programa permitido terminó"
 # its terminal server over D-Bus): each ends.
 en_sesion xterm -title qv-no-permitido -e sleep 600 >/dev/null 2>&1 &
 como_gestor systemd-run --user --quiet --scope --unit="app-qvprueba-$$.scope" xterm -display "$pantalla" -e sleep 600 >/dev/null 2>&1 &
-como_gestor systemd-run --user --quiet --unit=qvprueba-terminal xterm -display "$pantalla" -e sleep 600 ||
-  fallo "systemd-run de un terminal como servicio"
-terminal_servicio="$(como_gestor systemctl --user show -p MainPID --value qvprueba-terminal.service)"
-[ "${terminal_servicio:-0}" -gt 0 ] || fallo "el terminal como servicio no llegó a correr"
+if [ "${QV_PUERTA:-}" = 1 ]; then
+  # The gate refuses its exec: the unit fails and the guardian's journal says why.
+  como_gestor systemd-run --user --quiet --unit=qvprueba-terminal xterm -display "$pantalla" -e sleep 600 || true
+  denegado() { grep -q "ejecución denegada: /usr/bin/xterm" "$d/guardian.log"; }
+  esperar 10 denegado || fallo "la puerta no denegó el terminal como servicio"
+else
+  como_gestor systemd-run --user --quiet --unit=qvprueba-terminal xterm -display "$pantalla" -e sleep 600 ||
+    fallo "systemd-run de un terminal como servicio"
+  terminal_servicio="$(como_gestor systemctl --user show -p MainPID --value qvprueba-terminal.service)"
+  [ "${terminal_servicio:-0}" -gt 0 ] || fallo "el terminal como servicio no llegó a correr"
+fi
 sleep 1
 esperar 30 sh -c "! pgrep -u $uid -x xterm >/dev/null" ||
   fallo_escritorio "un programa no permitido sigue corriendo: $(pgrep -a -u "$uid" -x xterm | tr '\n' ' ')"
-grep -q "no permitido: .*(proceso $terminal_servicio)" "$carpeta/qvterminales.error.log" ||
+[ "${QV_PUERTA:-}" = 1 ] || grep -q "no permitido: .*(proceso $terminal_servicio)" "$carpeta/qvterminales.error.log" ||
   fallo "el registro de errores no dice que se cerró el terminal que corría como servicio"
 
 # The desktop's own key bindings for a run dialog or a terminal: what they
@@ -220,10 +244,10 @@ grep -q "no permitido: .*(proceso $terminal_servicio)" "$carpeta/qvterminales.er
 # LXQt's runner or MATE's panel, stays; what it runs is judged as any
 # program).
 abiertos='^(xfce4-appfinder|xfce4-terminal|gnome-terminal-server|mate-terminal.*|qterminal|konsole|lxterminal|lxqt-runner|xterm|x-terminal-emul.*)$'
-residentes=" $(pgrep -u "$uid" "$abiertos" | tr '\n' ' ') "
+residentes=" $(pgrep -u "$uid" "$abiertos" 2>/dev/null | tr '\n' ' ' || true) "
 nuevos_abiertos() {
   local p
-  for p in $(pgrep -u "$uid" "$abiertos"); do
+  for p in $(pgrep -u "$uid" "$abiertos" 2>/dev/null); do
     [[ "$residentes" == *" $p "* ]] || echo "$p $(cat "/proc/$p/comm" 2>/dev/null)"
   done
 }
@@ -278,5 +302,6 @@ esperar 30 ventana_visible --class "$panel" || [ "$escritorio" = gnome ] || fall
 kill -0 "$ayudante" 2>/dev/null || fallo_escritorio "tras desbloquear falta el ayudante"
 en_sesion xterm -title qv-libre -e sleep 600 >/dev/null 2>&1 &
 esperar 30 ventana_visible --name qv-libre || fallo_escritorio "tras desbloquear no se abre una ventana"
-cerrados="$(grep -o 'no permitido: "[^"]*"' "$carpeta/qvterminales.error.log" | cut -d'"' -f2 | sort | uniq -c | tr -s ' ' | tr '\n' ',')"
+cerrados="$(grep -o 'no permitido: "[^"]*"' "$carpeta/qvterminales.error.log" 2>/dev/null | cut -d'"' -f2 | sort | uniq -c | tr -s ' ' | tr '\n' ',' || true)"
+[ "${QV_PUERTA:-}" != 1 ] || cerrados+=" denegados por la puerta: $(grep -c 'ejecución denegada' "$d/guardian.log" || true)"
 echo "Escritorio $escritorio: bloqueo, sesión y desbloqueo como se esperaba (notificación cubierta en $(head -n 1 "$d/mapa") ms; cerrados:$cerrados)"
