@@ -59,6 +59,13 @@ bool EsServicioDeUsuario(const QString& grupo) {
     return gestor >= 0 && !esAplicacion(partes, gestor);
 }
 
+bool EsOtraSesion(const QString& grupo, const QString& idSesion) {
+    const QStringList partes = grupo.split(u'/', Qt::SkipEmptyParts);
+    return partes.size() >= 3 && partes[0] == u"user.slice"_s && partes[1].startsWith(u"user-"_s) &&
+           partes[2].startsWith(u"session-"_s) && partes[2].endsWith(u".scope"_s) &&
+           partes[2] != u"session-%1.scope"_s.arg(idSesion);
+}
+
 const QStringList& TerminalesConocidos() {
     static const QStringList lista = {
         u"gnome-terminal*"_s, u"xfce4-terminal"_s, u"mate-terminal*"_s, u"konsole"_s,     u"qterminal"_s,

@@ -50,6 +50,10 @@ QString GrupoDeControl(const QByteArray& texto);
 // The group is a unit of a user's service manager other than a scope (the
 // manager's own init.scope counts as a service).
 bool EsServicioDeUsuario(const QString& grupo);
+// The group is a login session of the account other than idSesion: a
+// session scope right under the user's slice, where logind makes them and
+// the account cannot (it may make groups only under its service manager).
+bool EsOtraSesion(const QString& grupo, const QString& idSesion);
 // File-name patterns of terminal emulators, which a desktop may start as
 // services of its own.
 const QStringList& TerminalesConocidos();

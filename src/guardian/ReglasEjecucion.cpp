@@ -191,6 +191,9 @@ Decision ReglasEjecucion::juzgar(EstadoCuenta& c, const ProcesoEjecutor& p, cons
     const ModoCuenta modo = c.reglas.modo;
     const bool sesion = EsSesion(modo);
 
+    // Another login of the account is not the customer's.
+    if (!c.reglas.sesion.isEmpty() && EsOtraSesion(p.grupoControl, c.reglas.sesion))
+        return {};
     // The client's folder: the client, its helpers, an update being tried.
     if (a.protegido && EnCarpeta(c.carpeta, a.ruta))
         return {};

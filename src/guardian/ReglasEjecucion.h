@@ -93,6 +93,9 @@ struct ReglasCuenta {
     QStringList interpretes;  // file-name patterns ("python3*")
     QStringList respetados;   // file-name patterns of the desktop's own programs
     QStringList iniciales;    // paths of the programs of the session's first start
+    // The guarded login session's XDG_SESSION_ID: what runs in another login
+    // session of the account (the owner over SSH) is not judged.
+    QString sesion;
     // Until the first customer session of a login the desktop is still
     // starting: while locked, what is out of the account's reach may run.
     bool inicialesConocidos = false;

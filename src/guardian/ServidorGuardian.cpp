@@ -164,6 +164,11 @@ void ServidorGuardian::fijarReglas(const Cuenta& cuenta) {
     r.alcance = Alcance{cuenta.uid, cuenta.gid, cuenta.grupos};
     r.carpeta = cuenta.carpeta;
     r.grupoCliente = opciones_.supervisor.grupoCliente;
+    r.sesion.clear();
+    if (const auto s = supervisores_.find(cuenta.usuario); s != supervisores_.end())
+        for (const auto& [clave, valor] : s->second->EntornoSesion())
+            if (clave == "XDG_SESSION_ID")
+                r.sesion = QString::fromUtf8(valor);
     if (puerta_)
         puerta_->Fijar(r);
 }

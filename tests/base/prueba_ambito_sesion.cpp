@@ -15,6 +15,7 @@ private slots:
     void ambito_data();
     void ambito();
     void sinGrupos();
+    void otraSesion();
     void grupoDelTexto_data();
     void grupoDelTexto();
 };
@@ -69,6 +70,17 @@ void PruebaAmbitoSesion::sinGrupos() {
     }
     // No session id: only the client's own group and the manager's scopes count.
     QCOMPARE(TAmbitoSesion(u"/system.slice/q.service"_s, QString()).De(Usuario + u"session-.scope"_s), Ambito::Fuera);
+}
+
+// Another login of the account is one logind made; the account can make
+// groups of any name under its own service manager, never beside it.
+void PruebaAmbitoSesion::otraSesion() {
+    QVERIFY(EsOtraSesion(Usuario + u"session-8.scope"_s, u"7"_s));
+    QVERIFY(EsOtraSesion(Usuario + u"session-8.scope/sub"_s, u"7"_s));
+    QVERIFY(!EsOtraSesion(Usuario + u"session-7.scope"_s, u"7"_s));
+    QVERIFY(!EsOtraSesion(Gestor + u"session-8.scope"_s, u"7"_s));
+    QVERIFY(!EsOtraSesion(Gestor + u"app.slice/session-8.scope"_s, u"7"_s));
+    QVERIFY(!EsOtraSesion(u"/system.slice/session-8.scope"_s, u"7"_s));
 }
 
 void PruebaAmbitoSesion::grupoDelTexto_data() {

@@ -118,11 +118,27 @@ en_sesion() {
     for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
       [ -e "$h/$alcance/cgroup.procs" ] && echo "$BASHPID" >"$h/$alcance/cgroup.procs"
     done
-    exec setpriv --reuid="$uid" --regid="$gid" --clear-groups env -i PATH=/usr/local/bin:/usr/bin:/bin \
+    # The environment is made while still root: the account then runs the
+    # program itself, with nothing in between that the exec gate would judge.
+    exec env -i PATH=/usr/local/bin:/usr/bin:/bin \
       HOME="$d/casa" USER="$cuenta" LOGNAME="$cuenta" SHELL=/bin/sh LANG=C.UTF-8 DISPLAY="$pantalla" \
       XDG_SESSION_ID="$id_sesion" XDG_SESSION_TYPE=x11 XDG_SESSION_CLASS=user XDG_CURRENT_DESKTOP="$nombre_xdg" \
       XDG_RUNTIME_DIR="/run/user/$uid" DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$uid/bus" \
-      LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1 "$@"
+      LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1 setpriv --reuid="$uid" --regid="$gid" --clear-groups "$@"
+  )
+}
+# What the test asks of the account's service manager it asks as one of the
+# desktop's own services would: from a service's group under the manager.
+mando="user.slice/user-$uid.slice/user@$uid.service/qvprueba-mando.service"
+for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+  [ -e "$h/cgroup.procs" ] && mkdir -p "$h/$mando"
+done
+como_gestor() {
+  (
+    for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+      [ -e "$h/$mando/cgroup.procs" ] && echo "$BASHPID" >"$h/$mando/cgroup.procs"
+    done
+    como_cuenta XDG_RUNTIME_DIR="/run/user/$uid" DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$uid/bus" "$@"
   )
 }
 # The same account's processes found by name.

@@ -101,7 +101,14 @@ arrancar_guardian() {
   for _ in $(seq 100); do [ -S "$sock" ] && break; sleep 0.1; done
   [ -S "$sock" ] || fallo "el guardián no abrió su socket"
 }
-como_cuenta() { setpriv --reuid="$uid" --regid="$gid" --clear-groups env -i PATH=/usr/bin:/bin HOME="$d/casa" "$@"; }
+# The environment is made while still root, so that nothing but the program
+# itself runs as the account (an exec gate would judge env first).
+# Leading NAME=value arguments join the environment.
+como_cuenta() {
+  local entorno=()
+  while [[ "${1:-}" == [A-Za-z_]*=* ]]; do entorno+=("$1"); shift; done
+  env -i PATH=/usr/bin:/bin HOME="$d/casa" "${entorno[@]}" setpriv --reuid="$uid" --regid="$gid" --clear-groups "$@"
+}
 sesion() {
   como_cuenta DISPLAY="$pantalla" XDG_SESSION_ID=prueba XDG_RUNTIME_DIR="$d/run/usuario" \
     "$bin/qvguardian" --socket "$sock" --sesion

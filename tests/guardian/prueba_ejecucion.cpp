@@ -104,6 +104,7 @@ struct Juez {
         r.respetados = {u"gvfsd*"_s, u"qvterminales"_s};
         if (iniciales)
             r.iniciales = {u"/usr/bin/xfce4-panel"_s};
+        r.sesion = u"7"_s;
         r.inicialesConocidos = iniciales;
         reglas.Fijar(r);
     }
@@ -250,7 +251,9 @@ void PruebaEjecucion::decisiones_data() {
     QTest::addColumn<int>("modo");
     QTest::addColumn<bool>("iniciales");
     // 0 customer, 1 client (its group), 2 the client's child, 3 a service of
-    // the account's service manager, 4 an application in a scope of its own
+    // the account's service manager, 4 an application in a scope of its own,
+    // 5 another login session of the account, 6 a group the account made
+    // under its manager with a login session's name
     QTest::addColumn<int>("quien");
     QTest::addColumn<QString>("archivo");
     QTest::addColumn<bool>("permitir");
@@ -284,6 +287,8 @@ void PruebaEjecucion::decisiones_data() {
     QTest::newRow("sesión: intérprete como servicio") << S << true << 3 << u"/bin/sh"_s << false << false;
     QTest::newRow("sesión: programa suyo como servicio") << S << true << 3 << u"/tmp/xterm"_s << false << false;
     QTest::newRow("sesión: aplicación en su scope")   << S << true << 4 << u"/usr/libexec/xdg-desktop-portal"_s << false << false;
+    QTest::newRow("sesión: otra entrada de la cuenta") << S << true << 5 << u"/usr/bin/xterm"_s << true << false;
+    QTest::newRow("sesión: falsa entrada bajo el gestor") << S << true << 6 << u"/usr/bin/xterm"_s << false << false;
     QTest::newRow("sesión sin lista: el cliente fuera") << L << true << 0 << u"/var/lib/qvcyber/cuentas/c/qvterminales"_s << true << false;
     // clang-format on
 }
@@ -304,6 +309,10 @@ void PruebaEjecucion::decisiones() {
         p.grupoControl = gestor + u"xdg-desktop-portal.service"_s;
     else if (quien == 4)
         p.grupoControl = gestor + u"app-firefox-77.scope"_s;
+    else if (quien == 5)
+        p.grupoControl = u"/user.slice/user-5001.slice/session-8.scope"_s;
+    else if (quien == 6)
+        p.grupoControl = gestor + u"session-8.scope"_s;
     const Decision d = j.decidir(p, archivo);
     QCOMPARE(d.permitir, permitir);
     QCOMPARE(d.contener, contener);
