@@ -92,6 +92,17 @@ void exportar(sqlite3* origen, const QString& destino, const QString& password) 
     EjecutarSQL(origen, u"COMMIT; DETACH DATABASE copia;"_s);
 }
 
+// -1 when the header cannot be read: the compaction then runs and, failing,
+// leads to the whole check.
+qint64 paginasLibres(sqlite3* c) {
+    try {
+        TConsulta q(c, u"PRAGMA freelist_count"_s);
+        return q.Siguiente() ? q.Entero(q.Columnas().value(0)) : -1;
+    } catch (const EBDException&) {
+        return -1;
+    }
+}
+
 void exigirTablas(sqlite3* c, const QStringList& tablas) {
     const QString falta = tablaQueFalta(c, tablas);
     if (!falta.isEmpty())
@@ -215,10 +226,25 @@ void TBaseDatos::Conectar() {
         // Taken away before anything else: from here on this run is what the
         // next start has to judge.
         const bool cierreLimpio = TMarcaCierre(rutaArchivo_).Retirar();
-        // The compaction reads every row; failing, it may have met a damaged
-        // page, so the whole file is checked then too.
-        const bool compactada = Compactar();
-        sqlite3* c = AbrirConClave(rutaArchivo_, password_);
+        // Allowed to create files, as the compaction's copy is attached to
+        // this handle when there is free space to give back.
+        sqlite3* c = AbrirConClave(rutaArchivo_, password_, true);
+        // A file without free pages is already what the compaction would
+        // rebuild, and rebuilding it deciphers and enciphers every page
+        // again. The compaction reads every row; failing, it may have met a
+        // damaged page, so the whole file is checked then too.
+        bool sinFallo = true;
+        if (paginasLibres(c) != 0) {
+            RetirarAveria(c);
+            sqlite3_close_v2(c);
+            sinFallo = Compactar();
+            c = AbrirConClave(rutaArchivo_, password_);
+        } else {
+            // What a compaction cut short left behind (its journal would be
+            // rolled back into the next copy).
+            QFile::remove(temporalCompactacion());
+            BorrarArchivosDiario(temporalCompactacion());
+        }
         RetirarAveria(c);
         try {
             // A file can open and still be damaged or not be ours; found here,
@@ -230,9 +256,9 @@ void TBaseDatos::Conectar() {
             exigirTablas(c, tablas_);
             EjecutarSQL(c, QString::fromLatin1(kAjustesEscritura));
             // Reading every page costs more than the compaction itself on a
-            // large log; a file the last run closed cleanly and that was just
-            // rebuilt row by row without a fault needs no second reading.
-            if (!cierreLimpio || !compactada) {
+            // large log; a file the last run closed cleanly, unchanged since,
+            // and that no compaction failed on needs no reading.
+            if (!cierreLimpio || !sinFallo) {
                 ++comprobacionesCompletas_;
                 comprobarPaginas(c);
             }
@@ -264,10 +290,14 @@ void TBaseDatos::Desconectar() {
         TMarcaCierre(rutaArchivo_).Poner();
 }
 
+QString TBaseDatos::temporalCompactacion() const {
+    return UnirRuta(QFileInfo(rutaArchivo_).absolutePath(), NombreTemporal());
+}
+
 bool TBaseDatos::Compactar() {
     if (rutaArchivo_.isEmpty() || !QFileInfo(rutaArchivo_).isFile())
         return false;
-    const QString temporal = UnirRuta(QFileInfo(rutaArchivo_).absolutePath(), NombreTemporal());
+    const QString temporal = temporalCompactacion();
     auto borrarTemporal = [&temporal] {
         QFile::remove(temporal);
         BorrarArchivosDiario(temporal);
