@@ -3,7 +3,7 @@
 #   bench/arranque/arranque.sh [build folder] [seconds idle, default 60]
 # Startup: from the process start to the journal line that ends the startup
 # sequence (priority back to normal). Idle: CPU time used and resident memory
-# over the idle window. Goals: startup < 1 s, idle CPU < 0.5 % of one core,
+# over the idle window. Goals: startup < 0.5 s, idle CPU < 0.5 % of one core,
 # resident memory < 60 MB, the browser engine not mapped.
 set -euo pipefail
 build="${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
@@ -24,7 +24,8 @@ for _ in $(seq 1 2000); do
 done
 fin=$(date +%s%N)
 grep -qP '^procesos\tprioridad\t1' "$QV_DIARIO" || { echo "the startup did not end"; exit 1; }
-echo "arranque_ms $(( (fin - inicio) / 1000000 ))"
+ms=$(( (fin - inicio) / 1000000 ))
+echo "arranque_ms $ms (meta < 500) -> $( [ "$ms" -lt 500 ] && echo cumple || echo "NO CUMPLE")"
 
 tics=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
