@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace qv {
@@ -235,9 +237,8 @@ void TBaseDatos::Conectar() {
         // damaged page, so the whole file is checked then too.
         bool sinFallo = true;
         if (paginasLibres(c) != 0) {
-            RetirarAveria(c);
-            sqlite3_close_v2(c);
-            sinFallo = Compactar();
+            // The compaction takes this handle and closes it.
+            sinFallo = compactar(std::exchange(c, nullptr));
             c = AbrirConClave(rutaArchivo_, password_);
         } else {
             // What a compaction cut short left behind (its journal would be
@@ -297,24 +298,33 @@ QString TBaseDatos::temporalCompactacion() const {
 bool TBaseDatos::Compactar() {
     if (rutaArchivo_.isEmpty() || !QFileInfo(rutaArchivo_).isFile())
         return false;
+    sqlite3* origen = nullptr;
+    try {
+        // Allowed to create files: the attached copy inherits this handle's
+        // open flags.
+        origen = AbrirConClave(rutaArchivo_, password_, true);
+    } catch (const EBDException&) {
+        return false;
+    }
+    return compactar(origen);
+}
+
+bool TBaseDatos::compactar(sqlite3* origen) {
     const QString temporal = temporalCompactacion();
     auto borrarTemporal = [&temporal] {
         QFile::remove(temporal);
         BorrarArchivosDiario(temporal);
     };
-    sqlite3* origen = nullptr;
     try {
         // A stale copy (and its journal, which would be rolled back into the
         // new copy) is left by a compaction that was cut short.
         borrarTemporal();
-        // Allowed to create files: the attached copy inherits this handle's
-        // open flags.
-        origen = AbrirConClave(rutaArchivo_, password_, true);
         // Rebuilt, a file without the program's tables (an empty one among
         // them) would become a clean database and hide what happened to it.
         if (!tablaQueFalta(origen, tablas_).isEmpty())
             throw EBDException(u"faltan tablas"_s);
         exportar(origen, temporal, password_);
+        RetirarAveria(origen);
         if (sqlite3_close(origen) != SQLITE_OK)
             throw EBDException(mensajeMotor(origen));
         origen = nullptr;
@@ -333,8 +343,10 @@ bool TBaseDatos::Compactar() {
         BorrarArchivosDiario(rutaArchivo_);
         return true;
     } catch (...) {
-        if (origen)
+        if (origen) {
+            RetirarAveria(origen);
             sqlite3_close_v2(origen);
+        }
         borrarTemporal();
         return false;
     }

@@ -73,6 +73,9 @@ public:
 
 private:
     QString temporalCompactacion() const;
+    // Compactar on a handle already open on the file, with leave to create
+    // files; closes it.
+    bool compactar(sqlite3* origen);
 
     QString rutaArchivo_;
     QString password_;
