@@ -33,7 +33,7 @@ for f in usr/lib/systemd/user/qvterminales.service usr/lib/systemd/system/qvguar
 done
 # The Jet reader, loaded by the client from the package's folder when the
 # account's own copy is missing.
-grep -qE -- "^-rw[-x]r[-x]r[-x] \./usr/lib/qvcyber/libqvjet\.so$" <<<"$contenido" || fallo "falta el lector Jet"
+grep -qx -- "-rw-r--r-- ./usr/lib/qvcyber/libqvjet.so" <<<"$contenido" || fallo "falta el lector Jet"
 # Nothing under the accounts' homes nor in /var: the cafe's data is never the package's.
 ! grep -qE ' \./(home|var|etc)/' <<<"$contenido" || fallo "el paquete trae datos: $(grep -E ' \./(home|var|etc)/' <<<"$contenido")"
 
