@@ -1,5 +1,5 @@
-// Speed of the local database, enciphered (argument 1) against the same
-// work on a plain file without a key (argument 0), in one run:
+// Speed of the local database, enciphered, against the same work on a plain
+// file without a key, in one run:
 //   BM_Abrir       Conectar after a clean close, log table of 50000 rows
 //                  and no free pages (nothing to compact)
 //   BM_AbrirCompactando  the same after 2001 rows were pruned, so the
@@ -8,8 +8,8 @@
 //   BM_Setter      one write-through setter of the session record
 // Each iteration runs both cases, in turns; the times shown are the
 // enciphered ones. Goals, as ratios of the medians to the plain file's in
-// the same run (the last lines printed): either open at most 1.5 times, log entry
-// at most 1.2 times; the setter under 2 ms. QV_BENCH_DIR chooses the folder
+// the same run (the last lines printed): either open at most 1.5 times,
+// log entry at most 1.2 times; the setter under 2 ms. QV_BENCH_DIR chooses the folder
 // (default: the current one), which should be on a real disk: the flushes
 // are part of what is measured.
 #include "db/BaseDatosInicial.h"
