@@ -3,8 +3,9 @@
 #   bench/arranque/arranque.sh [build folder] [seconds idle, default 60]
 # Startup: from the process start to the journal line that ends the startup
 # sequence (priority back to normal). Idle: CPU time used and resident memory
-# over the idle window. Goals: startup < 1 s, idle CPU < 0.5 % of one core,
-# resident memory < 60 MB, the browser engine not mapped.
+# over the idle window. Goals: startup < 0.5 s, idle CPU < 0.5 % of one core,
+# resident memory < 60 MB, neither the browser engine nor the Jet reader
+# mapped.
 set -euo pipefail
 build="${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
 segundos="${2:-60}"
@@ -24,7 +25,8 @@ for _ in $(seq 1 2000); do
 done
 fin=$(date +%s%N)
 grep -qP '^procesos\tprioridad\t1' "$QV_DIARIO" || { echo "the startup did not end"; exit 1; }
-echo "arranque_ms $(( (fin - inicio) / 1000000 ))"
+ms=$(( (fin - inicio) / 1000000 ))
+echo "arranque_ms $ms (meta < 500) -> $( [ "$ms" -lt 500 ] && echo cumple || echo "NO CUMPLE")"
 
 tics=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
@@ -34,3 +36,5 @@ mb=$(awk '/VmRSS/{printf "%.1f", $2/1024}' "/proc/$pid/status")
 echo "memoria_residente_mb $mb (meta < 60) -> $(awk -v m="$mb" 'BEGIN{print (m < 60) ? "cumple" : "NO CUMPLE"}')"
 # A locked terminal shows no web page: the engine's library has no business here.
 echo "webengine_mapeado $(grep -c 'libQt6WebEngineCore' "/proc/$pid/maps" || true)"
+# Nor the Jet reader, which only an import from a Windows installation needs.
+echo "jet_mapeado $(grep -c 'libmdb' "/proc/$pid/maps" || true)"

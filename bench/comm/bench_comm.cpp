@@ -1,10 +1,10 @@
 // Round trip of Comunicar_Estado -> Estado_Terminal on loopback (the database
 // write of the terminal number included), against a minimal Qt echo server
 // that answers each line with itself, both served by the same event loop as
-// the client. Median and 99th percentile of each over the same number of
-// requests; the goal is a median within 1.2 times the echo server's, printed
-// as the last line. A third
-// case, Iniciar_Sesion_Usuario to a free terminal, is answered with the same
+// the client and asked in turns. Median and 99th percentile of each over the
+// same number of requests; the goal is a median within 1.2 times the echo
+// server's, printed as the last line. A second case,
+// Iniciar_Sesion_Usuario to a free terminal, is answered with the same
 // Estado_Terminal and writes nothing: it shows what the link itself costs.
 //
 //   bench_comm [--benchmark_repetitions=...]
@@ -63,79 +63,87 @@ struct Cifras {
     double p99 = 0;
 };
 
-Cifras medir(benchmark::State& estado, TClienteTerminal& cliente, const QString& orden, const QString& respuesta) {
-    std::vector<double> us;
-    us.reserve(kPeticiones);
-    QElapsedTimer reloj;
-    for (auto _ : estado) {
-        reloj.start();
-        cliente.EnviarLinea(orden);
-        const auto l = cliente.EsperarComando(respuesta, 30000);
-        const double t = static_cast<double>(reloj.nsecsElapsed()) / 1000.0;
-        if (!l) {
-            estado.SkipWithError("no answer");
-            break;
-        }
-        estado.SetIterationTime(t / 1e6);
-        us.push_back(t);
-    }
+Cifras cifras(std::vector<double> us) {
     std::sort(us.begin(), us.end());
     Cifras c;
     if (!us.empty()) {
         c.mediana = us[us.size() / 2];
         c.p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
     }
-    estado.counters["mediana_us"] = c.mediana;
-    estado.counters["p99_us"] = c.p99;
     return c;
+}
+
+// Microseconds from sending the line to its answer; negative without one.
+double idaYVuelta(TClienteTerminal& cliente, const QString& orden, const QString& respuesta) {
+    QElapsedTimer reloj;
+    reloj.start();
+    cliente.EnviarLinea(orden);
+    const auto l = cliente.EsperarComando(respuesta, 30000);
+    return l ? static_cast<double>(reloj.nsecsElapsed()) / 1000.0 : -1;
 }
 
 Cifras eco;
 Cifras comunicar;
 constexpr double kMeta = 1.2;
 
-void BM_EcoQt(benchmark::State& estado) {
+// The echo server and the terminal answer in turns, one request each per
+// iteration, so that a machine busy with other work weighs on both alike;
+// the iteration's time is the terminal's.
+Cifras aTurnos(benchmark::State& estado, const QString& orden, const char* caso) {
     Eco servidor;
-    TClienteTerminal cliente;
-    if (!cliente.Conectar(u"127.0.0.1"_s, servidor.serverPort(), 30000)) {
-        estado.SkipWithError("no echo server");
-        return;
-    }
-    eco = medir(estado, cliente, u"Comunicar_Estado|@7|@"_s, u"Comunicar_Estado"_s);
-}
-
-void informar(benchmark::State& estado, const char* caso, const Cifras& c) {
-    if (eco.mediana <= 0)
-        return;
-    estado.counters["veces_eco_mediana"] = c.mediana / eco.mediana;
-    estado.counters["veces_eco_p99"] = c.p99 / eco.p99;
-    std::fprintf(stderr,
-                 "%s: mediana %.1f us, p99 %.1f us; eco: mediana %.1f us, p99 %.1f us; "
-                 "%.2f veces el eco\n",
-                 caso, c.mediana, c.p99, eco.mediana, eco.p99, c.mediana / eco.mediana);
-}
-
-Cifras terminal(benchmark::State& estado, const QString& orden, const char* caso) {
     Terminal t;
-    TClienteTerminal cliente;
-    if (!cliente.Conectar(u"127.0.0.1"_s, static_cast<quint16>(t.puerto), 30000)) {
-        estado.SkipWithError("no terminal");
+    TClienteTerminal clienteEco, clienteTerminal;
+    if (!clienteEco.Conectar(u"127.0.0.1"_s, servidor.serverPort(), 30000) ||
+        !clienteTerminal.Conectar(u"127.0.0.1"_s, static_cast<quint16>(t.puerto), 30000)) {
+        estado.SkipWithError("no echo server or terminal");
         return {};
     }
-    const Cifras c = medir(estado, cliente, orden, u"Estado_Terminal"_s);
-    informar(estado, caso, c);
+    std::vector<double> usEco, usTerminal;
+    usEco.reserve(kPeticiones);
+    usTerminal.reserve(kPeticiones);
+    int iteracion = 0;
+    for (auto _ : estado) {
+        double e = 0, r = 0;
+        if (iteracion++ % 2 == 0) {
+            e = idaYVuelta(clienteEco, orden, orden.section(u'|', 0, 0));
+            r = idaYVuelta(clienteTerminal, orden, u"Estado_Terminal"_s);
+        } else {
+            r = idaYVuelta(clienteTerminal, orden, u"Estado_Terminal"_s);
+            e = idaYVuelta(clienteEco, orden, orden.section(u'|', 0, 0));
+        }
+        if (e < 0 || r < 0) {
+            estado.SkipWithError("no answer");
+            break;
+        }
+        estado.SetIterationTime(r / 1e6);
+        usEco.push_back(e);
+        usTerminal.push_back(r);
+    }
+    const Cifras ce = cifras(std::move(usEco)), c = cifras(std::move(usTerminal));
+    estado.counters["mediana_us"] = c.mediana;
+    estado.counters["p99_us"] = c.p99;
+    estado.counters["eco_mediana_us"] = ce.mediana;
+    if (ce.mediana > 0) {
+        estado.counters["veces_eco_mediana"] = c.mediana / ce.mediana;
+        std::fprintf(stderr,
+                     "%s: mediana %.1f us, p99 %.1f us; eco: mediana %.1f us, p99 %.1f us; "
+                     "%.2f veces el eco\n",
+                     caso, c.mediana, c.p99, ce.mediana, ce.p99, c.mediana / ce.mediana);
+    }
+    eco = ce;
     return c;
 }
 
 void BM_ComunicarEstado(benchmark::State& estado) {
-    comunicar = terminal(estado, u"Comunicar_Estado|@7|@"_s, "Comunicar_Estado -> Estado_Terminal");
+    comunicar = aTurnos(estado, u"Comunicar_Estado|@7|@"_s, "Comunicar_Estado -> Estado_Terminal");
 }
 
 void BM_EstadoSinEscritura(benchmark::State& estado) {
-    terminal(estado, u"Iniciar_Sesion_Usuario|@"_s, "Iniciar_Sesion_Usuario (libre) -> Estado_Terminal");
+    const Cifras ecoComunicar = eco;
+    aTurnos(estado, u"Iniciar_Sesion_Usuario|@"_s, "Iniciar_Sesion_Usuario (libre) -> Estado_Terminal");
+    eco = ecoComunicar;
 }
 
-BENCHMARK(BM_EcoQt)->Iterations(kPeticiones)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComunicarEstado)->Iterations(kPeticiones)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EstadoSinEscritura)->Iterations(kPeticiones)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

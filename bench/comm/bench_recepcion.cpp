@@ -2,8 +2,9 @@
 // (offscreen) and its progress updated, against a plain copy of the same
 // bytes from a socket to a disk file by a Qt server on the same event loop,
 // measured in the same run. The sender is the same in both: a thread that
-// writes the file from the page cache. Goal: the reception at 90 % or more of
-// the plain copy's throughput, printed as the last line.
+// writes the file from the page cache. The two run in turns. Goal: the
+// reception at 90 % or more of the plain copy's throughput, printed as the
+// last line.
 //
 //   bench_recepcion [--benchmark_repetitions=...]
 #include "comm/EmisorArchivos.h"
@@ -68,8 +69,9 @@ void enviarDatos(quint16 control, quint16 datos, bool conSenales) {
     }
 }
 
-void BM_CopiaPlana(benchmark::State& estado) {
-    for (auto _ : estado) {
+// Seconds of one plain copy; negative when it did not arrive whole.
+double copiaPlana() {
+    {
         QTcpServer servidor;
         servidor.listen(QHostAddress::LocalHost, 0);
         QFile destino(carpeta->filePath(u"plana.bin"_s));
@@ -91,16 +93,13 @@ void BM_CopiaPlana(benchmark::State& estado) {
         destino.close();
         const double segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
         emisor.join();
-        estado.SetIterationTime(segundos);
-        tiemposPlana.push_back(segundos);
-        if (QFile(destino.fileName()).size() != kTamano)
-            estado.SkipWithError("la copia plana no llegó entera");
+        return QFile(destino.fileName()).size() == kTamano ? segundos : -1;
     }
-    estado.SetBytesProcessed(estado.iterations() * kTamano);
 }
 
-void BM_RecepcionConVentana(benchmark::State& estado) {
-    for (auto _ : estado) {
+// Seconds of one reception with its window; negative when it failed.
+double recepcion() {
+    {
         TRecepcionArchivos r;
         r.Titulo = u"Recibiendo archivo..."_s;
         r.Carpeta = carpeta->filePath(u"Temp"_s);
@@ -113,16 +112,36 @@ void BM_RecepcionConVentana(benchmark::State& estado) {
         const bool ok = TfrmRecibirArchivos::Mostrar(EntornoVentanas{}, r);
         const double segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
         emisor.join();
-        estado.SetIterationTime(segundos);
-        tiemposRecepcion.push_back(segundos);
-        if (!ok)
-            estado.SkipWithError("la recepción falló");
+        return ok ? segundos : -1;
+    }
+}
+
+// Both in every iteration, in turns of which goes first, so that a machine
+// busy with other work weighs on both alike; the iteration's time is the
+// reception's.
+void BM_RecepcionConVentana(benchmark::State& estado) {
+    int iteracion = 0;
+    for (auto _ : estado) {
+        double plana = 0, conVentana = 0;
+        if (iteracion++ % 2 == 0) {
+            plana = copiaPlana();
+            conVentana = recepcion();
+        } else {
+            conVentana = recepcion();
+            plana = copiaPlana();
+        }
+        if (plana < 0 || conVentana < 0) {
+            estado.SkipWithError(plana < 0 ? "la copia plana no llegó entera" : "la recepción falló");
+            break;
+        }
+        estado.SetIterationTime(conVentana);
+        tiemposPlana.push_back(plana);
+        tiemposRecepcion.push_back(conVentana);
     }
     estado.SetBytesProcessed(estado.iterations() * kTamano);
 }
 
-BENCHMARK(BM_CopiaPlana)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecepcionConVentana)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecepcionConVentana)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,11 +1,15 @@
-// Speed of the local database, enciphered (argument 1) against the same
-// work on a plain file without a key (argument 0), in one run:
-//   BM_Abrir       Conectar with its compaction, log table of 50000 rows
+// Speed of the local database, enciphered, against the same work on a plain
+// file without a key, in one run:
+//   BM_Abrir       Conectar after a clean close, log table of 50000 rows
+//                  and no free pages (nothing to compact)
+//   BM_AbrirCompactando  the same after 2001 rows were pruned, so the
+//                  open compacts the file
 //   BM_EntradaLog  one log entry at 50001 rows, so it prunes first
 //   BM_Setter      one write-through setter of the session record
-// Goals, as ratios of the medians to the plain file's in the same run (the
-// last lines printed): open at most 1.5 times, log entry at most 1.2 times;
-// the setter under 2 ms. QV_BENCH_DIR chooses the folder
+// Each iteration runs both cases, in turns; the times shown are the
+// enciphered ones. Goals, as ratios of the medians to the plain file's in
+// the same run (the last lines printed): either open at most 1.5 times,
+// log entry at most 1.2 times; the setter under 2 ms. QV_BENCH_DIR chooses the folder
 // (default: the current one), which should be on a real disk: the flushes
 // are part of what is measured.
 #include "db/BaseDatosInicial.h"
@@ -32,7 +36,7 @@ namespace {
 constexpr int kFilasLog = 50000;
 
 // Milliseconds of each timed iteration, per case: [cifrada].
-std::vector<double> tiemposAbrir[2], tiemposEntrada[2], tiemposSetter[2];
+std::vector<double> tiemposAbrir[2], tiemposCompactar[2], tiemposEntrada[2], tiemposSetter[2];
 
 double ms(const QElapsedTimer& reloj) { return static_cast<double>(reloj.nsecsElapsed()) / 1e6; }
 
@@ -75,59 +79,117 @@ struct Terminal {
     }
 };
 
+// Both cases in every iteration, in turns of which goes first, so that a
+// machine busy with other work weighs on both alike; the iteration's time
+// is the enciphered one.
+template <typename Caso>
+void aTurnos(benchmark::State& state, int iteracion, Caso caso) {
+    double t[2] = {};
+    const bool primeroCifrada = iteracion % 2 == 0;
+    for (const bool cifrada : {primeroCifrada, !primeroCifrada})
+        t[cifrada] = caso(cifrada);
+    state.SetIterationTime(t[1] / 1e3);
+}
+
 void BM_Abrir(benchmark::State& state) {
-    const bool cifrada = state.range(0) != 0;
-    Terminal t(cifrada, kFilasLog);
-    t.bd->Desconectar();
-    QElapsedTimer reloj;
+    Terminal terminales[2] = {Terminal(false, kFilasLog), Terminal(true, kFilasLog)};
+    for (Terminal& t : terminales)
+        t.bd->Desconectar();
+    int iteracion = 0;
     for (auto _ : state) {
-        reloj.start();
-        TBaseDatos bd(t.ruta, clave(cifrada));
-        bd.Conectar();
-        tiemposAbrir[cifrada].push_back(ms(reloj));
-        state.PauseTiming();
-        bd.Desconectar();
-        state.ResumeTiming();
+        aTurnos(state, iteracion++, [&](bool cifrada) {
+            QElapsedTimer reloj;
+            reloj.start();
+            TBaseDatos bd(terminales[cifrada].ruta, clave(cifrada));
+            bd.Conectar();
+            const double t = ms(reloj);
+            tiemposAbrir[cifrada].push_back(t);
+            bd.Desconectar();
+            return t;
+        });
     }
 }
-BENCHMARK(BM_Abrir)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Abrir)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The open after a run that pruned the log: its freed pages make the open
+// rebuild the file.
+void BM_AbrirCompactando(benchmark::State& state) {
+    Terminal terminales[2] = {Terminal(false, kFilasLog), Terminal(true, kFilasLog)};
+    int desde[2] = {1, 1};
+    auto podar = [&](bool cifrada) {
+        Terminal& t = terminales[cifrada];
+        if (!t.bd->Conectado())
+            t.bd->Conectar();
+        llenarLog(*t.bd, desde[cifrada] + kFilasLog, desde[cifrada] + kFilasLog + 2000);
+        EjecutarSQL(t.bd->conexion(), u"delete from Log where ID between %1 and %2"_s.arg(desde[cifrada]).arg(
+                                           desde[cifrada] + 2000));
+        desde[cifrada] += 2001;
+        t.bd->Desconectar();
+    };
+    podar(false);
+    podar(true);
+    int iteracion = 0;
+    for (auto _ : state) {
+        aTurnos(state, iteracion++, [&](bool cifrada) {
+            QElapsedTimer reloj;
+            reloj.start();
+            terminales[cifrada].bd->Conectar();
+            const double t = ms(reloj);
+            tiemposCompactar[cifrada].push_back(t);
+            podar(cifrada);
+            return t;
+        });
+    }
+}
+BENCHMARK(BM_AbrirCompactando)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_EntradaLog(benchmark::State& state) {
-    const bool cifrada = state.range(0) != 0;
-    Terminal t(cifrada, kFilasLog + 1);
-    TBDLog log(*t.bd);
-    QElapsedTimer reloj;
+    Terminal terminales[2] = {Terminal(false, kFilasLog + 1), Terminal(true, kFilasLog + 1)};
+    TBDLog logs[2] = {TBDLog(*terminales[0].bd), TBDLog(*terminales[1].bd)};
+    int iteracion = 0;
     for (auto _ : state) {
-        reloj.start();
-        log.RegistrarInicio();
-        tiemposEntrada[cifrada].push_back(ms(reloj));
-        state.PauseTiming();
-        // Back to 50001 rows: the pruned block returns below the oldest row.
-        TConsulta q(*t.bd, u"select min(ID) as Menor, count(*) as Cuenta from Log"_s);
-        q.Siguiente();
-        const int menor = int(q.Entero(u"Menor"_s));
-        const int faltan = kFilasLog + 1 - int(q.Entero(u"Cuenta"_s));
-        if (faltan > 0)
-            llenarLog(*t.bd, menor - faltan, menor - 1);
-        state.ResumeTiming();
+        aTurnos(state, iteracion++, [&](bool cifrada) {
+            Terminal& t = terminales[cifrada];
+            QElapsedTimer reloj;
+            reloj.start();
+            logs[cifrada].RegistrarInicio();
+            const double ms_ = ms(reloj);
+            tiemposEntrada[cifrada].push_back(ms_);
+            // Back to 50001 rows: the pruned block returns below the oldest row.
+            TConsulta q(*t.bd, u"select min(ID) as Menor, count(*) as Cuenta from Log"_s);
+            q.Siguiente();
+            const int menor = int(q.Entero(u"Menor"_s));
+            const int faltan = kFilasLog + 1 - int(q.Entero(u"Cuenta"_s));
+            if (faltan > 0)
+                llenarLog(*t.bd, menor - faltan, menor - 1);
+            return ms_;
+        });
     }
 }
-BENCHMARK(BM_EntradaLog)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_EntradaLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_Setter(benchmark::State& state) {
-    const bool cifrada = state.range(0) != 0;
-    Terminal t(cifrada, kFilasLog);
-    TBDEstadoConexion estado(*t.bd);
-    estado.LimpiarYGuardar();
+    Terminal terminales[2] = {Terminal(false, kFilasLog), Terminal(true, kFilasLog)};
+    std::unique_ptr<TBDEstadoConexion> estados[2];
+    for (int i = 0; i < 2; ++i) {
+        estados[i] = std::make_unique<TBDEstadoConexion>(*terminales[i].bd);
+        estados[i]->LimpiarYGuardar();
+    }
     qint32 minutos = 0;
-    QElapsedTimer reloj;
+    int iteracion = 0;
     for (auto _ : state) {
-        reloj.start();
-        estado.SetTiempoUsado(++minutos);
-        tiemposSetter[cifrada].push_back(ms(reloj));
+        ++minutos;
+        aTurnos(state, iteracion++, [&](bool cifrada) {
+            QElapsedTimer reloj;
+            reloj.start();
+            estados[cifrada]->SetTiempoUsado(minutos);
+            const double t = ms(reloj);
+            tiemposSetter[cifrada].push_back(t);
+            return t;
+        });
     }
 }
-BENCHMARK(BM_Setter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Setter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 
@@ -140,8 +202,10 @@ int main(int argc, char** argv) {
     using bench::InformarRazon;
     using bench::Mediana;
     using bench::Meta;
-    InformarRazon("abrir con compactación, cifrada / sin cifrar", Mediana(tiemposAbrir[1]), Mediana(tiemposAbrir[0]),
-                  1.5, Meta::ComoMucho);
+    InformarRazon("abrir tras un cierre limpio, cifrada / sin cifrar", Mediana(tiemposAbrir[1]),
+                  Mediana(tiemposAbrir[0]), 1.5, Meta::ComoMucho);
+    InformarRazon("abrir con compactación, cifrada / sin cifrar", Mediana(tiemposCompactar[1]),
+                  Mediana(tiemposCompactar[0]), 1.5, Meta::ComoMucho);
     InformarRazon("entrada del log, cifrada / sin cifrar", Mediana(tiemposEntrada[1]), Mediana(tiemposEntrada[0]), 1.2,
                   Meta::ComoMucho);
     const double setter = Mediana(tiemposSetter[1]);

@@ -1,9 +1,12 @@
 // Fail-closed time: a locked terminal under the restart policy of its user
 // unit is killed with SIGKILL; measured from the signal to the new client's
-// port accepting a connection (goal < 1 s; RestartSec is part of it).
+// port accepting a connection (goal: median < 0.5 s, printed as the last
+// line; RestartSec is part of it).
 // Simulated platform, offscreen, in a scratch folder.
 #include "e2e/SupervisorUnidad.h"
 #include "e2e/TerminalE2E.h"
+
+#include "InformeRazon.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -11,11 +14,15 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace qv::prueba;
 
 namespace {
+
+std::vector<double> tiempos;
 
 void BM_SigkillHastaEscuchar(benchmark::State& estado) {
     TerminalE2E t;
@@ -38,6 +45,7 @@ void BM_SigkillHastaEscuchar(benchmark::State& estado) {
             return;
         }
         estado.SetIterationTime(double(reloj.nsecsElapsed()) / 1e9);
+        tiempos.push_back(double(reloj.nsecsElapsed()) / 1e6);
         // The next kill finds a whole start behind it, as a crash would.
         while (t.diario().count(u"procesos\tprioridad\t1"_s) == arranques)
             QTest::qWait(10);
@@ -58,5 +66,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!tiempos.empty()) {
+        const double m = qv::bench::Mediana(tiempos);
+        std::printf("SIGKILL hasta escuchar: mediana %.0f ms (meta < 500 ms) -> %s\n", m,
+                    m < 500 ? "cumple" : "NO CUMPLE");
+    }
     return 0;
 }

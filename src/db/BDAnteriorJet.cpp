@@ -1,11 +1,11 @@
 #include "db/BDAnteriorJet.h"
 
-#include <mdbtools.h>
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
+#include "base/Utilidades.h"
+#include "db/ModuloJet.h"
 
-#include <vector>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
 
 using namespace Qt::StringLiterals;
 
@@ -13,29 +13,35 @@ namespace qv {
 
 namespace {
 
-MdbHandle* manejador(void* p) { return static_cast<MdbHandle*>(p); }
-
-// A bound column's text as the library gives it, typed by the column's Jet
-// type. Jet 4 keeps text as UCS-2, which the library hands over as UTF-8.
-QVariant valorColumna(int tipo, const char* texto, int longitud) {
-    const QString t = QString::fromUtf8(texto, longitud);
-    switch (tipo) {
-        case MDB_BOOL:
-            return t.trimmed() != u"0"_s && !t.trimmed().isEmpty();
-        case MDB_BYTE:
-        case MDB_INT:
-        case MDB_LONGINT:
-            return longitud == 0 ? QVariant() : QVariant(t.toLongLong());
-        case MDB_FLOAT:
-        case MDB_DOUBLE:
-        case MDB_MONEY:
-        case MDB_NUMERIC:
-            return longitud == 0 ? QVariant() : QVariant(t.toDouble());
-        case MDB_DATETIME:
-            return longitud == 0 ? QVariant() : QVariant(QDateTime::fromString(t, Qt::ISODate));
-        default:
-            return longitud == 0 ? QVariant() : QVariant(t);
-    }
+// Loaded the first time a Jet file is opened and kept: only a cafe moving
+// from Windows ever needs it. Only from the client's own folder (out of the
+// account's reach on a prepared PC) or the package's.
+const FuncionesJet* funciones() {
+    static const FuncionesJet* f = []() -> const FuncionesJet* {
+        QString motivo;
+        QStringList carpetas{u"/usr/lib/qvcyber"_s};
+        if (QCoreApplication::instance())
+            carpetas.prepend(QCoreApplication::applicationDirPath());
+        for (const QString& carpeta : carpetas) {
+            const QString ruta = carpeta + u'/' + QString::fromLatin1(kModuloJet);
+            if (!QFileInfo::exists(ruta))
+                continue;
+            QLibrary modulo(ruta);
+            if (!modulo.load()) {
+                motivo = modulo.errorString();
+                continue;
+            }
+            if (auto obtener = reinterpret_cast<ObtenerFuncionesJet>(modulo.resolve(kSimboloJet)))
+                return obtener();
+            motivo = modulo.errorString();
+        }
+        RegistrarEnLog(motivo.isEmpty()
+                           ? u"No se encuentra el lector de bases de datos Jet (%1)."_s.arg(
+                                 QString::fromLatin1(kModuloJet))
+                           : u"No se pudo cargar el lector de bases de datos Jet: %1"_s.arg(motivo));
+        return nullptr;
+    }();
+    return f;
 }
 
 }  // namespace
@@ -43,26 +49,19 @@ QVariant valorColumna(int tipo, const char* texto, int longitud) {
 BDAnteriorJet::BDAnteriorJet(const QString& ruta, const QStringList& necesarias) : ruta_(ruta) {
     if (!QFileInfo(ruta).isFile())
         throw EBDException(u"La base de datos que está en \"%1\" no existe."_s.arg(ruta));
-    // The database password of a Jet file guards Access's own screens only;
-    // the pages themselves are not enciphered, so the reader needs none.
-    MdbHandle* mdb = mdb_open(QFile::encodeName(ruta).constData(), MDB_NOFLAGS);
-    if (!mdb)
+    const FuncionesJet* f = funciones();
+    if (!f)
         throw EBDException(u"No se puede leer la base de datos \"%1\"."_s.arg(ruta));
-    mdb_ = mdb;
-    // One date format the reading side parses back.
-    mdb_set_date_fmt(mdb, "%Y-%m-%dT%H:%M:%S");
-    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
-        mdb_close(mdb);
-        mdb_ = nullptr;
-        throw EBDException(u"No se puede leer la base de datos \"%1\"."_s.arg(ruta));
-    }
+    QString error;
+    if (!f->abrir(ruta, &mdb_, &error))
+        throw EBDException(error);
     const QStringList presentes = tablas();
     for (const QString& t : necesarias) {
         bool esta = false;
         for (const QString& p : presentes)
             esta = esta || p.compare(t, Qt::CaseInsensitive) == 0;
         if (!esta) {
-            mdb_close(mdb);
+            f->cerrar(mdb_);
             mdb_ = nullptr;
             throw EBDException(u"no such table: "_s + t);
         }
@@ -71,47 +70,28 @@ BDAnteriorJet::BDAnteriorJet(const QString& ruta, const QStringList& necesarias)
 
 BDAnteriorJet::~BDAnteriorJet() {
     if (mdb_)
-        mdb_close(manejador(mdb_));
+        funciones()->cerrar(mdb_);
 }
 
 QStringList BDAnteriorJet::tablas() const {
     QStringList r;
-    MdbHandle* mdb = manejador(mdb_);
-    for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
-        const auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (e->object_type == MDB_TABLE && !mdb_is_system_table(const_cast<MdbCatalogEntry*>(e)))
-            r << QString::fromUtf8(e->object_name);
-    }
+    funciones()->tablas(mdb_, &r);
     return r;
 }
 
 QList<FilaAnterior> BDAnteriorJet::leer(const QString& tabla) {
-    MdbHandle* mdb = manejador(mdb_);
-    QByteArray nombre = tabla.toUtf8();
-    MdbTableDef* t = mdb_read_table_by_name(mdb, nombre.data(), MDB_TABLE);
-    if (!t)
-        throw EBDException(u"no such table: "_s + tabla);
+    QList<FilaJet> jet;
+    QString error;
+    if (!funciones()->leer(mdb_, tabla, &jet, &error))
+        throw EBDException(error);
     QList<FilaAnterior> filas;
-    if (!mdb_read_columns(t)) {
-        mdb_free_tabledef(t);
-        throw EBDException(u"No se puede leer la tabla "_s + tabla);
-    }
-    mdb_rewind_table(t);
-    const size_t tamano = mdb->bind_size;
-    std::vector<std::vector<char>> valores(t->num_cols, std::vector<char>(tamano + 1, 0));
-    std::vector<int> longitudes(t->num_cols, 0);
-    for (unsigned int i = 0; i < t->num_cols; ++i)
-        mdb_bind_column(t, int(i) + 1, valores[i].data(), &longitudes[i]);
-    while (mdb_fetch_row(t)) {
+    filas.reserve(jet.size());
+    for (const FilaJet& j : jet) {
         FilaAnterior f;
-        for (unsigned int i = 0; i < t->num_cols; ++i) {
-            const auto* c = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
-            const int largo = qBound(0, longitudes[i], int(tamano));
-            f.asignar(QString::fromUtf8(c->name), valorColumna(c->col_type, valores[i].data(), largo));
-        }
+        for (const auto& [columna, valor] : j)
+            f.asignar(columna, valor);
         filas << f;
     }
-    mdb_free_tabledef(t);
     return filas;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A cafe moving from Windows: the older installation's database is a Jet
-// (Access) file, read with mdbtools' library. Read only: Jet files cannot
-// be written here, and the import never writes to the older database.
+// (Access) file, read with mdbtools' library in the module libqvjet.so
+// (ModuloJet.h), beside the client or in the package's folder. Read only:
+// Jet files cannot be written here, and the import never writes to the
+// older database.
 #include "db/BDAnterior.h"
 
 namespace qv {
@@ -21,8 +23,7 @@ public:
     QStringList tablas() const;
 
 private:
-    // The library's handle, kept out of this header so that only this
-    // library's own file sees mdbtools.
+    // The module's handle of the open file.
     void* mdb_ = nullptr;
     QString ruta_;
 };

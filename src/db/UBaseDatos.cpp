@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace qv {
@@ -90,6 +92,17 @@ void exportar(sqlite3* origen, const QString& destino, const QString& password) 
     EjecutarSQL(origen, u"PRAGMA copia.journal_mode = OFF; PRAGMA copia.synchronous = OFF; BEGIN;"_s);
     TConsulta(origen, u"SELECT sqlcipher_export('copia')"_s).Ejecutar();
     EjecutarSQL(origen, u"COMMIT; DETACH DATABASE copia;"_s);
+}
+
+// -1 when the header cannot be read: the compaction then runs and, failing,
+// leads to the whole check.
+qint64 paginasLibres(sqlite3* c) {
+    try {
+        TConsulta q(c, u"PRAGMA freelist_count"_s);
+        return q.Siguiente() ? q.Entero(q.Columnas().value(0)) : -1;
+    } catch (const EBDException&) {
+        return -1;
+    }
 }
 
 void exigirTablas(sqlite3* c, const QStringList& tablas) {
@@ -215,10 +228,24 @@ void TBaseDatos::Conectar() {
         // Taken away before anything else: from here on this run is what the
         // next start has to judge.
         const bool cierreLimpio = TMarcaCierre(rutaArchivo_).Retirar();
-        // The compaction reads every row; failing, it may have met a damaged
-        // page, so the whole file is checked then too.
-        const bool compactada = Compactar();
-        sqlite3* c = AbrirConClave(rutaArchivo_, password_);
+        // Allowed to create files, as the compaction's copy is attached to
+        // this handle when there is free space to give back.
+        sqlite3* c = AbrirConClave(rutaArchivo_, password_, true);
+        // A file without free pages is already what the compaction would
+        // rebuild, and rebuilding it deciphers and enciphers every page
+        // again. The compaction reads every row; failing, it may have met a
+        // damaged page, so the whole file is checked then too.
+        bool sinFallo = true;
+        if (paginasLibres(c) != 0) {
+            // The compaction takes this handle and closes it.
+            sinFallo = compactar(std::exchange(c, nullptr));
+            c = AbrirConClave(rutaArchivo_, password_);
+        } else {
+            // What a compaction cut short left behind (its journal would be
+            // rolled back into the next copy).
+            QFile::remove(temporalCompactacion());
+            BorrarArchivosDiario(temporalCompactacion());
+        }
         RetirarAveria(c);
         try {
             // A file can open and still be damaged or not be ours; found here,
@@ -230,9 +257,9 @@ void TBaseDatos::Conectar() {
             exigirTablas(c, tablas_);
             EjecutarSQL(c, QString::fromLatin1(kAjustesEscritura));
             // Reading every page costs more than the compaction itself on a
-            // large log; a file the last run closed cleanly and that was just
-            // rebuilt row by row without a fault needs no second reading.
-            if (!cierreLimpio || !compactada) {
+            // large log; a file the last run closed cleanly, unchanged since,
+            // and that no compaction failed on needs no reading.
+            if (!cierreLimpio || !sinFallo) {
                 ++comprobacionesCompletas_;
                 comprobarPaginas(c);
             }
@@ -264,27 +291,40 @@ void TBaseDatos::Desconectar() {
         TMarcaCierre(rutaArchivo_).Poner();
 }
 
+QString TBaseDatos::temporalCompactacion() const {
+    return UnirRuta(QFileInfo(rutaArchivo_).absolutePath(), NombreTemporal());
+}
+
 bool TBaseDatos::Compactar() {
     if (rutaArchivo_.isEmpty() || !QFileInfo(rutaArchivo_).isFile())
         return false;
-    const QString temporal = UnirRuta(QFileInfo(rutaArchivo_).absolutePath(), NombreTemporal());
+    sqlite3* origen = nullptr;
+    try {
+        // Allowed to create files: the attached copy inherits this handle's
+        // open flags.
+        origen = AbrirConClave(rutaArchivo_, password_, true);
+    } catch (const EBDException&) {
+        return false;
+    }
+    return compactar(origen);
+}
+
+bool TBaseDatos::compactar(sqlite3* origen) {
+    const QString temporal = temporalCompactacion();
     auto borrarTemporal = [&temporal] {
         QFile::remove(temporal);
         BorrarArchivosDiario(temporal);
     };
-    sqlite3* origen = nullptr;
     try {
         // A stale copy (and its journal, which would be rolled back into the
         // new copy) is left by a compaction that was cut short.
         borrarTemporal();
-        // Allowed to create files: the attached copy inherits this handle's
-        // open flags.
-        origen = AbrirConClave(rutaArchivo_, password_, true);
         // Rebuilt, a file without the program's tables (an empty one among
         // them) would become a clean database and hide what happened to it.
         if (!tablaQueFalta(origen, tablas_).isEmpty())
             throw EBDException(u"faltan tablas"_s);
         exportar(origen, temporal, password_);
+        RetirarAveria(origen);
         if (sqlite3_close(origen) != SQLITE_OK)
             throw EBDException(mensajeMotor(origen));
         origen = nullptr;
@@ -303,8 +343,10 @@ bool TBaseDatos::Compactar() {
         BorrarArchivosDiario(rutaArchivo_);
         return true;
     } catch (...) {
-        if (origen)
+        if (origen) {
+            RetirarAveria(origen);
             sqlite3_close_v2(origen);
+        }
         borrarTemporal();
         return false;
     }

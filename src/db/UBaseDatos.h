@@ -31,9 +31,10 @@ public:
     TBaseDatos(const TBaseDatos&) = delete;
     TBaseDatos& operator=(const TBaseDatos&) = delete;
 
-    // Compacts the file, opens it and checks it: its tables always, every
-    // page (ComprobarBaseDatos) unless the last run closed it cleanly, met no
-    // fault of the file, and the compaction read it whole. Does nothing when
+    // Compacts the file when it has free pages, opens it and checks it: its
+    // tables always, every page (ComprobarBaseDatos) unless the last run
+    // closed it cleanly, met no fault of the file, and no compaction failed
+    // on it. Does nothing when
     // already open. Raises EBDException, and stays closed:
     // "La base de datos que está en \"%s\" no existe." for a missing file,
     // the engine's message for any other failure, a damaged file or a
@@ -71,6 +72,11 @@ public:
     std::function<void(const QString& temporal)> alCompactar;
 
 private:
+    QString temporalCompactacion() const;
+    // Compactar on a handle already open on the file, with leave to create
+    // files; closes it.
+    bool compactar(sqlite3* origen);
+
     QString rutaArchivo_;
     QString password_;
     QStringList tablas_ = TablasEsquema();

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace qv;
 using namespace qv::prueba;
@@ -249,6 +251,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(tmp + u"-journal"_s));
         // The compacted file keeps the database's owner-only mode.
         QCOMPARE(QFile::permissions(e.ruta) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
+
+    // Only a file with free pages is rebuilt at the open: one without any is
+    // already what the compaction would make. A stale copy goes either way.
+    void compactaSoloConPaginasLibres_data() {
+        QTest::addColumn<bool>("borrado");
+        QTest::newRow("sin páginas libres") << false;
+        QTest::newRow("con páginas libres") << true;
+    }
+    void compactaSoloConPaginasLibres() {
+        QFETCH(bool, borrado);
+        EntornoBD e;
+        e.sql(u"insert into Log (ID, Notas) select value, hex(randomblob(2000)) from "
+              "(with recursive n(value) as (select 1 union all select value + 1 from n where value < 50) select value "
+              "from n)"_s);
+        if (borrado)
+            e.sql(u"delete from Log where ID > 10"_s);
+        e.bd->Desconectar();
+        const QString tmp = e.carpeta.archivo(TBaseDatos::NombreTemporal());
+        QFile stale(tmp);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("resto");
+        stale.close();
+        const auto inodo = [&] {
+            struct stat st {};
+            ::stat(QFile::encodeName(e.ruta).constData(), &st);
+            return st.st_ino;
+        };
+        const auto antes = inodo();
+        e.bd->Conectar();
+        QCOMPARE(inodo() != antes, borrado);
+        QCOMPARE(Escalar(*e.bd, u"select count(*) from Log"_s), borrado ? 10 : 50);
+        QCOMPARE(Escalar(*e.bd, u"PRAGMA freelist_count"_s), 0);
+        QVERIFY(!QFileInfo::exists(tmp));
+        QCOMPARE(e.bd->ComprobacionesCompletas(), 1);  // only the creation's open
     }
 
     void cortePorLaMitadDeLaCompactacion() {

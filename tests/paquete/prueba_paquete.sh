@@ -31,6 +31,9 @@ for f in usr/lib/systemd/user/qvterminales.service usr/lib/systemd/system/qvguar
          usr/share/doc/qvcyber/changelog.gz usr/share/man/man1/qvconsola.1.gz usr/share/man/man8/qvcyber-preparar.8.gz; do
   grep -qx -- "-rw-r--r-- ./$f" <<<"$contenido" || fallo "falta $f"
 done
+# The Jet reader, loaded by the client from the package's folder when the
+# account's own copy is missing.
+grep -qx -- "-rw-r--r-- ./usr/lib/qvcyber/libqvjet.so" <<<"$contenido" || fallo "falta el lector Jet"
 # Nothing under the accounts' homes nor in /var: the cafe's data is never the package's.
 ! grep -qE ' \./(home|var|etc)/' <<<"$contenido" || fallo "el paquete trae datos: $(grep -E ' \./(home|var|etc)/' <<<"$contenido")"
 

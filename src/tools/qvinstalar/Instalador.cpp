@@ -57,6 +57,8 @@ void Instalador::Ejecutar() {
     copiarPrograma(u"qvterminales"_s, destino);
     // The advertising page's browser, loaded by the client from its own folder.
     copiarPrograma(u"libqvnavegador.so"_s, destino);
+    // The reader of a Jet file, loaded by the client's import from its own folder.
+    copiarPrograma(u"libqvjet.so"_s, destino);
     for (const QString& p : {u"dozazazezu"_s, u"qvexplorador"_s, u"qveditor"_s})
         copiarPrograma(p, bin);
 
