@@ -105,19 +105,30 @@ if [ "$escritorio" = lxqt ]; then
 fi
 arrancar_gestor_usuario || { echo "El gestor de servicios de usuario no arranca aquí: $(tail -n 3 "$d/gestor.log" | tr '\n' ' ')"; exit 77; }
 
+# Control groups made in each hierarchy this machine has (systemd's named
+# one and the unified one), and a subshell entering one.
+crear_grupo() {
+  local h
+  for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+    [ -e "$h/cgroup.procs" ] && mkdir -p "$h/$1"
+  done
+}
+entrar_grupo() {
+  local h
+  for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+    [ -e "$h/$1/cgroup.procs" ] && echo "$BASHPID" >"$h/$1/cgroup.procs"
+  done
+}
+
 # The login session's scope, as logind makes it for a graphical login.
 id_sesion="qv$sufijo"
 alcance="user.slice/user-$uid.slice/session-$id_sesion.scope"
-for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
-  [ -e "$h/cgroup.procs" ] && mkdir -p "$h/$alcance"
-done
+crear_grupo "$alcance"
 # Runs as the account inside the login session, with the session's
 # environment: what the desktop's panel and menus start runs so.
 en_sesion() {
   (
-    for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
-      [ -e "$h/$alcance/cgroup.procs" ] && echo "$BASHPID" >"$h/$alcance/cgroup.procs"
-    done
+    entrar_grupo "$alcance"
     # The environment is made while still root: the account then runs the
     # program itself, with nothing in between that the exec gate would judge.
     exec env -i PATH=/usr/local/bin:/usr/bin:/bin \
@@ -130,14 +141,10 @@ en_sesion() {
 # What the test asks of the account's service manager it asks as one of the
 # desktop's own services would: from a service's group under the manager.
 mando="user.slice/user-$uid.slice/user@$uid.service/qvprueba-mando.service"
-for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
-  [ -e "$h/cgroup.procs" ] && mkdir -p "$h/$mando"
-done
+crear_grupo "$mando"
 como_gestor() {
   (
-    for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
-      [ -e "$h/$mando/cgroup.procs" ] && echo "$BASHPID" >"$h/$mando/cgroup.procs"
-    done
+    entrar_grupo "$mando"
     como_cuenta XDG_RUNTIME_DIR="/run/user/$uid" DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$uid/bus" "$@"
   )
 }
@@ -289,13 +296,9 @@ kill -0 "$ayudante" 2>/dev/null || fallo_escritorio "el gestor de servicios perd
 corre dconf-service || fallo_escritorio "un ayudante activado por D-Bus fue cerrado"
 # Another login of the same account (the owner's, over SSH) is not this session's.
 otra="user.slice/user-$uid.slice/session-qvotra$sufijo.scope"
-for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
-  [ -e "$h/cgroup.procs" ] && mkdir -p "$h/$otra"
-done
+crear_grupo "$otra"
 (
-  for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
-    [ -e "$h/$otra/cgroup.procs" ] && echo "$BASHPID" >"$h/$otra/cgroup.procs"
-  done
+  entrar_grupo "$otra"
   exec setpriv --reuid="$uid" --regid="$gid" --clear-groups sleep 600
 ) &
 ajena=$!
