@@ -112,12 +112,14 @@ crear_grupo() {
   for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
     [ -e "$h/cgroup.procs" ] && mkdir -p "$h/$1"
   done
+  return 0
 }
 entrar_grupo() {
   local h
   for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
     [ -e "$h/$1/cgroup.procs" ] && echo "$BASHPID" >"$h/$1/cgroup.procs"
   done
+  return 0
 }
 
 # The login session's scope, as logind makes it for a graphical login.
