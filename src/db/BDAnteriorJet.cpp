@@ -1,11 +1,10 @@
 #include "db/BDAnteriorJet.h"
 
+#include "base/Modulo.h"
 #include "base/Utilidades.h"
 #include "db/ModuloJet.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QLibrary>
 
 using namespace Qt::StringLiterals;
 
@@ -14,27 +13,12 @@ namespace qv {
 namespace {
 
 // Loaded the first time a Jet file is opened and kept: only a cafe moving
-// from Windows ever needs it. Only from the client's own folder (out of the
-// account's reach on a prepared PC) or the package's.
+// from Windows ever needs it.
 const FuncionesJet* funciones() {
     static const FuncionesJet* f = []() -> const FuncionesJet* {
         QString motivo;
-        QStringList carpetas{u"/usr/lib/qvcyber"_s};
-        if (QCoreApplication::instance())
-            carpetas.prepend(QCoreApplication::applicationDirPath());
-        for (const QString& carpeta : carpetas) {
-            const QString ruta = carpeta + u'/' + QString::fromLatin1(kModuloJet);
-            if (!QFileInfo::exists(ruta))
-                continue;
-            QLibrary modulo(ruta);
-            if (!modulo.load()) {
-                motivo = modulo.errorString();
-                continue;
-            }
-            if (auto obtener = reinterpret_cast<ObtenerFuncionesJet>(modulo.resolve(kSimboloJet)))
-                return obtener();
-            motivo = modulo.errorString();
-        }
+        if (auto obtener = reinterpret_cast<ObtenerFuncionesJet>(ResolverModulo(kModuloJet, kSimboloJet, motivo)))
+            return obtener();
         RegistrarEnLog(motivo.isEmpty()
                            ? u"No se encuentra el lector de bases de datos Jet (%1)."_s.arg(
                                  QString::fromLatin1(kModuloJet))

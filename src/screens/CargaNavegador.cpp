@@ -1,10 +1,7 @@
 #include "screens/NavegadorPublicidad.h"
 
+#include "base/Modulo.h"
 #include "base/Utilidades.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
 
 using namespace Qt::StringLiterals;
 
@@ -13,23 +10,11 @@ namespace qv {
 QWidget* crearNavegadorPublicidad(QWidget* padre, const QString& archivo, bool redPermitida) {
     using Crear = QWidget* (*)(QWidget*, const QString&, bool);
     // Loaded once and kept for the life of the program: the engine does not
-    // come apart cleanly once started. Only from the client's own folder
-    // (out of the account's reach on a prepared PC) or the package's.
+    // come apart cleanly once started.
     static const Crear crear = []() -> Crear {
         QString motivo;
-        for (const QString& carpeta : {QCoreApplication::applicationDirPath(), u"/usr/lib/qvcyber"_s}) {
-            const QString ruta = carpeta + u'/' + QString::fromLatin1(kModuloNavegador);
-            if (!QFileInfo::exists(ruta))
-                continue;
-            QLibrary modulo(ruta);
-            if (!modulo.load()) {
-                motivo = modulo.errorString();
-                continue;
-            }
-            if (auto f = reinterpret_cast<Crear>(modulo.resolve(kSimboloNavegador)))
-                return f;
-            motivo = modulo.errorString();
-        }
+        if (auto f = reinterpret_cast<Crear>(ResolverModulo(kModuloNavegador, kSimboloNavegador, motivo)))
+            return f;
         RegistrarEnLog(motivo.isEmpty()
                            ? u"No se encuentra el navegador de la publicidad (%1): la página queda en negro."_s.arg(
                                  QString::fromLatin1(kModuloNavegador))
