@@ -24,7 +24,7 @@ escritorio="${2:-xfce}"
 # What each desktop's session is started with, its XDG name, and the
 # process that draws its panel.
 case "$escritorio" in
-  openbox) arranque=(openbox --startup tint2); nombre_xdg=openbox; panel=tint2 ;;
+  openbox) arranque=(openbox --startup tint2); nombre_xdg=openbox; panel=tint2 ;;  # notifications: see below
   xfce) arranque=(xfce4-session); nombre_xdg=XFCE; panel=xfce4-panel ;;
   mate) arranque=(mate-session); nombre_xdg=MATE; panel=mate-panel ;;
   lxqt) arranque=(startlxqt); nombre_xdg=LXQt; panel=lxqt-panel ;;
@@ -172,6 +172,11 @@ en_sesion "${arranque[@]}" >"$d/escritorio.log" 2>&1 &
 pids+=($!)
 esperar 60 corre "$panel" || fallo_escritorio "el panel no arrancó"
 if [ "$escritorio" = openbox ]; then
+  # openbox brings no notification daemon: the session runs XFCE's, as an
+  # openbox cafe would run one from its start-up.
+  notificaciones="$(ls /usr/lib/*/xfce4/notifyd/xfce4-notifyd 2>/dev/null | head -n 1)"
+  [ -n "$notificaciones" ] || { echo "Falta xfce4-notifyd para las notificaciones de openbox."; exit 77; }
+  en_sesion "$notificaciones" >/dev/null 2>&1 &
   # openbox alone runs no autostart entries: what the entry runs, from the session.
   en_sesion "$bin/qvguardian" --socket "$sock" --sesion || fallo "el guardián no aceptó la sesión"
 fi
@@ -190,7 +195,8 @@ notificacion_cubierta() {
   DISPLAY="$pantalla" "$bin/agarre_x" --tras-mapa 10000 >>"$d/mapa" &
   espia=$!
   sleep 0.5
-  en_sesion notify-send -t 8000 "Aviso de prueba $1" "Debe quedar debajo del bloqueo"
+  en_sesion notify-send -t 8000 "Aviso de prueba $1" "Debe quedar debajo del bloqueo" ||
+    fallo_escritorio "no se pudo mostrar una notificación"
   wait "$espia" || r=$?
   if [ "$r" = 3 ] && [ -s "$d/antes.png" ]; then
     pantallazo "$d/durante.png"

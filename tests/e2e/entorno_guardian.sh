@@ -177,6 +177,8 @@ parar_gestor_usuario() {
   for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
     [ -d "$h/user.slice/user-$uid.slice" ] && find "$h/user.slice/user-$uid.slice" -depth -type d -exec rmdir {} + 2>/dev/null
   done
+  # What the desktop mounted there (the document portal's FUSE folder) goes first.
+  findmnt -rn -o TARGET 2>/dev/null | grep "^/run/user/$uid/" | sort -r | while read -r m; do umount -l "$m"; done
   rm -rf "/run/user/$uid"
   [ "$sd_creado" = 0 ] || rmdir /run/systemd/system 2>/dev/null
   sd_creado=0
