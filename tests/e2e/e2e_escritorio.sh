@@ -96,6 +96,21 @@ Terminal=false
 X-GNOME-Autostart-enabled=true
 FIN
 chown "$uid:$gid" "$d/casa/.config/autostart/qvterminales.desktop"
+# A machine with several desktops installed offers several notification
+# daemons for the same D-Bus name, and which one starts is the bus's
+# choice: the account's own service file names the desktop's, as on a PC
+# with that desktop alone.
+case "$escritorio" in
+  xfce | openbox) demonio="$(ls /usr/lib/*/xfce4/notifyd/xfce4-notifyd 2>/dev/null | head -n 1)" ;;
+  mate) demonio=/usr/lib/mate-notification-daemon/mate-notification-daemon ;;
+  *) demonio="" ;;
+esac
+if [ -n "$demonio" ] && [ -x "$demonio" ]; then
+  install -d -o "$uid" -g "$gid" "$d/casa/.local" "$d/casa/.local/share" "$d/casa/.local/share/dbus-1" \
+    "$d/casa/.local/share/dbus-1/services"
+  printf '[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=%s\n' "$demonio" \
+    >"$d/casa/.local/share/dbus-1/services/org.freedesktop.Notifications.service"
+fi
 # The window manager a first LXQt login asks for, chosen as an installed
 # system has it.
 if [ "$escritorio" = lxqt ]; then
@@ -200,8 +215,11 @@ notificacion_cubierta() {
   wait "$espia" || r=$?
   if [ "$r" = 3 ] && [ -s "$d/antes.png" ]; then
     pantallazo "$d/durante.png"
+    # A blinking caret in the lock's field changes a few pixels; a
+    # notification, thousands.
     cambio="$(compare -metric AE "$d/antes.png" "$d/durante.png" null: 2>&1 || true)"
-    [ "${cambio%% *}" = 0 ] || fallo_escritorio "una notificación dibujada por el compositor cambió $cambio píxeles del bloqueo"
+    [ "${cambio%%[!0-9]*}" -lt 500 ] 2>/dev/null ||
+      fallo_escritorio "una notificación dibujada por el compositor cambió $cambio píxeles del bloqueo"
     echo "sin ventana: compositor" >>"$d/mapa"
     return 0
   fi
