@@ -228,10 +228,14 @@ notificacion_cubierta() {
 : >"$d/mapa"
 for i in $(seq "${QV_MEDICIONES:-1}"); do notificacion_cubierta "$i"; sleep 0.5; done
 if [ -n "${QV_MEDICIONES:-}" ]; then
-  sort -n "$d/mapa" | awk -v e="$escritorio" '{ v[NR] = $1 } END {
+  # A notification the compositor draws has no map to time: those are
+  # counted apart (the screen did not change under them).
+  { grep -E "^[0-9.]+$" "$d/mapa" || true; } | sort -n | awk -v e="$escritorio" -v c="$(grep -c compositor "$d/mapa" || true)" '
+    { v[NR] = $1 } END {
+    if (NR == 0) { printf "%s: %d notificaciones dibujadas por el compositor, ninguna cambió el bloqueo\n", e, c; exit }
     m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%s: bloqueo encima tras una notificación: mediana %.1f ms, máx. %.1f ms en %d (objetivo < 100 ms): %s\n",
-      e, m, v[NR], NR, (m < 100 ? "dentro" : "FUERA") }'
+    printf "%s: bloqueo encima tras una notificación: mediana %.1f ms, máx. %.1f ms en %d (objetivo < 100 ms): %s%s\n",
+      e, m, v[NR], NR, (m < 100 ? "dentro" : "FUERA"), (c > 0 ? sprintf("; otras %d dibujadas por el compositor", c) : "") }'
 fi
 en_sesion xterm -title qv-ventana-nueva -e sleep 600 &
 sleep 2
