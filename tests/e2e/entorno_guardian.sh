@@ -140,12 +140,14 @@ esperar_bloqueo() {
 # run outside a booted systemd (removed again if this made it).
 gestor=""
 sd_creado=0
+rebanadas_creadas=()
 arrancar_gestor_usuario() {
   [ -x /lib/systemd/systemd ] || return 1
   [ -d /run/systemd/system ] || { mkdir -p /run/systemd/system; sd_creado=1; }
   local h
   for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
     [ -e "$h/cgroup.procs" ] || continue
+    [ -d "$h/user.slice" ] || rebanadas_creadas+=("$h/user.slice")
     mkdir -p "$h/user.slice/user-$uid.slice/user@$uid.service"
     chown -R "$uid:$gid" "$h/user.slice/user-$uid.slice/user@$uid.service"
   done
@@ -174,9 +176,19 @@ parar_gestor_usuario() {
   wait "$gestor" 2>/dev/null
   gestor=""
   local h
-  for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
-    [ -d "$h/user.slice/user-$uid.slice" ] && find "$h/user.slice/user-$uid.slice" -depth -type d -exec rmdir {} + 2>/dev/null
+  # Killed processes leave their groups as they finish dying.
+  for _ in $(seq 50); do
+    local quedan=0
+    for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
+      [ -d "$h/user.slice/user-$uid.slice" ] || continue
+      find "$h/user.slice/user-$uid.slice" -depth -type d -exec rmdir {} + 2>/dev/null
+      [ -d "$h/user.slice/user-$uid.slice" ] && quedan=1
+    done
+    [ "$quedan" = 0 ] && break
+    sleep 0.1
   done
+  for h in "${rebanadas_creadas[@]}"; do rmdir "$h" 2>/dev/null; done
+  rebanadas_creadas=()
   # What the desktop mounted there (the document portal's FUSE folder) goes first.
   findmnt -rn -o TARGET 2>/dev/null | grep "^/run/user/$uid/" | sort -r | while read -r m; do umount -l "$m"; done
   rm -rf "/run/user/$uid"
