@@ -181,16 +181,18 @@ parar_gestor_usuario() {
     local quedan=0
     for h in /sys/fs/cgroup/systemd /sys/fs/cgroup/unified /sys/fs/cgroup; do
       [ -d "$h/user.slice/user-$uid.slice" ] || continue
-      find "$h/user.slice/user-$uid.slice" -depth -type d -exec rmdir {} + 2>/dev/null
-      [ -d "$h/user.slice/user-$uid.slice" ] && quedan=1
+      find "$h/user.slice/user-$uid.slice" -depth -type d -exec rmdir {} + 2>/dev/null || true
+      [ ! -d "$h/user.slice/user-$uid.slice" ] || quedan=1
     done
-    [ "$quedan" = 0 ] && break
+    [ "$quedan" = 1 ] || break
     sleep 0.1
   done
-  for h in "${rebanadas_creadas[@]}"; do rmdir "$h" 2>/dev/null; done
+  for h in "${rebanadas_creadas[@]}"; do rmdir "$h" 2>/dev/null || true; done
   rebanadas_creadas=()
   # What the desktop mounted there (the document portal's FUSE folder) goes first.
-  findmnt -rn -o TARGET 2>/dev/null | grep "^/run/user/$uid/" | sort -r | while read -r m; do umount -l "$m"; done
+  { findmnt -rn -o TARGET 2>/dev/null | grep "^/run/user/$uid/" | sort -r || true; } | while read -r m; do
+    umount -l "$m" || true
+  done
   rm -rf "/run/user/$uid"
   [ "$sd_creado" = 0 ] || rmdir /run/systemd/system 2>/dev/null
   sd_creado=0
