@@ -164,11 +164,8 @@ void ServidorGuardian::fijarReglas(const Cuenta& cuenta) {
     r.alcance = Alcance{cuenta.uid, cuenta.gid, cuenta.grupos};
     r.carpeta = cuenta.carpeta;
     r.grupoCliente = opciones_.supervisor.grupoCliente;
-    r.sesion.clear();
-    if (const auto s = supervisores_.find(cuenta.usuario); s != supervisores_.end())
-        for (const auto& [clave, valor] : s->second->EntornoSesion())
-            if (clave == "XDG_SESSION_ID")
-                r.sesion = QString::fromUtf8(valor);
+    const auto s = supervisores_.find(cuenta.usuario);
+    r.sesion = s != supervisores_.end() ? QString::fromUtf8(s->second->IdSesion()) : QString();
     if (puerta_)
         puerta_->Fijar(r);
 }

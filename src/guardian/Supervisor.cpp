@@ -59,6 +59,8 @@ const VariablesEntorno& Supervisor::EntornoSesion() const {
     return sesion_ ? *sesion_ : ninguna;
 }
 
+QByteArray Supervisor::IdSesion() const { return Valor(EntornoSesion(), "XDG_SESSION_ID"); }
+
 bool Supervisor::ClientePresente() const { return cliente_ && cliente_->conexion != 0; }
 
 void Supervisor::Cargar() {

@@ -60,6 +60,8 @@ public:
     const QString& Usuario() const { return cuenta_.usuario; }
     bool HaySesion() const { return sesion_.has_value(); }
     const VariablesEntorno& EntornoSesion() const;
+    // The registered session's XDG_SESSION_ID; empty without one.
+    QByteArray IdSesion() const;
     bool ClientePresente() const;
     // Nothing to watch closely: no session, or its client present and no
     // new one starting.
