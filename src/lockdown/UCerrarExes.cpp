@@ -172,7 +172,8 @@ bool TCerrarExe::ProgramaInstalado(const QString& ruta, qint64 usuario) {
         struct stat st {};
         if (::stat(QFile::encodeName(p).constData(), &st) != 0)
             return false;
-        if ((qint64(st.st_uid) == usuario && (st.st_mode & S_IWUSR)) || (st.st_mode & S_IWOTH) ||
+        // Its owner may change the mode: owned counts as writable.
+        if (qint64(st.st_uid) == usuario || (st.st_mode & S_IWOTH) ||
             ((st.st_mode & S_IWGRP) && st.st_gid != 0))
             return false;
     }

@@ -79,8 +79,8 @@ public:
     // program the account could have put where it lies.
     bool ServicioDelCliente(const InfoProceso& proceso) const;
     // The file lies where packages install programs and neither it nor a
-    // folder on its path is writable by the user: by its owner's, the
-    // world's or a group's write bit (any group but root's may be the
+    // folder on its path is the user's to change: owned by the user, or
+    // writable by the world or by a group (any group but root's may be the
     // user's).
     static bool ProgramaInstalado(const QString& ruta, qint64 usuario);
     // The helper processes of the client's own browser engine (the screen
