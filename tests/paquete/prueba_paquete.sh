@@ -241,7 +241,12 @@ timeout 60 "$r/usr/bin/qvconsola" --puerto "$puerto" --espera 300 <"$d/ordenes" 
 exec 5>&-
 grep -q '^Estado_Terminal|@' "$d/tuberia.log" || fallo "qvconsola --espera no mostró la respuesta"
 consola Desbloquear_Terminal >/dev/null 2>&1 || true
-wait "$cliente" || fallo "el cliente no terminó bien al desbloquear"
+codigo=0
+wait "$cliente" || codigo=$?
+if [ "$codigo" != 0 ]; then
+  tail -n 20 "$d/cliente.log" "$q/qvterminales.error.log" 2>/dev/null
+  fallo "el cliente no terminó bien al desbloquear (estado $codigo)"
+fi
 [ ! -s "$q/qvterminales.error.log" ] || { cat "$q/qvterminales.error.log"; fallo "errores del cliente"; }
 
 # The cafe's data of a running terminal.
