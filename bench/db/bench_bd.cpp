@@ -7,12 +7,14 @@
 //   BM_EntradaLog  one log entry at 50001 rows, so it prunes first
 //   BM_Setter      one write-through setter of the session record
 // Each iteration runs both cases, in turns; the times shown are the
-// enciphered ones. Goals, as ratios of the medians to the plain file's in
+// enciphered ones. Both opens are timed as at a start: the keys a process
+// keeps once derived are forgotten before each. Goals, as ratios of the medians to the plain file's in
 // the same run (the last lines printed): either open at most 1.5 times,
 // log entry at most 1.2 times; the setter under 2 ms. QV_BENCH_DIR chooses the folder
 // (default: the current one), which should be on a real disk: the flushes
 // are part of what is measured.
 #include "db/BaseDatosInicial.h"
+#include "db/ClavesDerivadas.h"
 #include "db/Consulta.h"
 #include "db/UBDEstadoConexion.h"
 #include "db/UBDLog.h"
@@ -98,6 +100,7 @@ void BM_Abrir(benchmark::State& state) {
     int iteracion = 0;
     for (auto _ : state) {
         aTurnos(state, iteracion++, [&](bool cifrada) {
+            TClavesDerivadas::Olvidar();
             QElapsedTimer reloj;
             reloj.start();
             TBaseDatos bd(terminales[cifrada].ruta, clave(cifrada));
@@ -131,6 +134,7 @@ void BM_AbrirCompactando(benchmark::State& state) {
     int iteracion = 0;
     for (auto _ : state) {
         aTurnos(state, iteracion++, [&](bool cifrada) {
+            TClavesDerivadas::Olvidar();
             QElapsedTimer reloj;
             reloj.start();
             terminales[cifrada].bd->Conectar();

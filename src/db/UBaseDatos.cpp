@@ -3,6 +3,7 @@
 #include "base/Utilidades.h"
 #include "db/ArchivosDiario.h"
 #include "db/AveriasConexion.h"
+#include "db/ClavesDerivadas.h"
 #include "db/Consulta.h"
 #include "db/MarcaCierre.h"
 #include "db/Motor.h"
@@ -48,8 +49,8 @@ const char* const kAjustesEscritura =
 
 // Rounds of the key derivation. The database password is a constant of the
 // program, so a slow derivation buys nothing against someone who holds the
-// program; every open derives the key up to three times (the file, the
-// compacted copy, the reopened file), so it is kept cheap.
+// program; a process derives it once per file's salt (TClavesDerivadas),
+// at the first open, so it is what a start waits for.
 constexpr int kIteracionesClave = 4000;
 // Pages of 4 KiB, as the engine's own default: the cipher's work per page
 // (its IV and MAC) is paid four times less often than with 1 KiB pages.
@@ -77,15 +78,15 @@ QString tablaQueFalta(sqlite3* c, const QStringList& tablas) {
 }
 
 // Builds a copy of the database open on origen in the new file destino,
-// keyed with password. One transaction: the copy is a single snapshot of
+// keyed as the source. One transaction: the copy is a single snapshot of
 // the source, write-ahead log included, even while another connection
 // writes.
-void exportar(sqlite3* origen, const QString& destino, const QString& password) {
-    TConsulta(origen, u"ATTACH DATABASE :Ruta AS copia KEY :Clave"_s)
-        .Parametro(u"Ruta"_s, destino)
-        .Parametro(u"Clave"_s, password)
-        .Ejecutar();
-    if (!password.isEmpty())
+void exportar(sqlite3* origen, const QString& destino, bool cifrada) {
+    // Attached without a key of its own, the copy takes the source's derived
+    // key and salt: no second derivation, and the file that replaces the
+    // source opens with the key already known for it.
+    TConsulta(origen, u"ATTACH DATABASE :Ruta AS copia"_s).Parametro(u"Ruta"_s, destino).Ejecutar();
+    if (cifrada)
         EjecutarSQL(origen, ajustesClave(u"copia"_s));
     // The copy needs no journal of its own: until it is flushed and renamed
     // it is nothing but a scratch file, deleted on any failure.
@@ -162,7 +163,7 @@ void CopiarBaseDatos(const QString& origen, const QString& password, const QStri
         EjecutarSQL(c, QString::fromLatin1(kAjustesLectura));
         // A damaged database must not take the place of the last good copy.
         ComprobarBaseDatos(c);
-        exportar(c, temporal, password);
+        exportar(c, temporal, !password.isEmpty());
         if (sqlite3_close(c) != SQLITE_OK)
             throw EBDException(mensajeMotor(c));
         c = nullptr;
@@ -189,7 +190,10 @@ void EjecutarSQL(sqlite3* conexion, const QString& sql) {
     }
 }
 
-sqlite3* AbrirConClave(const QString& ruta, const QString& password, bool crear) {
+namespace {
+
+// Opens ruta keyed with clave (a password or the engine's raw key text).
+sqlite3* abrirCon(const QString& ruta, const QByteArray& clave, bool crear) {
     sqlite3* c = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &c, flags, nullptr) != SQLITE_OK) {
@@ -198,7 +202,6 @@ sqlite3* AbrirConClave(const QString& ruta, const QString& password, bool crear)
         throw EBDException(m);
     }
     try {
-        const QByteArray clave = password.toUtf8();
         if (!clave.isEmpty()) {
             if (sqlite3_key(c, clave.constData(), int(clave.size())) != SQLITE_OK)
                 throw EBDException(mensajeMotor(c));
@@ -208,10 +211,34 @@ sqlite3* AbrirConClave(const QString& ruta, const QString& password, bool crear)
         // that is not a database fails here with the engine's message.
         EjecutarSQL(c, u"SELECT count(*) FROM sqlite_master;"_s);
     } catch (...) {
+        // The next connection may get this one's address: it must not
+        // inherit the fault that failed this open.
+        RetirarAveria(c);
         sqlite3_close(c);
         throw;
     }
     return c;
+}
+
+}  // namespace
+
+sqlite3* AbrirConClave(const QString& ruta, const QString& password, bool crear) {
+    const QByteArray clave = password.toUtf8();
+    if (!clave.isEmpty()) {
+        // A file that already has its salt opens with the key this process
+        // derived for it before, or derives it now for the next opens. A file
+        // changed between the salt's read and the open (or any other failure)
+        // is opened again the engine's own way, which also gives the message.
+        const QByteArray cruda =
+            TClavesDerivadas::Especificacion(clave, TClavesDerivadas::SalDe(ruta), kIteracionesClave);
+        if (!cruda.isEmpty()) {
+            try {
+                return abrirCon(ruta, cruda, crear);
+            } catch (const EBDException&) {
+            }
+        }
+    }
+    return abrirCon(ruta, clave, crear);
 }
 
 TBaseDatos::TBaseDatos(QString rutaArchivo, QString password)
@@ -323,7 +350,7 @@ bool TBaseDatos::compactar(sqlite3* origen) {
         // them) would become a clean database and hide what happened to it.
         if (!tablaQueFalta(origen, tablas_).isEmpty())
             throw EBDException(u"faltan tablas"_s);
-        exportar(origen, temporal, password_);
+        exportar(origen, temporal, !password_.isEmpty());
         RetirarAveria(origen);
         if (sqlite3_close(origen) != SQLITE_OK)
             throw EBDException(mensajeMotor(origen));

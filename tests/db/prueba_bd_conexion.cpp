@@ -1,6 +1,8 @@
 // The connection: opening, its failures, compaction before every open, and
 // the row operations every accessor shares.
 #include "EntornoBD.h"
+#include "db/ClavesDerivadas.h"
+#include "db/Consulta.h"
 #include "db/MarcaCierre.h"
 #include "db/Motor.h"
 #include "db/UBDPublicidad.h"
@@ -286,6 +288,56 @@ private slots:
         QCOMPARE(Escalar(*e.bd, u"PRAGMA freelist_count"_s), 0);
         QVERIFY(!QFileInfo::exists(tmp));
         QCOMPARE(e.bd->ComprobacionesCompletas(), 1);  // only the creation's open
+    }
+
+    // A process derives a file's key once and opens it with the raw key
+    // after that; the compacted file and the backup copy keep the salt and so
+    // that key. Whatever comes out must still open the engine's own way,
+    // with the password, as an older client or another tool opens it.
+    void claveDerivadaUnaVezYElMismoFormato() {
+        EntornoBD e;
+        e.sql(u"insert into Log (ID, Notas) select value, hex(randomblob(2000)) from "
+              "(with recursive n(value) as (select 1 union all select value + 1 from n where value < 40) select value "
+              "from n)"_s);
+        e.sql(u"delete from Log where ID > 5"_s);
+        e.bd->Desconectar();
+        const QByteArray sal = TClavesDerivadas::SalDe(e.ruta);
+        QCOMPARE(sal.size(), TClavesDerivadas::kTamanoSal);
+        e.bd->Conectar();  // compacts: a new file
+        QCOMPARE(Escalar(*e.bd, u"PRAGMA freelist_count"_s), 0);
+        e.bd->Desconectar();
+        const QString copia = e.carpeta.archivo(u"copia"_s);
+        CopiarBaseDatos(e.ruta, TBaseDatos::PasswordPrincipal(), copia);
+        const QByteArray clave = TBaseDatos::PasswordPrincipal().toUtf8();
+        const auto filas = [](const QString& ruta, const QByteArray& llave, bool comoElMotor) {
+            sqlite3* c = nullptr;
+            if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                return -1;
+            sqlite3_key(c, llave.constData(), int(llave.size()));
+            int n = -1;
+            try {
+                EjecutarSQL(c, comoElMotor ? u"PRAGMA kdf_iter = 4000; PRAGMA cipher_page_size = 4096;"_s
+                                           : u"PRAGMA cipher_page_size = 4096;"_s);
+                TConsulta q(c, u"select count(*) as n from Log"_s);
+                if (q.Siguiente())
+                    n = int(q.Entero(u"n"_s));
+            } catch (const EBDException&) {
+            }
+            sqlite3_close_v2(c);
+            return n;
+        };
+        for (const QString& ruta : {e.ruta, copia}) {
+            QCOMPARE(TClavesDerivadas::SalDe(ruta), sal);
+            QCOMPARE(filas(ruta, clave, true), 5);
+            QCOMPARE(filas(ruta, TClavesDerivadas::Especificacion(clave, sal, 4000), false), 5);
+            QCOMPARE(filas(ruta, TClavesDerivadas::Especificacion("otra", sal, 4000), false), -1);
+        }
+        // Another file in the same place, with a salt of its own, opens too.
+        QVERIFY(QFile::remove(e.ruta));
+        CrearBaseDatosInicial(e.ruta, {});
+        QVERIFY(TClavesDerivadas::SalDe(e.ruta) != sal);
+        e.bd->Conectar();
+        QCOMPARE(Escalar(*e.bd, u"select count(*) from Log"_s), 0);
     }
 
     void cortePorLaMitadDeLaCompactacion() {
