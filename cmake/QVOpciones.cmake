@@ -21,6 +21,10 @@ if(QV_SANITIZE)
   target_compile_options(qvopciones INTERFACE -fsanitize=${_san} -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
   target_link_options(qvopciones INTERFACE -fsanitize=${_san} -fno-sanitize-recover=all)
+  if("address" IN_LIST QV_SANITIZE)
+    target_sources(qvopciones INTERFACE
+      "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_CURRENT_LIST_DIR}/opciones_asan.cpp>")
+  endif()
   if("undefined" IN_LIST QV_SANITIZE)
     # Every program, not the libraries: the hook must be defined once per process.
     target_sources(qvopciones INTERFACE

@@ -245,7 +245,7 @@ codigo=0
 wait "$cliente" || codigo=$?
 if [ "$codigo" != 0 ]; then
   tail -n 20 "$d/cliente.log" "$q/qvterminales.error.log" 2>/dev/null
-  fallo "el cliente no terminó bien al desbloquear (estado $codigo)"
+  fallo "el cliente (pid $cliente) no terminó bien al desbloquear (estado $codigo)"
 fi
 [ ! -s "$q/qvterminales.error.log" ] || { cat "$q/qvterminales.error.log"; fallo "errores del cliente"; }
 
