@@ -116,6 +116,9 @@ Cifras aTurnos(benchmark::State& estado, const QString& orden, const char* caso)
             break;
         }
         estado.SetIterationTime(r / 1e6);
+        // The test double of the lock screen records every call; kept, the
+        // record would grow by a line per request and weigh on the terminal.
+        t.fabrica.registro.clear();
         usEco.push_back(e);
         usTerminal.push_back(r);
     }

@@ -7,6 +7,7 @@
 #include "aplicacion/USesion.h"
 #include "base/Excepciones.h"
 #include "base/IniMemoria.h"
+#include "base/UAppVersion.h"
 #include "base/Utilidades.h"
 #include "comm/Protocolo.h"
 #include "comm/USocket.h"
@@ -178,10 +179,14 @@ std::span<const TComunicacion::TOrden> TComunicacion::ordenes() {
 const TComunicacion::TOrden* TComunicacion::buscarOrden(const QString& c) const {
     // The version's numbers make AsignarTerminal's name; the bare name is
     // not a command of this version.
-    const bool asignar = c == NombreAsignarTerminal();
-    if (!asignar && c == u"AsignarTerminal"_s)
-        return nullptr;
-    const QString nombre = asignar ? u"AsignarTerminal"_s : c;
+    // Compared in place: this runs for every line the server sends.
+    constexpr QStringView kAsignar = u"AsignarTerminal";
+    QStringView nombre = c;
+    if (nombre.startsWith(kAsignar)) {
+        if (nombre.sliced(kAsignar.size()) != contexto_.base->version().Texto(3, false))
+            return nullptr;
+        nombre = kAsignar;
+    }
     for (const TOrden& o : ordenes())
         if (nombre == QStringView(o.nombre))
             return &o;

@@ -131,6 +131,9 @@ void PruebaComunicacion::guardas_data() {
     QTest::newRow("mayúsculas distintas") << int(E::eaLibre) << u"comunicar_estado|@3|@"_s << nada;
     QTest::newRow("asignación de otra versión")
         << int(E::eaLibre) << u"AsignarTerminal450|@C|@1|@A|@6|@1|@1|@1|@"_s << nada;
+    QTest::newRow("asignación sin versión") << int(E::eaLibre) << u"AsignarTerminal|@C|@1|@A|@6|@1|@1|@1|@"_s << nada;
+    QTest::newRow("asignación con la versión y más")
+        << int(E::eaLibre) << u"AsignarTerminal5000|@C|@1|@A|@6|@1|@1|@1|@"_s << nada;
     QTest::newRow("configurando: EnviarArchivoTerminal")
         << int(E::eaConfigurando) << u"EnviarArchivoTerminal|@"_s << nada;
 }

@@ -250,7 +250,13 @@ bool SistemaLinux::hayRutaPorDefecto(const QByteArray& route, const QByteArray& 
 }
 
 bool SistemaLinux::conectadoInternet() {
-    return hayRutaPorDefecto(leer(QStringLiteral("/proc/net/route")), leer(QStringLiteral("/proc/net/ipv6_route")));
+    // Asked for each status the server polls: the route tables are read at
+    // most once a second, a change shows in the next answer after that.
+    if (!leidaRuta_.isValid() || leidaRuta_.hasExpired(1000)) {
+        conRuta_ = hayRutaPorDefecto(leer(QStringLiteral("/proc/net/route")), leer(QStringLiteral("/proc/net/ipv6_route")));
+        leidaRuta_.start();
+    }
+    return conRuta_;
 }
 
 QString SistemaLinux::nombreEquipo() { return QHostInfo::localHostName(); }

@@ -1,4 +1,5 @@
 #pragma once
+
 // The Linux services that need no window system.
 #include "platform/Archivos.h"
 #include "platform/Energia.h"
@@ -7,6 +8,7 @@
 #include "platform/Sistema.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QStringList>
 
 namespace qv {
@@ -75,6 +77,10 @@ public:
     QString nombreUsuario() override;
     static QString nombreDeOsRelease(const QByteArray& texto);
     static bool hayRutaPorDefecto(const QByteArray& route, const QByteArray& ipv6Route);
+
+private:
+    QElapsedTimer leidaRuta_;
+    bool conRuta_ = false;
 };
 
 }  // namespace qv
