@@ -35,7 +35,10 @@ endif()
 # Options of the sanitizer runtimes for the tests; the programs that the
 # end-to-end tests start inherit them. Leaks are checked at every exit: the
 # libraries' own leaks are few and named in lsan.supp, so a new report is ours.
-set(QV_ASAN_OPTIONS "detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1")
+# The runtime's record of dynamic TLS blocks is not kept: with this glibc it
+# holds a bogus block now and then, and the leak check's scan of it crashed
+# the checker at the exit of a test that had passed.
+set(QV_ASAN_OPTIONS "detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0")
 set(QV_LSAN_OPTIONS "suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
 set(QV_UBSAN_OPTIONS "halt_on_error=1:print_stacktrace=1")
 

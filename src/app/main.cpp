@@ -20,6 +20,7 @@
 #include "lockdown/URestricciones.h"
 #include "platform/Plataforma.h"
 #include "platform/Registro.h"
+#include "screens/ParpadeoCursor.h"
 #include "screens/UdmIconos.h"
 #include "screens/UfrmBase.h"
 #include "screens/UfrmEspera.h"
@@ -97,6 +98,7 @@ int main(int argc, char* argv[]) {
                                                                                : QString());
     if (!instancia.Adquirir())
         return 0;
+    const qv::ParpadeoCursor parpadeo;
 
     app.setQuitOnLastWindowClosed(false);
     const QString ruta = QCoreApplication::applicationFilePath();

@@ -6,6 +6,7 @@
 #include "comun/RespuestaModal.h"
 #include "entorno/UAplicacionBase.h"
 #include "platform/Plataforma.h"
+#include "screens/ParpadeoCursor.h"
 #include "screens/UMsj.h"
 #include "screens/UdmIconos.h"
 #include "screens/UfrmEspera.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -278,6 +280,61 @@ private slots:
         v->SetShowTimeActive(true);
         QVERIFY(hora.wait(60000));
         QVERIFY(QRegularExpression(u"^Hora \\d\\d:\\d\\d:\\d\\d$"_s).match(hora.first().first().toString()).hasMatch());
+    }
+
+    // A text field's cursor stops blinking a while after the last input,
+    // so that a lock screen left alone for hours does not wake twice a
+    // second to repaint its password field; it stops shown, whatever the
+    // phase of the blink, and the next key makes it blink again. The blink
+    // is the field's text control's timer.
+    void cursorDejaDeParpadearSinEntrada_data() {
+        QTest::addColumn<int>("reposo");
+        // The cursor blinks once a second from the focus: it stops shown
+        // (1050) and hidden (1550).
+        for (int ms : {1050, 1550})
+            QTest::addRow("%d ms", ms) << ms;
+    }
+    void cursorDejaDeParpadearSinEntrada() {
+        QFETCH(int, reposo);
+        QStyleHints* pistas = QGuiApplication::styleHints();
+        const int periodo = pistas->cursorFlashTime();
+        QVERIFY(periodo > 0);
+        struct Tics : QObject {
+            int n = 0;
+            bool eventFilter(QObject*, QEvent* e) override { return n += e->type() == QEvent::Timer, false; }
+        } tics;
+        {
+            ParpadeoCursor parpadeo(reposo);
+            QLineEdit campo;
+            campo.setStyleSheet(u"QLineEdit { background: white; color: black; }"_s);
+            QObject* control = nullptr;
+            for (QObject* o : campo.children())
+                if (QByteArray(o->metaObject()->className()) == "QWidgetLineControl")
+                    control = o;
+            QVERIFY(control);
+            control->installEventFilter(&tics);
+            campo.show();
+            campo.activateWindow();
+            campo.setFocus();
+            QVERIFY(QTest::qWaitForWindowActive(&campo));
+            QTRY_COMPARE_WITH_TIMEOUT(pistas->cursorFlashTime(), 0, 30000);
+            tics.n = 0;
+            QTest::qWait(1200);
+            QCOMPARE(tics.n, 0);
+            // The cursor is drawn: dark pixels in its rectangle.
+            const QImage imagen = campo.grab().toImage();
+            const QRect r = campo.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            int oscuros = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    oscuros += imagen.valid(x, y) && qGray(imagen.pixel(x, y)) < 100;
+            QVERIFY2(oscuros > 0, "el cursor quedó oculto");
+            QTest::keyClick(&campo, Qt::Key_A);
+            QCOMPARE(pistas->cursorFlashTime(), periodo);
+            QTRY_VERIFY_WITH_TIMEOUT(tics.n >= 2, 30000);
+        }
+        // Gone, it leaves the blink as it found it.
+        QCOMPARE(pistas->cursorFlashTime(), periodo);
     }
 
     void maestro() {
