@@ -31,7 +31,8 @@ echo "arranque_ms $ms (meta < 500) -> $( [ "$ms" -lt 500 ] && echo cumple || ech
 tics=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 c0=$(cpu); sleep "$segundos"; c1=$(cpu)
-echo "cpu_reposo_pct $(awk -v a="$c0" -v b="$c1" -v t="$tics" -v s="$segundos" 'BEGIN{printf "%.3f", (b-a)/t/s*100}')"
+pct="$(awk -v a="$c0" -v b="$c1" -v t="$tics" -v s="$segundos" 'BEGIN{printf "%.3f", (b-a)/t/s*100}')"
+echo "cpu_reposo_pct $pct (meta < 0.5) -> $(awk -v p="$pct" 'BEGIN{print (p < 0.5) ? "cumple" : "NO CUMPLE"}')"
 mb=$(awk '/VmRSS/{printf "%.1f", $2/1024}' "/proc/$pid/status")
 echo "memoria_residente_mb $mb (meta < 60) -> $(awk -v m="$mb" 'BEGIN{print (m < 60) ? "cumple" : "NO CUMPLE"}')"
 # A locked terminal shows no web page: the engine's library has no business here.
