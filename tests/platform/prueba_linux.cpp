@@ -547,6 +547,7 @@ void PruebaLinux::horaConTimedated() {
                 "d=\"$(dirname \"$0\")\"\n"
                 "shift 4\n"  // call, service, object, interface
                 "echo \"$*\" >> \"$d/llamadas\"\n"
+                "echo \"${DBUS_SYSTEM_BUS_ADDRESS:-}\" >> \"$d/buses\"\n"
                 "[ ! -f \"$d/denegado\" ] || { echo 'Call failed: Access denied' >&2; exit 1; }\n"
                 "case \"$1\" in\n"
                 "  SetTime) [ ! -f \"$d/ntp\" ] || { echo 'Call failed: Automatic time synchronization is enabled' >&2; exit 1; } ;;\n"
@@ -559,10 +560,21 @@ void PruebaLinux::horaConTimedated() {
     if (denegado)
         QVERIFY(QFile(carpeta.archivo(QStringLiteral("denegado"))).open(QIODevice::WriteOnly));
 
-    QCOMPARE(RelojLinux::fijarConTimedated(busctl, 1700000000000000), hecho);
+    // A bus address the session set is not followed: the system's own bus.
+    const QByteArray busAntes = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/tmp/bus-de-la-cuenta");
+    const bool resultado = RelojLinux::fijarConTimedated(busctl, 1700000000000000);
+    if (busAntes.isNull())
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", busAntes);
+    QCOMPARE(resultado, hecho);
     QFile registro(carpeta.archivo(QStringLiteral("llamadas")));
     QVERIFY(registro.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts), llamadas);
+    QFile buses(carpeta.archivo(QStringLiteral("buses")));
+    QVERIFY(buses.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(buses.readAll()).split(u'\n', Qt::SkipEmptyParts), QStringList());
 }
 
 void PruebaLinux::lineaExec_data() {

@@ -27,13 +27,23 @@ QByteArray leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The power and clock calls go to the machine's own system bus: an address
+// in the environment comes from the desktop session the client was started
+// from, which the customer may have set to a bus of their own.
+bool llamarBusctl(const QString& busctl, const QStringList& argumentos) {
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"));
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    p.start(busctl, argumentos);
+    return p.waitForFinished(kEsperaBusctlMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 bool ejecutarEnergia(const QString& accion) {
     const QString busctl = QStandardPaths::findExecutable(QStringLiteral("busctl"));
     if (busctl.isEmpty())
         return false;
-    QProcess p;
-    p.start(busctl, EnergiaLinux::argumentos(accion, qEnvironmentVariable("XDG_SESSION_ID")));
-    return p.waitForFinished(kEsperaBusctlMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return llamarBusctl(busctl, EnergiaLinux::argumentos(accion, qEnvironmentVariable("XDG_SESSION_ID")));
 }
 
 // A client started by the guardian has the client group as its effective
@@ -90,11 +100,7 @@ bool RelojLinux::fijarHoraLocal(const QDateTime& hora) {
 }
 
 bool RelojLinux::fijarConTimedated(const QString& busctl, qint64 microsegundosUtc) {
-    auto llamar = [&busctl](const QStringList& argumentos) {
-        QProcess p;
-        p.start(busctl, argumentos);
-        return p.waitForFinished(kEsperaBusctlMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    };
+    auto llamar = [&busctl](const QStringList& argumentos) { return llamarBusctl(busctl, argumentos); };
     if (llamar(argumentos(microsegundosUtc)))
         return true;
     // The server's clock is the one the cafe wants: it replaces the network's.
