@@ -22,8 +22,6 @@ ParpadeoCursor::~ParpadeoCursor() {
         QGuiApplication::styleHints()->setCursorFlashTime(periodo_);
 }
 
-bool ParpadeoCursor::Parpadea() const { return QGuiApplication::styleHints()->cursorFlashTime() > 0; }
-
 bool ParpadeoCursor::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
         case QEvent::KeyPress:

@@ -15,7 +15,8 @@ public:
     explicit ParpadeoCursor(int reposoMs = 10000, QObject* parent = nullptr);
     ~ParpadeoCursor() override;
 
-    bool Parpadea() const;
+    // The rest from the next input on.
+    void FijarReposo(int ms) { reposo_.setInterval(ms); }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -318,6 +318,7 @@ private slots:
             campo.setFocus();
             QVERIFY(QTest::qWaitForWindowActive(&campo));
             QTRY_COMPARE_WITH_TIMEOUT(pistas->cursorFlashTime(), 0, 30000);
+            QVERIFY(campo.hasFocus());
             tics.n = 0;
             QTest::qWait(1200);
             QCOMPARE(tics.n, 0);
@@ -329,6 +330,9 @@ private slots:
                 for (int x = r.left(); x <= r.right(); ++x)
                     oscuros += imagen.valid(x, y) && qGray(imagen.pixel(x, y)) < 100;
             QVERIFY2(oscuros > 0, "el cursor quedó oculto");
+            // A rest long enough that a loaded machine still sees it blink.
+            parpadeo.FijarReposo(600000);
+            QVERIFY(campo.hasFocus());
             QTest::keyClick(&campo, Qt::Key_A);
             QCOMPARE(pistas->cursorFlashTime(), periodo);
             QTRY_VERIFY_WITH_TIMEOUT(tics.n >= 2, 30000);
