@@ -27,7 +27,7 @@ Memoria& memoria() {
 
 }  // namespace
 
-QByteArray TClavesDerivadas::Especificacion(const QByteArray& password, const QByteArray& sal, int iteraciones) {
+QByteArray TClavesDerivadas::TextoClave(const QByteArray& password, const QByteArray& sal, int iteraciones) {
     if (sal.size() != kTamanoSal || iteraciones <= 0)
         return {};
     // The password's own bytes end with its length, so that no password and

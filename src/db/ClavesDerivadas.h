@@ -17,7 +17,7 @@ public:
     // The engine's key text for password and sal ("x'<key><salt>'" in hex),
     // derived with iteraciones rounds the first time the pair is asked for.
     // Empty when sal is not kTamanoSal bytes.
-    static QByteArray Especificacion(const QByteArray& password, const QByteArray& sal, int iteraciones);
+    static QByteArray TextoClave(const QByteArray& password, const QByteArray& sal, int iteraciones);
 
     // The salt at the start of the file at ruta; empty when it is shorter
     // (new, empty) or unreadable: such a file is keyed with the password.

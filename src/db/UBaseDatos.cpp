@@ -230,7 +230,7 @@ sqlite3* AbrirConClave(const QString& ruta, const QString& password, bool crear)
         // changed between the salt's read and the open (or any other failure)
         // is opened again the engine's own way, which also gives the message.
         const QByteArray cruda =
-            TClavesDerivadas::Especificacion(clave, TClavesDerivadas::SalDe(ruta), kIteracionesClave);
+            TClavesDerivadas::TextoClave(clave, TClavesDerivadas::SalDe(ruta), kIteracionesClave);
         if (!cruda.isEmpty()) {
             try {
                 return abrirCon(ruta, cruda, crear);

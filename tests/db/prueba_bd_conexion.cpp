@@ -329,8 +329,8 @@ private slots:
         for (const QString& ruta : {e.ruta, copia}) {
             QCOMPARE(TClavesDerivadas::SalDe(ruta), sal);
             QCOMPARE(filas(ruta, clave, true), 5);
-            QCOMPARE(filas(ruta, TClavesDerivadas::Especificacion(clave, sal, 4000), false), 5);
-            QCOMPARE(filas(ruta, TClavesDerivadas::Especificacion("otra", sal, 4000), false), -1);
+            QCOMPARE(filas(ruta, TClavesDerivadas::TextoClave(clave, sal, 4000), false), 5);
+            QCOMPARE(filas(ruta, TClavesDerivadas::TextoClave("otra", sal, 4000), false), -1);
         }
         // Another file in the same place, with a salt of its own, opens too.
         QVERIFY(QFile::remove(e.ruta));
