@@ -19,4 +19,9 @@ bool BorrarArchivosDiario(const QString& rutaBD) {
     return ok;
 }
 
+void BorrarBaseTemporal(const QString& rutaBD) {
+    QFile::remove(rutaBD);
+    BorrarArchivosDiario(rutaBD);
+}
+
 }  // namespace qv

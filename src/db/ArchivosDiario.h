@@ -9,5 +9,8 @@ namespace qv {
 // file that was put in place behind the engine's back.
 QStringList ArchivosDiario(const QString& rutaBD);
 bool BorrarArchivosDiario(const QString& rutaBD);
+// A scratch database (a copy being built) and its journal files: what a
+// build cut short leaves behind.
+void BorrarBaseTemporal(const QString& rutaBD);
 
 }  // namespace qv

@@ -118,24 +118,20 @@ void CrearBaseDatosInicial(const QString& ruta, const OpcionesBaseDatosInicial& 
     if (QFileInfo::exists(ruta) && !o.sobrescribir)
         throw EBDException(formato(u"La base de datos que está en \"%s\" ya existe."_s, {ruta}));
     const QString temporal = ruta + u".nueva"_s;
-    auto borrarTemporal = [&temporal] {
-        QFile::remove(temporal);
-        BorrarArchivosDiario(temporal);
-    };
-    borrarTemporal();
+    BorrarBaseTemporal(temporal);
     sqlite3* c = AbrirConClave(temporal, o.clave, true);
     try {
         llenar(c, o);
     } catch (...) {
         sqlite3_close(c);
-        borrarTemporal();
+        BorrarBaseTemporal(temporal);
         throw;
     }
     sqlite3_close(c);
     // The password keeps other programs out; the mode keeps other users out.
     QFile::setPermissions(temporal, QFile::ReadOwner | QFile::WriteOwner);
     if (!SincronizarArchivo(temporal) || !ReemplazarArchivo(temporal, ruta)) {
-        borrarTemporal();
+        BorrarBaseTemporal(temporal);
         throw EBDException(formato(u"No se ha podido crear la base de datos en \"%s\"."_s, {ruta}));
     }
     BorrarArchivosDiario(ruta);

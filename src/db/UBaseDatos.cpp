@@ -150,13 +150,9 @@ void CopiarBaseDatos(const QString& origen, const QString& password, const QStri
     if (!QFileInfo(origen).isFile())
         throw EBDException(formato(u"La base de datos que está en \"%s\" no existe."_s, {origen}));
     const QString temporal = destino + u".tmp"_s;
-    auto borrarTemporal = [&temporal] {
-        QFile::remove(temporal);
-        BorrarArchivosDiario(temporal);
-    };
     sqlite3* c = nullptr;
     try {
-        borrarTemporal();
+        BorrarBaseTemporal(temporal);
         // Allowed to create files: the attached copy inherits this handle's
         // open flags.
         c = AbrirConClave(origen, password, true);
@@ -175,7 +171,7 @@ void CopiarBaseDatos(const QString& origen, const QString& password, const QStri
     } catch (...) {
         if (c)
             sqlite3_close_v2(c);
-        borrarTemporal();
+        BorrarBaseTemporal(temporal);
         throw;
     }
 }
@@ -270,8 +266,7 @@ void TBaseDatos::Conectar() {
         } else {
             // What a compaction cut short left behind (its journal would be
             // rolled back into the next copy).
-            QFile::remove(temporalCompactacion());
-            BorrarArchivosDiario(temporalCompactacion());
+            BorrarBaseTemporal(temporalCompactacion());
         }
         RetirarAveria(c);
         try {
@@ -338,14 +333,10 @@ bool TBaseDatos::Compactar() {
 
 bool TBaseDatos::compactar(sqlite3* origen) {
     const QString temporal = temporalCompactacion();
-    auto borrarTemporal = [&temporal] {
-        QFile::remove(temporal);
-        BorrarArchivosDiario(temporal);
-    };
     try {
         // A stale copy (and its journal, which would be rolled back into the
         // new copy) is left by a compaction that was cut short.
-        borrarTemporal();
+        BorrarBaseTemporal(temporal);
         // Rebuilt, a file without the program's tables (an empty one among
         // them) would become a clean database and hide what happened to it.
         if (!tablaQueFalta(origen, tablas_).isEmpty())
@@ -374,7 +365,7 @@ bool TBaseDatos::compactar(sqlite3* origen) {
             RetirarAveria(origen);
             sqlite3_close_v2(origen);
         }
-        borrarTemporal();
+        BorrarBaseTemporal(temporal);
         return false;
     }
 }

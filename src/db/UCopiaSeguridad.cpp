@@ -71,15 +71,11 @@ void TCopiaSeguridad::RestaurarCopia() {
     // The copy goes beside the database first, so the rename below is
     // atomic, and is checked there before anything of the database goes.
     const QString temporal = origen + u".tmp"_s;
-    auto borrarTemporal = [&temporal] {
-        QFile::remove(temporal);
-        BorrarArchivosDiario(temporal);
-    };
     auto fallo = [&] {
-        borrarTemporal();
+        BorrarBaseTemporal(temporal);
         RegistrarEnLog(u"No se ha podido realizar la el restaurado de la copia de seguridad."_s);
     };
-    borrarTemporal();
+    BorrarBaseTemporal(temporal);
     if (!QFile::copy(copia, temporal) || !SincronizarArchivo(temporal))
         return fallo();
     try {
