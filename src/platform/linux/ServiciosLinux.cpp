@@ -100,8 +100,7 @@ bool RelojLinux::fijarHoraLocal(const QDateTime& hora) {
 }
 
 bool RelojLinux::fijarConTimedated(const QString& busctl, qint64 microsegundosUtc) {
-    auto llamar = [&busctl](const QStringList& argumentos) { return llamarBusctl(busctl, argumentos); };
-    if (llamar(argumentos(microsegundosUtc)))
+    if (llamarBusctl(busctl, argumentos(microsegundosUtc)))
         return true;
     // The server's clock is the one the cafe wants: it replaces the network's.
     // Any other refusal (polkit's) refuses SetNTP as well, and stays a failure.
@@ -113,7 +112,7 @@ bool RelojLinux::fijarConTimedated(const QString& busctl, qint64 microsegundosUt
                                 QStringLiteral("bb"),
                                 QStringLiteral("false"),
                                 QStringLiteral("false")};
-    return llamar(sinNtp) && llamar(argumentos(microsegundosUtc));
+    return llamarBusctl(busctl, sinNtp) && llamarBusctl(busctl, argumentos(microsegundosUtc));
 }
 
 QStringList RelojLinux::argumentos(qint64 microsegundosUtc) {

@@ -1,5 +1,4 @@
 #pragma once
-
 // The Linux services that need no window system.
 #include "platform/Archivos.h"
 #include "platform/Energia.h"
