@@ -62,14 +62,14 @@ void TRestricciones::crearMotores() {
     // The machine's policy files only on the real system: the simulated one
     // never touches the machine.
     const bool real = p.nombre() != u"simulada"_s;
-    const TCarpetasUsuario usuario = TCarpetasUsuario::DePlataforma(p.nombre(), base_.CarpetaPrograma());
+    usuario_ = TCarpetasUsuario::DePlataforma(p.nombre(), base_.CarpetaPrograma());
     navegador_ = std::make_unique<TPreferenciasNavegador>(
-        usuario.home, real ? TPreferenciasNavegador::CarpetaPoliticasPorDefecto() : QString());
+        usuario_.home, real ? TPreferenciasNavegador::CarpetaPoliticasPorDefecto() : QString());
     registro_ =
         std::make_unique<TRestriccionRegistro>(p.registro(), p.sistema().version(), *unidades_, navegador_.get());
     ocultar_ = std::make_unique<TRestriccionOcultar>(*unidades_, ArchivoOcultos(base_), [this] { base_.Esperar(0); });
-    ocultar_->FijarCasa(usuario.home, usuario.Escritorio());
-    ajustes_ = std::make_unique<TAjustesEscritorio>(p.ajustes(), usuario.configuracion, ArchivoAjustes(base_));
+    ocultar_->FijarCasa(usuario_.home, usuario_.Escritorio());
+    ajustes_ = std::make_unique<TAjustesEscritorio>(p.ajustes(), usuario_.configuracion, ArchivoAjustes(base_));
     // The simulated system keeps the flag in the program folder, out of the machine.
     medios_ = std::make_unique<TMediosExtraibles>(real ? TMediosExtraibles::CarpetaPorDefecto()
                                                        : UnirRuta(base_.CarpetaPrograma(), u"estado"_s));
@@ -120,8 +120,7 @@ void TRestricciones::liberarEscritorio() {
 void TRestricciones::borrarRecientes() {
     if (!politica(TRestriccionRegistro::ClaveExplorer(), u"ClearRecentDocsOnExit"_s))
         return;
-    Plataforma& p = base_.plataforma();
-    TDocumentosRecientes::Borrar(TCarpetasUsuario::DePlataforma(p.nombre(), base_.CarpetaPrograma()), p.ajustes());
+    TDocumentosRecientes::Borrar(usuario_, base_.plataforma().ajustes());
 }
 
 QString TRestricciones::ArchivoOcultos(const TAplicacionBase& base) {

@@ -6,6 +6,7 @@
 // The boot-file and control-panel-file steps belong to the 95 family only
 // and do nothing here, as on the NT family.
 #include "entorno/Estados.h"
+#include "lockdown/CarpetasUsuario.h"
 #include "platform/Shell.h"
 
 #include <QString>
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<TRestriccionOcultar> ocultar_;
     std::unique_ptr<TAjustesEscritorio> ajustes_;
     std::unique_ptr<TMediosExtraibles> medios_;
+    TCarpetasUsuario usuario_;  // the session user's folders, found once
 };
 
 }  // namespace qv
