@@ -42,6 +42,17 @@ std::vector<double> tiemposAbrir[2], tiemposCompactar[2], tiemposEntrada[2], tie
 
 double ms(const QElapsedTimer& reloj) { return static_cast<double>(reloj.nsecsElapsed()) / 1e6; }
 
+// Milliseconds of bd's Conectar as at a start, without the keys this
+// process derived before; kept in tiempos.
+double conectarAlArrancar(TBaseDatos& bd, std::vector<double>& tiempos) {
+    TClavesDerivadas::Olvidar();
+    QElapsedTimer reloj;
+    reloj.start();
+    bd.Conectar();
+    tiempos.push_back(ms(reloj));
+    return tiempos.back();
+}
+
 QString carpetaBase() {
     const QByteArray d = qgetenv("QV_BENCH_DIR");
     return d.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(d);
@@ -100,13 +111,8 @@ void BM_Abrir(benchmark::State& state) {
     int iteracion = 0;
     for (auto _ : state) {
         aTurnos(state, iteracion++, [&](bool cifrada) {
-            TClavesDerivadas::Olvidar();
-            QElapsedTimer reloj;
-            reloj.start();
             TBaseDatos bd(terminales[cifrada].ruta, clave(cifrada));
-            bd.Conectar();
-            const double t = ms(reloj);
-            tiemposAbrir[cifrada].push_back(t);
+            const double t = conectarAlArrancar(bd, tiemposAbrir[cifrada]);
             bd.Desconectar();
             return t;
         });
@@ -134,12 +140,7 @@ void BM_AbrirCompactando(benchmark::State& state) {
     int iteracion = 0;
     for (auto _ : state) {
         aTurnos(state, iteracion++, [&](bool cifrada) {
-            TClavesDerivadas::Olvidar();
-            QElapsedTimer reloj;
-            reloj.start();
-            terminales[cifrada].bd->Conectar();
-            const double t = ms(reloj);
-            tiemposCompactar[cifrada].push_back(t);
+            const double t = conectarAlArrancar(*terminales[cifrada].bd, tiemposCompactar[cifrada]);
             podar(cifrada);
             return t;
         });
