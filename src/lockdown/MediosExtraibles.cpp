@@ -32,11 +32,9 @@ bool TMediosExtraibles::Aplicar(bool bloquear) const {
         return !QFile::exists(marca) || QFile::remove(marca);
     // polkit reads it as its own user: readable by all, and it says nothing
     // a customer may not know.
-    return escribirAtomico(marca, "1\n",
-                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                               QFileDevice::WriteGroup | QFileDevice::ReadOther) &&
-           QFile::setPermissions(marca, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::WriteGroup | QFileDevice::ReadOther);
+    const auto legible = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    return escribirAtomico(marca, "1\n", legible) && QFile::setPermissions(marca, legible);
 }
 
 bool TMediosExtraibles::Bloqueados() const {
