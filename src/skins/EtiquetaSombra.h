@@ -1,6 +1,9 @@
 #pragma once
 // A transparent label that draws its text with a shadow of a given colour
-// and size (0 draws none). It does not size itself: the skin places it.
+// and size (0 draws none). It does not size itself: the skin places it, so
+// a text longer than its place (a program's or a customer's name sent by
+// the server) is shortened with an ellipsis to what fits, on as many lines
+// as fit when the label wraps, and shown whole in its tooltip.
 #include <QColor>
 #include <QLabel>
 
@@ -18,11 +21,15 @@ public:
     // A link the label carries; clicking it only raises `clic`.
     QString enlace() const { return enlace_; }
     void fijarEnlace(const QString& e) { enlace_ = e; }
+    // The text as drawn: `text()` itself when it fits the label, else
+    // shortened (lines joined by '\n').
+    QString textoMostrado() const;
 
 signals:
     void clic();
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
@@ -30,6 +37,16 @@ private:
     QColor colorSombra_{236, 233, 216};
     int tamanoSombra_ = 0;
     QString enlace_;
+    // What textoMostrado computed last, and for what.
+    mutable QString mostrado_, de_;
+    mutable QSize caja_;
+    mutable QFont fuente_;
+    mutable bool ajustaba_ = false;
 };
+
+// `texto` shortened with an ellipsis to fit `caja` in `fuente`: one line
+// per line of the text when `varias` is false, else wrapped at words (or
+// inside a word too long for a line) on as many lines as the height holds.
+QString TextoQueCabe(const QString& texto, const QFont& fuente, QSize caja, bool varias);
 
 }  // namespace qv

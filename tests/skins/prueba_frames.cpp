@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -169,6 +170,56 @@ private slots:
         QCOMPARE(f.filtro(), 2);
         QCOMPARE(f.control<TEtiquetaSombra>(u"jvlblApps"_s)->text(), u"Programas"_s);
         QVERIFY(f.descripcionVisible());
+    }
+
+    // A text longer than its label is shortened to what fits, never cut
+    // off by the label's edge; one that fits is left alone.
+    void textoLargoSeAcorta_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QSize>("caja");
+        QTest::addColumn<bool>("varias");
+        QTest::addColumn<bool>("acortado");
+        QTest::newRow("cabe") << u"Navegador"_s << QSize(126, 36) << true << false;
+        QTest::newRow("nombre con guiones en una casilla")
+            << u"dbus-update-activation-environment"_s << QSize(126, 36) << true << true;
+        QTest::newRow("una palabra sin cortes") << u"x86_64-linux-gnu-gcc-ranlib-12-extra"_s << QSize(90, 36) << true
+                                                << true;
+        QTest::newRow("frases en una línea") << u"María José de la Santísima Trinidad Fernández"_s << QSize(120, 20)
+                                             << false << true;
+        QTest::newRow("más bajo que una línea") << u"Programa de contabilidad"_s << QSize(60, 6) << true << true;
+    }
+    void textoLargoSeAcorta() {
+        QFETCH(QString, texto);
+        QFETCH(QSize, caja);
+        QFETCH(bool, varias);
+        QFETCH(bool, acortado);
+        TEtiquetaSombra e;
+        e.setWordWrap(varias);
+        e.resize(caja);
+        e.setText(texto);
+        const QString t = e.textoMostrado();
+        QCOMPARE(t != texto, acortado);
+        const QFontMetrics fm(e.font());
+        const QSize usa = varias ? fm.boundingRect(QRect(0, 0, caja.width(), 100000), Qt::TextWordWrap, t).size()
+                                 : QSize(fm.horizontalAdvance(t), 0);
+        QVERIFY2(usa.width() <= caja.width(), qPrintable(t));
+        if (caja.height() >= fm.height())
+            QVERIFY2(usa.height() <= caja.height(), qPrintable(t));
+        if (acortado) {
+            QVERIFY2(t.endsWith(u'…'), qPrintable(t));
+            // What shows is the text's beginning.
+            QString inicio = t;
+            inicio.chop(1);
+            inicio.remove(u'\n');
+            QVERIFY2(QString(texto).remove(u' ').startsWith(inicio.remove(u' ')), qPrintable(t));
+        }
+        // The whole text stays the label's, and its tooltip shows it.
+        QCOMPARE(e.text(), texto);
+        e.show();
+        QHelpEvent ayuda(QEvent::ToolTip, QPoint(2, 2), e.mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(&e, &ayuda);
+        QCOMPARE(QToolTip::text(), acortado ? texto : QString());
+        QToolTip::hideText();
     }
 
     void demoConUnoONingunPrograma_data() {

@@ -40,12 +40,14 @@ QList<QWidget*> controles(const TframeSkinBase& frame) {
     return r;
 }
 
-// Where the caption's text needs room: one line, or wrapped to the width.
+// Where the caption's text as drawn needs room: one line, or wrapped to the
+// width.
 QSize tamanoTexto(const TEtiquetaSombra& e) {
     const QFontMetrics fm(e.font());
+    const QString t = e.textoMostrado();
     if (e.wordWrap())
-        return fm.boundingRect(QRect(0, 0, e.width(), 100000), Qt::TextWordWrap, e.text()).size();
-    return QSize(fm.horizontalAdvance(e.text()), fm.height());
+        return fm.boundingRect(QRect(0, 0, e.width(), 100000), Qt::TextWordWrap, t).size();
+    return QSize(fm.horizontalAdvance(t), fm.height());
 }
 
 }  // namespace
@@ -151,6 +153,10 @@ private slots:
         menu.fijarFueraDePantalla(QMargins(0, 0, 17, 1));
         AplicarSkin(skin, menu);
         menu.CargarDemo();
+        // The demo's tiles take programs of the machine at random; one of
+        // the longest names any has is put in one of them every time.
+        menu.fijarAccesoDirecto(2, u"/usr/bin/dbus-update-activation-environment"_s,
+                                u"dbus-update-activation-environment"_s, QIcon());
         menu.fijarNombreUsuario(u"María José"_s);
         menu.fijarLocal(u"Cibercafé La Esquina"_s);
         menu.fijarTiempoTexto(u"Tiempo usado: "_s);
