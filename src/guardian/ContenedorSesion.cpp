@@ -1,5 +1,6 @@
 #include "guardian/ContenedorSesion.h"
 
+#include "base/Mountinfo.h"
 #include "guardian/Diario.h"
 
 #include <QDir>
@@ -27,12 +28,9 @@ bool Escribir(const QString& ruta, const QByteArray& texto) {
 }  // namespace
 
 QString ContenedorSesion::Montaje() {
-    for (const QByteArray& linea : Leer(u"/proc/self/mountinfo"_s).split('\n')) {
-        const QList<QByteArray> c = linea.split(' ');
-        const qsizetype guion = c.indexOf("-");
-        if (guion > 0 && guion + 1 < c.size() && c[guion + 1] == "cgroup2" && c.size() > 4)
-            return QString::fromUtf8(c[4]);
-    }
+    for (const qv::Montaje& m : montajesPropios())
+        if (m.tipo == u"cgroup2"_s)
+            return m.punto;
     return {};
 }
 

@@ -1,7 +1,10 @@
 #include "guardian/PuertaEjecucion.h"
 
+#include "base/Mountinfo.h"
 #include "guardian/Diario.h"
 #include "guardian/HechosEjecucion.h"
+
+#include <QSet>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <sstream>
 
 using namespace Qt::StringLiterals;
 
@@ -27,73 +29,12 @@ qint64 AhoraMs() {
 }
 
 // Filesystems nothing is run from: the kernel's own views and tables.
-bool SinProgramas(const std::string& tipo) {
-    static const std::set<std::string> tipos = {
-        "proc",   "sysfs",   "cgroup",     "cgroup2", "devpts",  "mqueue",      "debugfs",  "tracefs",
-        "securityfs", "pstore", "bpf",     "configfs", "fusectl", "hugetlbfs", "autofs", "binfmt_misc",
-        "efivarfs", "rpc_pipefs", "nsfs",  "selinuxfs"};
-    return tipos.count(tipo) > 0;
-}
-
-// mountinfo writes a space, tab, newline or backslash of a path as \ooo.
-std::string SinEscapes(const std::string& t) {
-    std::string r;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\\' && i + 3 < t.size()) {
-            const int v = (t[i + 1] - '0') * 64 + (t[i + 2] - '0') * 8 + (t[i + 3] - '0');
-            r += static_cast<char>(v);
-            i += 3;
-        } else {
-            r += t[i];
-        }
-    }
-    return r;
-}
-
-struct Montaje {
-    std::string id;
-    std::string dispositivo;  // major:minor
-    std::string punto;
-    std::string tipo;
-    bool sinEjecucion = false;
-};
-
-std::vector<Montaje> LeerMontajes() {
-    std::vector<Montaje> r;
-    const int fd = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return r;
-    std::string todo;
-    char buf[8192];
-    ssize_t n = 0;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        todo.append(buf, static_cast<size_t>(n));
-    close(fd);
-    std::istringstream lineas(todo);
-    std::string linea;
-    while (std::getline(lineas, linea)) {
-        std::istringstream campos(linea);
-        std::vector<std::string> c;
-        std::string campo;
-        while (campos >> campo)
-            c.push_back(campo);
-        size_t guion = 0;
-        for (size_t i = 6; i < c.size(); ++i)
-            if (c[i] == "-") {
-                guion = i;
-                break;
-            }
-        if (c.size() < 7 || guion == 0 || guion + 1 >= c.size())
-            continue;
-        Montaje m;
-        m.id = c[0];
-        m.dispositivo = c[2];
-        m.punto = SinEscapes(c[4]);
-        m.tipo = c[guion + 1];
-        m.sinEjecucion = ("," + c[5] + ",").find(",noexec,") != std::string::npos;
-        r.push_back(std::move(m));
-    }
-    return r;
+bool SinProgramas(const QString& tipo) {
+    static const QSet<QString> tipos = {
+        u"proc"_s, u"sysfs"_s, u"cgroup"_s, u"cgroup2"_s, u"devpts"_s, u"mqueue"_s, u"debugfs"_s, u"tracefs"_s,
+        u"securityfs"_s, u"pstore"_s, u"bpf"_s, u"configfs"_s, u"fusectl"_s, u"hugetlbfs"_s, u"autofs"_s,
+        u"binfmt_misc"_s, u"efivarfs"_s, u"rpc_pipefs"_s, u"nsfs"_s, u"selinuxfs"_s};
+    return tipos.contains(tipo);
 }
 
 }  // namespace
@@ -152,20 +93,20 @@ void PuertaEjecucion::Detener() {
 
 void PuertaEjecucion::marcar() {
     const unsigned tipoMarca = opciones_.montajes ? FAN_MARK_MOUNT : FAN_MARK_FILESYSTEM;
-    for (const Montaje& m : LeerMontajes()) {
-        if (m.sinEjecucion || SinProgramas(m.tipo))
+    for (const Montaje& m : montajesPropios()) {
+        if (m.sinEjecucion() || SinProgramas(m.tipo))
             continue;
-        if (!opciones_.soloEn.isEmpty() && !opciones_.soloEn.contains(QString::fromStdString(m.punto)))
+        if (!opciones_.soloEn.isEmpty() && !opciones_.soloEn.contains(m.punto))
             continue;
-        const std::string clave = opciones_.montajes ? m.id : m.dispositivo;
+        const std::string clave = (opciones_.montajes ? m.id : m.dispositivo).toStdString();
         if (marcados_.count(clave))
             continue;
-        if (fanotify_mark(fan_, FAN_MARK_ADD | tipoMarca, FAN_OPEN_EXEC_PERM, AT_FDCWD, m.punto.c_str()) != 0 &&
+        const QByteArray punto = m.punto.toUtf8();
+        if (fanotify_mark(fan_, FAN_MARK_ADD | tipoMarca, FAN_OPEN_EXEC_PERM, AT_FDCWD, punto.constData()) != 0 &&
             (tipoMarca == FAN_MARK_MOUNT ||
-             fanotify_mark(fan_, FAN_MARK_ADD | FAN_MARK_MOUNT, FAN_OPEN_EXEC_PERM, AT_FDCWD, m.punto.c_str()) != 0)) {
+             fanotify_mark(fan_, FAN_MARK_ADD | FAN_MARK_MOUNT, FAN_OPEN_EXEC_PERM, AT_FDCWD, punto.constData()) != 0)) {
             Anotar(u"puerta de ejecución: no se pudo vigilar %1 (%2): %3"_s.arg(
-                QString::fromStdString(m.punto), QString::fromStdString(m.tipo),
-                QString::fromLocal8Bit(std::strerror(errno))));
+                m.punto, m.tipo, QString::fromLocal8Bit(std::strerror(errno))));
             // Not tried again at every change of the mount table.
         }
         marcados_.insert(clave);

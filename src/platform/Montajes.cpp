@@ -13,24 +13,6 @@ namespace qv {
 
 namespace {
 
-// mountinfo writes space, tab, newline and backslash as \ooo.
-QString desescaparOctal(const QByteArray& campo) {
-    QByteArray r;
-    for (qsizetype i = 0; i < campo.size(); ++i) {
-        if (campo[i] == '\\' && i + 3 < campo.size()) {
-            bool ok = false;
-            const int v = campo.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                r.append(static_cast<char>(v));
-                i += 3;
-                continue;
-            }
-        }
-        r.append(campo[i]);
-    }
-    return QString::fromUtf8(r);
-}
-
 bool contiene(const QString& punto, const QString& ruta) {
     if (punto == QLatin1String("/"))
         return ruta.startsWith(u'/');
@@ -47,33 +29,7 @@ QString raizDeRed(const QString& ruta) {
     return recurso < 0 ? ruta : ruta.left(recurso);
 }
 
-QList<Montaje> montajesDelSistema() {
-    QFile f(QStringLiteral("/proc/self/mountinfo"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return leerMountinfo(f.readAll());
-}
-
 }  // namespace
-
-QList<Montaje> leerMountinfo(const QByteArray& texto) {
-    QList<Montaje> r;
-    for (const QByteArray& linea : texto.split('\n')) {
-        // id parent major:minor root point options [optional...] - type source superoptions
-        const QList<QByteArray> campos = linea.simplified().split(' ');
-        const qsizetype guion = campos.indexOf("-");
-        if (guion < 6 || guion + 1 >= campos.size())
-            continue;
-        Montaje m;
-        m.punto = desescaparOctal(campos[4]);
-        m.tipo = QString::fromUtf8(campos[guion + 1]);
-        if (guion + 2 < campos.size())
-            m.origen = desescaparOctal(campos[guion + 2]);
-        if (m.punto.startsWith(u'/'))
-            r << m;
-    }
-    return r;
-}
 
 std::optional<Montaje> montajeDe(const QList<Montaje>& montajes, const QString& ruta) {
     std::optional<Montaje> mejor;
@@ -139,14 +95,14 @@ bool rutaEnRed(const QString& ruta) {
     if (statfs(QFile::encodeName(real).constData(), &sfs) == 0 && esMagiaDeRed(qint64(sfs.f_type)))
         return true;
 #endif
-    const auto m = montajeDe(montajesDelSistema(), real);
+    const auto m = montajeDe(montajesPropios(), real);
     return m && esTipoDeRed(m->tipo);
 }
 
 QString puntoDeMontaje(const QString& ruta) {
     if (empiezaPorDosSeparadores(ruta))
         return raizDeRed(ruta);
-    const auto m = montajeDe(montajesDelSistema(), rutaExistente(ruta));
+    const auto m = montajeDe(montajesPropios(), rutaExistente(ruta));
     return m ? m->punto : QStringLiteral("/");
 }
 
@@ -190,7 +146,7 @@ QMap<QChar, QString> letrasDeDiscos(const QList<Montaje>& montajes,
 
 QStringList puntosDeMontaje() {
     QStringList r;
-    for (const Montaje& m : montajesDelSistema())
+    for (const Montaje& m : montajesPropios())
         if (!r.contains(m.punto))
             r << m.punto;
     return r;
@@ -209,7 +165,7 @@ QMap<QChar, QString> discosFijos() {
         return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
     };
     const auto carpeta = [](const QString& punto) { return QFileInfo(punto).isDir(); };
-    return letrasDeDiscos(montajesDelSistema(), extraible, carpeta);
+    return letrasDeDiscos(montajesPropios(), extraible, carpeta);
 }
 
 }  // namespace qv

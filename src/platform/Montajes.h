@@ -1,7 +1,8 @@
 #pragma once
 // Mounted file systems as /proc/self/mountinfo lists them: which one holds a
 // path (the "drive" of a path) and whether it lies on the network.
-#include <QByteArray>
+#include "base/Mountinfo.h"
+
 #include <QChar>
 #include <QList>
 #include <QMap>
@@ -11,14 +12,6 @@
 
 namespace qv {
 
-struct Montaje {
-    QString punto;   // mount point, unescaped
-    QString tipo;    // "ext4", "nfs4", "fuse.sshfs"...
-    QString origen;  // "/dev/sda1", "server:/export"...
-};
-
-// Lines that cannot be read are skipped.
-QList<Montaje> leerMountinfo(const QByteArray& texto);
 // The mount that holds an absolute path: the longest mount point that
 // contains it; among equal points the one listed last (mounted on top).
 std::optional<Montaje> montajeDe(const QList<Montaje>& montajes, const QString& ruta);

@@ -61,6 +61,7 @@ class PruebaLinux : public QObject {
 private slots:
     void montajes_data();
     void montajes();
+    void camposDeMountinfo();
     void letrasDeDiscos();
     void rutasDeRed_data();
     void rutasDeRed();
@@ -123,6 +124,28 @@ void PruebaLinux::montajes() {
     QVERIFY(m);
     QCOMPARE(m->punto, punto);
     QCOMPARE(esTipoDeRed(m->tipo), red);
+}
+
+// What the exec gate marks by and skips: the mount's id, its device, its
+// own options (not the file system's, after the "-"), and an escaped point.
+void PruebaLinux::camposDeMountinfo() {
+    const QByteArray texto =
+        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw,noexec\n"
+        "35 22 0:31 / /dev/shm rw,nosuid,nodev,noexec shared:5 master:2 - tmpfs tmpfs rw\n"
+        "36 22 0:32 / /sys/fs/cgroup rw,nosuid - cgroup2 cgroup2 rw\n"
+        "37 22 0:33 / /mnt/a\\134b\\040c rw - vfat /dev/sdb1 rw\n"
+        "38 22 0:34 / /mnt/cortada rw shared:9\n";
+    const QList<Montaje> lista = leerMountinfo(texto);
+    QCOMPARE(lista.size(), 4);
+    QCOMPARE(lista[0].id, QByteArray("22"));
+    QCOMPARE(lista[0].dispositivo, QByteArray("8:1"));
+    QCOMPARE(lista[0].sinEjecucion(), false);
+    QCOMPARE(lista[1].opciones, QByteArray("rw,nosuid,nodev,noexec"));
+    QCOMPARE(lista[1].sinEjecucion(), true);
+    QCOMPARE(lista[2].tipo, QStringLiteral("cgroup2"));
+    QCOMPARE(lista[2].punto, QStringLiteral("/sys/fs/cgroup"));
+    QCOMPARE(lista[3].punto, QStringLiteral("/mnt/a\\b c"));
+    QCOMPARE(lista[3].origen, QStringLiteral("/dev/sdb1"));
 }
 
 void PruebaLinux::letrasDeDiscos() {
