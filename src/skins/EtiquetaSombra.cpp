@@ -74,15 +74,7 @@ void TEtiquetaSombra::fijarTamanoSombra(int pixeles) {
 }
 
 QString TEtiquetaSombra::textoMostrado() const {
-    const QSize caja = contentsRect().size();
-    if (de_ != text() || caja_ != caja || fuente_ != font() || ajustaba_ != wordWrap()) {
-        de_ = text();
-        caja_ = caja;
-        fuente_ = font();
-        ajustaba_ = wordWrap();
-        mostrado_ = TextoQueCabe(de_, fuente_, caja_, ajustaba_);
-    }
-    return mostrado_;
+    return TextoQueCabe(text(), font(), contentsRect().size(), wordWrap());
 }
 
 bool TEtiquetaSombra::event(QEvent* e) {

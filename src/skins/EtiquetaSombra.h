@@ -37,11 +37,6 @@ private:
     QColor colorSombra_{236, 233, 216};
     int tamanoSombra_ = 0;
     QString enlace_;
-    // What textoMostrado computed last, and for what.
-    mutable QString mostrado_, de_;
-    mutable QSize caja_;
-    mutable QFont fuente_;
-    mutable bool ajustaba_ = false;
 };
 
 // `texto` shortened with an ellipsis to fit `caja` in `fuente`: one line
