@@ -4,8 +4,6 @@
 #include "guardian/Diario.h"
 #include "guardian/HechosEjecucion.h"
 
-#include <QSet>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -54,7 +52,7 @@ bool PuertaEjecucion::Iniciar(QString* error) {
     parar_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     montajesFd_ = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     marcar();
-    if (marcados_.empty()) {
+    if (marcados_.isEmpty()) {
         *error = u"no se pudo marcar ningún sistema de archivos"_s;
         Detener();
         return false;
@@ -98,8 +96,8 @@ void PuertaEjecucion::marcar() {
             continue;
         if (!opciones_.soloEn.isEmpty() && !opciones_.soloEn.contains(m.punto))
             continue;
-        const std::string clave = (opciones_.montajes ? m.id : m.dispositivo).toStdString();
-        if (marcados_.count(clave))
+        const QByteArray& clave = opciones_.montajes ? m.id : m.dispositivo;
+        if (marcados_.contains(clave))
             continue;
         const QByteArray punto = m.punto.toUtf8();
         if (fanotify_mark(fan_, FAN_MARK_ADD | tipoMarca, FAN_OPEN_EXEC_PERM, AT_FDCWD, punto.constData()) != 0 &&

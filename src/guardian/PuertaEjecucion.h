@@ -11,6 +11,7 @@
 // go on: the machine never stays blocked behind it.
 #include "guardian/ReglasEjecucion.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,6 @@
 #include <unordered_set>
 #include <atomic>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -96,7 +96,7 @@ private:
     int fan_ = -1;
     int parar_ = -1;
     int montajesFd_ = -1;
-    std::set<std::string> marcados_;
+    QSet<QByteArray> marcados_;
     std::thread hilo_;
     std::thread decisor_;
     std::thread perro_;
